@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds Korvane with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs every test, runs each fuzz target briefly on its seeds, and builds the benchmarks.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$here/scripts/deps.sh"
+
+build="$here/build/check"
+jobs="$(nproc)"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
+cmake --build "$build" --parallel "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+
+# Fuzz targets: a few seconds each on a scratch copy of their seeds.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+for target in "$build"/fuzz/korvane_fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  seeds="$here/fuzz/corpus/${name#korvane_}"
+  mkdir -p "$scratch/$name"
+  if [ -d "$seeds" ]; then cp -r "$seeds"/. "$scratch/$name/"; fi
+  echo "== fuzzing $name"
+  "$target" -max_total_time="${KORVANE_FUZZ_SECONDS:-5}" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 "$scratch/$name" 2>"$scratch/$name.log" || { tail -n 60 "$scratch/$name.log"; exit 1; }
+done
+
+cd "$build"
+ctest --output-on-failure --parallel "$jobs" --timeout 600

@@ -1,0 +1,116 @@
+#pragma once
+// The channel space, its constants and the program-wide buffers through which the
+// engine, the interface drivers and the windows exchange data.
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+constexpr int CHANNEL_COUNT = 4096;
+constexpr int INPUT_CHANNEL_COUNT = 512;
+constexpr int CLOCK_TIME = 20;
+constexpr int INTERFACE_INTERVAL = 50;
+constexpr int LED_IMAGE_WIDTH = 50;
+constexpr int LED_IMAGE_HEIGHT = 50;
+constexpr int LED_IMAGE_SIZE = LED_IMAGE_WIDTH * LED_IMAGE_HEIGHT;
+constexpr int MAX_QUICK_MACRO_PLAYBACK = 4;
+constexpr int MAX_QUICK_MACRO_PLAYBACK_MINUS1 = MAX_QUICK_MACRO_PLAYBACK - 1;
+constexpr int MAXPOINTS = 499;
+constexpr int MAXWIDTHHINT = 50;
+constexpr int SHORT_TEXT_LENGTH = 255;
+
+// A 1-based array of channels: index k holds channel k, index 0 is never used.
+// It is a plain value: copying it copies every channel.
+template <typename T, int N>
+class TChannelArray {
+public:
+    static constexpr int Count = N;
+
+    T& operator[](int channel)
+    {
+        assert(channel >= 1 && channel <= N);
+        return values_[static_cast<std::size_t>(channel)];
+    }
+    const T& operator[](int channel) const
+    {
+        assert(channel >= 1 && channel <= N);
+        return values_[static_cast<std::size_t>(channel)];
+    }
+    static constexpr bool IsChannel(int channel) { return channel >= 1 && channel <= N; }
+
+    // Channels 1..N as one contiguous block, for bulk copies and sends.
+    T* data() { return values_.data() + 1; }
+    const T* data() const { return values_.data() + 1; }
+
+    void fill(const T& value) { std::fill(values_.begin() + 1, values_.end(), value); }
+    bool operator==(const TChannelArray& other) const = default;
+
+private:
+    std::array<T, static_cast<std::size_t>(N) + 1> values_{};
+};
+
+using TDMXArray = TChannelArray<std::uint8_t, CHANNEL_COUNT>;
+using TInputArray = TChannelArray<std::uint8_t, INPUT_CHANNEL_COUNT>;
+using TChannelFlags = TChannelArray<bool, CHANNEL_COUNT>;
+
+enum TProgramMode { pmZezeDIR = 0, pmPlayback = 1 };
+
+struct TQuickMacroChannelOutput {
+    bool ChangeValue = false;
+    bool CopyProcessedValue = false;
+    std::uint8_t Value = 0;
+    std::uint8_t BeforeApply = 0;
+    bool operator==(const TQuickMacroChannelOutput&) const = default;
+};
+
+struct padPoint {
+    std::uint8_t X = 0;
+    std::uint8_t Y = 0;
+    std::uint8_t FineX = 0;
+    std::uint8_t FineY = 0;
+    bool operator==(const padPoint&) const = default;
+};
+
+// Program-wide variables. All are zero (false, 0, empty) until their writers run.
+extern TChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT> WPQuickMacroChannelOutputs;
+extern QString WPProgram;
+extern QString WPVersion;
+extern QString WPBaseDir;
+extern bool WPShowDMXAsPercent;
+extern TProgramMode WPMode;
+extern TDMXArray ChannelOut;
+extern TInputArray ChannelIn;
+extern TChannelFlags ChannelReset;
+extern std::uint8_t ChannelResetValue;
+extern TInputArray WPInputDMX;
+extern bool WPProcessInput;
+extern bool WPRecordingDMX;
+extern bool WPRecordingDMXFirstScene;
+extern bool WPRecordingDMXStop;
+extern std::int32_t WPRecordDMXStartChannel;
+extern std::int32_t WPRecordDMXCount;
+extern std::int32_t WPRecordDMXTime;
+
+void CopyDMXArray(const TDMXArray& Source, TDMXArray& Dest);
+void ResetDMXArray(TDMXArray& Source);
+QString DMXArrayToString(const TDMXArray& Source);
+void StringToDMXArray(TDMXArray& Source, const QString& S);
+std::uint8_t HexToByte(QChar P1, QChar P2);
+
+// Hex text of any run of channel values (scene values use the same form as DMXArrayToString).
+QString ChannelValuesToHex(const std::uint8_t* values, int count);
+// Fills values[0..count-1] from a hex text; false (and all zero) for an odd or too long text.
+bool HexToChannelValues(std::uint8_t* values, int count, const QString& S);
+
+// Cuts a text to at most 255 characters without splitting a surrogate pair.
+QString ShortText(const QString& s);
+
+// Returns every program-wide buffer and setting to its start value. Modules with
+// program-wide state of their own add their reset with RegisterGlobalsReset.
+void ResetGlobals();
+void RegisterGlobalsReset(std::function<void()> reset);

@@ -1,0 +1,144 @@
+#include "common/xmlutil.h"
+
+#include <QByteArray>
+#include <QLocale>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool asciiEqualNoCase(const char* a, const QByteArray& b)
+{
+    const std::size_t n = std::strlen(a);
+    if (n != static_cast<std::size_t>(b.size()))
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i];
+        char y = b[static_cast<qsizetype>(i)];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+pugi::xml_node FindNode(pugi::xml_node Node, const QString& Name)
+{
+    if (!Node)
+        return {};
+    const QByteArray name = Name.toUtf8();
+    for (pugi::xml_node child : ElementChildren(Node))
+        if (asciiEqualNoCase(child.name(), name))
+            return child;
+    return {};
+}
+
+bool HasAttribute(pugi::xml_node Node, const QString& Name)
+{
+    return Node && Node.attribute(Name.toUtf8().constData());
+}
+
+pugi::xml_node AddChild(pugi::xml_node Node, const QString& Name)
+{
+    if (!Node)
+        return {};
+    return Node.append_child(Name.toUtf8().constData());
+}
+
+pugi::xml_node AddChild(pugi::xml_document& Doc, pugi::xml_node Node, const QString& Name)
+{
+    pugi::xml_node parent = Node ? Node : static_cast<pugi::xml_node>(Doc);
+    return parent.append_child(Name.toUtf8().constData());
+}
+
+QString GetAttributeString(pugi::xml_node Node, const QString& Name)
+{
+    if (!Node)
+        return {};
+    pugi::xml_attribute a = Node.attribute(Name.toUtf8().constData());
+    return a ? QString::fromUtf8(a.value()) : QString();
+}
+
+std::int32_t StrToIntDef0(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i >= n)
+        return 0;
+    std::int64_t value = 0;
+    const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
+                                        : std::numeric_limits<std::int32_t>::max();
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        value = value * 10 + (c - u'0');
+        if (value > limit)
+            return 0;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::int32_t GetAttributeInteger(pugi::xml_node Node, const QString& Name)
+{
+    return StrToIntDef0(GetAttributeString(Node, Name));
+}
+
+bool GetAttributeBoolean(pugi::xml_node Node, const QString& Name)
+{
+    if (!Node)
+        return false;
+    pugi::xml_attribute a = Node.attribute(Name.toUtf8().constData());
+    return a && asciiEqualNoCase(a.value(), QByteArrayLiteral("TRUE"));
+}
+
+double GetAttributeFloat(pugi::xml_node Node, const QString& Name)
+{
+    QString text = GetAttributeString(Node, Name);
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? value : 0.0;
+}
+
+void SetAttributeString(pugi::xml_node Node, const QString& Name, const QString& Value)
+{
+    if (!Node)
+        return;
+    const QByteArray name = Name.toUtf8();
+    pugi::xml_attribute a = Node.attribute(name.constData());
+    if (!a)
+        a = Node.append_attribute(name.constData());
+    a.set_value(Value.toUtf8().constData());
+}
+
+void SetAttributeInteger(pugi::xml_node Node, const QString& Name, std::int32_t Value)
+{
+    SetAttributeString(Node, Name, QString::number(Value));
+}
+
+void SetAttributeBoolean(pugi::xml_node Node, const QString& Name, bool Value)
+{
+    SetAttributeString(Node, Name, Value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void SetAttributeFloat(pugi::xml_node Node, const QString& Name, double Value)
+{
+    // Always "." in the file, whatever the locale.
+    SetAttributeString(Node, Name, QString::number(Value, 'g', 15));
+}

@@ -1,0 +1,113 @@
+#include "support/testsupport.h"
+
+#include "common/dmxpublic.h"
+
+namespace {
+
+class ChannelArrayText : public KorvaneTest {};
+
+TEST_F(ChannelArrayText, WritesUpToTheLastNonZeroChannel)
+{
+    TDMXArray a;
+    EXPECT_EQ(DMXArrayToString(a), QString());
+    a[3] = 10;
+    EXPECT_EQ(DMXArrayToString(a), QStringLiteral("00000A"));
+    a[1] = 1;
+    a[4096] = 0xFF;
+    const QString full = DMXArrayToString(a);
+    EXPECT_EQ(full.size(), 8192);
+    EXPECT_TRUE(full.startsWith(QStringLiteral("01000A")));
+    EXPECT_TRUE(full.endsWith(QStringLiteral("00FF")));
+    TDMXArray back;
+    StringToDMXArray(back, full);
+    EXPECT_EQ(back, a);
+}
+
+TEST_F(ChannelArrayText, RoundTripsEveryValue)
+{
+    TDMXArray a;
+    for (int k = 1; k <= CHANNEL_COUNT; ++k)
+        a[k] = static_cast<std::uint8_t>((k * 37) % 256);
+    TDMXArray b;
+    StringToDMXArray(b, DMXArrayToString(a));
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ChannelArrayText, RejectedTextsLeaveTheArrayAllZero)
+{
+    for (const QString& text : {QStringLiteral("ABC"), QString(8194, QLatin1Char('1')), QStringLiteral("0")}) {
+        TDMXArray a;
+        a.fill(7);
+        StringToDMXArray(a, text);
+        EXPECT_EQ(a, TDMXArray()) << text.left(10).toStdString();
+    }
+}
+
+TEST_F(ChannelArrayText, DigitsReadAsTheirValuesAndAnythingElseAsFifteen)
+{
+    struct Case {
+        const char* text;
+        int channel1;
+    } cases[] = {
+        {"FF", 255}, {"ff", 255}, {"zz", 255}, {"0A", 10}, {"1a", 26}, {"0g", 15},
+        {"  ", 255}, {"9E", 0x9E}, {"00", 0}, {"E0", 0xE0},
+    };
+    for (const Case& c : cases) {
+        TDMXArray a;
+        StringToDMXArray(a, QString::fromLatin1(c.text));
+        EXPECT_EQ(a[1], c.channel1) << c.text;
+        EXPECT_EQ(a[2], 0) << c.text;
+    }
+}
+
+TEST_F(ChannelArrayText, ResetAndCopy)
+{
+    TDMXArray a;
+    a[17] = 5;
+    TDMXArray b;
+    CopyDMXArray(a, b);
+    EXPECT_EQ(b[17], 5);
+    ResetDMXArray(a);
+    EXPECT_EQ(a, TDMXArray());
+    EXPECT_EQ(b[17], 5);
+}
+
+class ProgramGlobals : public KorvaneTest {};
+
+TEST_F(ProgramGlobals, StartValuesAndReset)
+{
+    EXPECT_EQ(WPMode, pmZezeDIR);
+    ChannelOut[1] = 9;
+    ChannelIn[512] = 3;
+    WPInputDMX[7] = 1;
+    ChannelReset[4096] = true;
+    ChannelResetValue = 255;
+    WPQuickMacroChannelOutputs[12].ChangeValue = true;
+    WPMode = pmPlayback;
+    WPProcessInput = WPRecordingDMX = true;
+    WPRecordDMXCount = 512;
+    ResetGlobals();
+    EXPECT_EQ(ChannelOut, TDMXArray());
+    EXPECT_EQ(ChannelIn, TInputArray());
+    EXPECT_EQ(WPInputDMX, TInputArray());
+    EXPECT_EQ(ChannelReset, TChannelFlags());
+    EXPECT_EQ(ChannelResetValue, 0);
+    EXPECT_FALSE(WPQuickMacroChannelOutputs[12].ChangeValue);
+    EXPECT_EQ(WPMode, pmZezeDIR);
+    EXPECT_FALSE(WPProcessInput);
+    EXPECT_FALSE(WPRecordingDMX);
+    EXPECT_EQ(WPRecordDMXCount, 0);
+    EXPECT_TRUE(WPBaseDir.isEmpty());
+}
+
+TEST(ShortText, CutsAt255CharactersWithoutSplittingASurrogatePair)
+{
+    EXPECT_EQ(ShortText(QString(300, QLatin1Char('x'))).size(), 255);
+    EXPECT_EQ(ShortText(QStringLiteral("abc")), QStringLiteral("abc"));
+    QString s(254, QLatin1Char('a'));
+    s += QString::fromUtf8("\xF0\x9F\x8E\xAD"); // one character, two UTF-16 units at 255 and 256
+    const QString cut = ShortText(s);
+    EXPECT_EQ(cut, QString(254, QLatin1Char('a')));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "common/dmxutils.h"
 
 #include "common/dmxpublic.h"
+#include "common/xmlutil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +148,24 @@ QString FormatTime(std::int32_t Ms)
     if (Ms < 3600000)
         return QStringLiteral("%1m %2s").arg(Ms / 60000).arg((Ms % 60000) / 1000);
     return QStringLiteral("%1h %2m %3s").arg(Ms / 3600000).arg((Ms % 3600000) / 60000).arg((Ms % 60000) / 1000);
+}
+
+QString GetIPPort(const QString& Port)
+{
+    const qsizetype open = Port.indexOf(QLatin1Char('('));
+    const QString after = open >= 0 ? Port.mid(open + 1) : Port;
+    const qsizetype close = after.indexOf(QLatin1Char(')'));
+    return close >= 0 ? ShortText(after.left(close)) : QString();
+}
+
+std::optional<std::int32_t> GetIntPort(const QString& Port)
+{
+    QString s = GetIPPort(Port);
+    if (s.startsWith(QLatin1String("COM"), Qt::CaseInsensitive))
+        s = s.mid(3);
+    if (s.isEmpty())
+        return 0;
+    return StrToIntStrict(s);
 }
 
 std::uint16_t GetDeviceLocation(const QString& S)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 QString Clear(const QString& SS);
 QString ClearSpaces(const QString& SS);
@@ -22,6 +23,13 @@ QString GetActionDescription(const QString& ActionsDescriptions, const QString& 
 QString FBreakHint(const QString& S);
 QString FShowDMXValue(std::uint8_t B);
 QString FormatTime(std::int32_t Ms);
+
+// Port texts: "USB (3)", "IP (192.168.0.10)". Both take the text after the first "("
+// (the whole text when there is none) up to the first ")" in it (empty when none).
+QString GetIPPort(const QString& Port);
+// The port number, with a leading "COM" dropped; the empty text gives 0. A text
+// that is no number gives nullopt, so the caller can fail the port's connection.
+std::optional<std::int32_t> GetIntPort(const QString& Port);
 
 std::uint16_t GetDeviceLocation(const QString& S);
 QString FloatToXML(double R);

@@ -65,10 +65,8 @@ QString GetAttributeString(pugi::xml_node Node, const QString& Name)
     return a ? QString::fromUtf8(a.value()) : QString();
 }
 
-std::int32_t StrToIntDef0(const QString& text)
+std::optional<std::int32_t> StrToIntStrict(const QString& text)
 {
-    if (text.trimmed().isEmpty())
-        return 0;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
@@ -79,19 +77,26 @@ std::int32_t StrToIntDef0(const QString& text)
         ++i;
     }
     if (i >= n)
-        return 0;
+        return std::nullopt;
     std::int64_t value = 0;
     const std::int64_t limit = negative ? -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min())
                                         : std::numeric_limits<std::int32_t>::max();
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
-            return 0;
+            return std::nullopt;
         value = value * 10 + (c - u'0');
         if (value > limit)
-            return 0;
+            return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::int32_t StrToIntDef0(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    return StrToIntStrict(text).value_or(0);
 }
 
 std::int32_t GetAttributeInteger(pugi::xml_node Node, const QString& Name)

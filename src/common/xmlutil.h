@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <optional>
 
 // The first element child of Node named Name (ASCII letters compared without case).
 pugi::xml_node FindNode(pugi::xml_node Node, const QString& Name);
@@ -66,6 +67,9 @@ inline TElementRange ElementChildren(pugi::xml_node node) { return TElementRange
 // Parses an integer the way the attribute reader does: optional leading blanks
 // and tabs, an optional sign, then digits to the end of the text; 0 otherwise.
 std::int32_t StrToIntDef0(const QString& text);
+// The same reading, but telling a malformed or out-of-range text apart (nullopt);
+// the empty text is no number either.
+std::optional<std::int32_t> StrToIntStrict(const QString& text);
 
 // Conversions used by the XML layer and by callers holding raw UTF-8 names.
 inline QString FromUtf8(const char* s) { return QString::fromUtf8(s); }

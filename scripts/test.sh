@@ -21,7 +21,7 @@ export QT_QPA_PLATFORM=offscreen
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 for target in "$build"/fuzz/korvane_fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   seeds="$here/fuzz/corpus/${name#korvane_}"
   mkdir -p "$scratch/$name"

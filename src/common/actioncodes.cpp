@@ -1,0 +1,82 @@
+#include "common/actioncodes.h"
+
+#include <QStringList>
+
+const TActionCode ActionCodes[67] = {
+    {"GC01", "ZUDE PLAYBACK - GENERAL - Copy input value to the channel [GC01]"},
+    {"MB01", "ZEZEDIR - MAIN WINDOW - Program execution {<127=off >126=on} [MB01]"},
+    {"MS01", "ZEZEDIR - MAIN WINDOW - Select fixtures group (0 to 126 first groups can be selected) [MS01]"},
+    {"MF01", "ZUDE PLAYBACK - MAIN WINDOW - Program execution speed [MF01]"},
+    {"MF03", "ZUDE PLAYBACK - MAIN WINDOW - Page {1 to 10/C/S/CS - 40 pages} [MF03]"},
+    {"MF04", "ZUDE PLAYBACK - MAIN WINDOW - State {A;S;D;F;G;H;J;K;L;Z;X;C;V;B;N e M - 16 states} [MF04]"},
+    {"MQ01", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 01 {<127=off >126=on} [MQ01]"},
+    {"MQ02", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 02 {<127=off >126=on} [MQ02]"},
+    {"MQ03", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 03 {<127=off >126=on} [MQ03]"},
+    {"MQ04", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 04 {<127=off >126=on} [MQ04]"},
+    {"MQ05", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 05 {<127=off >126=on} [MQ05]"},
+    {"MQ06", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 06 {<127=off >126=on} [MQ06]"},
+    {"MQ07", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 07 {<127=off >126=on} [MQ07]"},
+    {"MQ08", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 08 {<127=off >126=on} [MQ08]"},
+    {"MQ09", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 09 {<127=off >126=on} [MQ09]"},
+    {"MQ10", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 10 {<127=off >126=on} [MQ10]"},
+    {"MQ11", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 11 {<127=off >126=on} [MQ11]"},
+    {"MQ12", "ZUDE PLAYBACK - MAIN WINDOW - QuickMacro 12 {<127=off >126=on} [MQ12]"},
+    {"FF01", "PLAYBACK - MAIN WINDOW - Fader level 01 [FF01]"},
+    {"FF02", "PLAYBACK - MAIN WINDOW - Fader level 02 [FF02]"},
+    {"FF03", "PLAYBACK - MAIN WINDOW - Fader level 03 [FF03]"},
+    {"FF04", "PLAYBACK - MAIN WINDOW - Fader level 04 [FF04]"},
+    {"FF05", "PLAYBACK - MAIN WINDOW - Fader level 05 [FF05]"},
+    {"FF06", "PLAYBACK - MAIN WINDOW - Fader level 06 [FF06]"},
+    {"FF07", "PLAYBACK - MAIN WINDOW - Fader level 07 [FF07]"},
+    {"FF08", "PLAYBACK - MAIN WINDOW - Fader level 08 [FF08]"},
+    {"FF09", "PLAYBACK - MAIN WINDOW - Fader level 09 [FF09]"},
+    {"FF10", "PLAYBACK - MAIN WINDOW - Fader level 10 [FF10]"},
+    {"FF11", "PLAYBACK - MAIN WINDOW - Fader level 11 [FF11]"},
+    {"FF12", "PLAYBACK - MAIN WINDOW - Fader level 12 [FF12]"},
+    {"FF13", "PLAYBACK - MAIN WINDOW - Fader level 13 [FF13]"},
+    {"FF14", "PLAYBACK - MAIN WINDOW - Fader level 14 [FF14]"},
+    {"FF15", "PLAYBACK - MAIN WINDOW - Fader level 15 [FF15]"},
+    {"FF16", "PLAYBACK - MAIN WINDOW - Fader level 16 [FF16]"},
+    {"FF17", "PLAYBACK - MAIN WINDOW - Input level [FF17]"},
+    {"PF01", "ZEZEDIR - PAD - Pan [PF01]"},
+    {"PF02", "ZEZEDIR - PAD - Fine pan [PF02]"},
+    {"PF03", "ZEZEDIR - PAD - Tilt [PF03]"},
+    {"PF04", "ZEZEDIR - PAD - Fine tilt [PF04]"},
+    {"PF05", "ZEZEDIR - PAD - Pad execution speed [PF05]"},
+    {"PF06", "ZEZEDIR - PAD - Pad precision [PF06]"},
+    {"PF07", "ZEZEDIR - PAD - Pad delay [PF07]"},
+    {"PF08", "ZEZEDIR - PAD - Points group [PF08]"},
+    {"PB01", "ZEZEDIR - PAD - Points change {<127=off >126=on} [PB01]"},
+    {"PB02", "ZEZEDIR - PAD - Calculate trajectory {<127=no >126=yes} [PB02]"},
+    {"DF01", "ZEZEDIR - DMX SIGNALS - Master delay [DF01]"},
+    {"DF02", "ZEZEDIR - DMX SIGNALS - P/T delay [DF02]"},
+    {"DF03", "ZEZEDIR - DMX SIGNALS - Dimmer [DF03]"},
+    {"DF04", "ZEZEDIR - DMX SIGNALS - Master dimmer [DF04]"},
+    {"DB01", "ZEZEDIR - DMX SIGNALS - Channel origin {<127=manual >126=scene} [DB01]"},
+    {"DB02", "ZEZEDIR - DMX SIGNALS - Blackout {<127=off >126=on} [DB02]"},
+    {"XF01", "ZEZEDIR - PARAMETERS - ColorI [XF01]"},
+    {"XF02", "ZEZEDIR - PARAMETERS - ColorII [XF02]"},
+    {"XF03", "ZEZEDIR - PARAMETERS - GoboI [XF03]"},
+    {"XF04", "ZEZEDIR - PARAMETERS - GoboII [XF04]"},
+    {"XF05", "ZEZEDIR - PARAMETERS - Prisma [XF05]"},
+    {"XF06", "ZEZEDIR - PARAMETERS - Special function [XF06]"},
+    {"XF07", "ZEZEDIR - PARAMETERS - Dimmer [XF07]"},
+    {"XF08", "ZEZEDIR - PARAMETERS - Iris [XF08]"},
+    {"XF09", "ZEZEDIR - PARAMETERS - Focus [XF09]"},
+    {"XF10", "ZEZEDIR - PARAMETERS - Zoom [XF10]"},
+    {"XF11", "ZEZEDIR - PARAMETERS - Frost [XF11]"},
+    {"XF12", "ZEZEDIR - PARAMETERS - Strobo [XF12]"},
+    {"XF13", "ZEZEDIR - PARAMETERS - Speed P/T [XF13]"},
+    {"XF14", "ZEZEDIR - PARAMETERS - Gobo rot [XF14]"},
+    {"XF15", "ZEZEDIR - PARAMETERS - Prisma rot [XF15]"},
+    {"XF16", "ZEZEDIR - PARAMETERS - Gobo speed [XF16]"},
+};
+
+QString ActionsDescriptionText()
+{
+    QStringList parts;
+    parts.reserve(67);
+    for (const TActionCode& a : ActionCodes)
+        parts << QString::fromUtf8(a.Description);
+    return parts.join(QLatin1Char(','));
+}

@@ -1,0 +1,145 @@
+#include "show/classchannelgroup.h"
+
+#include "common/xmlutil.h"
+
+#include <algorithm>
+
+namespace {
+
+char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+// The offsets i in [0, count) for which base + i is a channel, as a half-open range.
+struct OffsetRange {
+    std::int64_t first;
+    std::int64_t last; // one past the end
+};
+
+OffsetRange channelOffsets(std::int64_t base, std::int64_t count)
+{
+    const std::int64_t first = std::max<std::int64_t>(0, 1 - base);
+    const std::int64_t last = std::min<std::int64_t>(count, CHANNEL_COUNT + 1 - base);
+    return {first, std::max(first, last)};
+}
+
+} // namespace
+
+bool SameNameAsciiNoCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiUpper(a[i].unicode()) != asciiUpper(b[i].unicode()))
+            return false;
+    return true;
+}
+
+void TGroup::Define(pugi::xml_node pXMLNode)
+{
+    GroupName = ShortText(GetAttributeString(pXMLNode, QStringLiteral("name")));
+    const QString states = GetAttributeString(pXMLNode, QStringLiteral("channelStates"));
+    ChannelState.fill(0);
+    if (states.size() != CHANNEL_COUNT)
+        return;
+    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+        ChannelState[c] = states[c - 1] == QLatin1Char('1') ? 1 : 0;
+}
+
+void TGroup::GetXML(pugi::xml_node pXMLNode) const
+{
+    QString states(CHANNEL_COUNT, QLatin1Char('0'));
+    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+        if (ChannelState[c] == 1)
+            states[c - 1] = QLatin1Char('1');
+    pugi::xml_node node = AddChild(pXMLNode, QStringLiteral("group"));
+    SetAttributeString(node, QStringLiteral("name"), GroupName);
+    SetAttributeString(node, QStringLiteral("channelStates"), states);
+}
+
+void TGroups::Add(std::unique_ptr<TGroup> pChannelGroup)
+{
+    if (pChannelGroup)
+        ChannelGroups.push_back(std::move(pChannelGroup));
+}
+
+TGroup* TGroups::Add(const QString& pGroupName)
+{
+    auto group = std::make_unique<TGroup>();
+    group->GroupName = ShortText(pGroupName);
+    TGroup* result = group.get();
+    ChannelGroups.push_back(std::move(group));
+    return result;
+}
+
+void TGroups::Remove(const QString& pChannelName)
+{
+    auto it = std::find_if(ChannelGroups.begin(), ChannelGroups.end(),
+                           [&](const auto& g) { return g->GroupName == pChannelName; });
+    if (it != ChannelGroups.end())
+        ChannelGroups.erase(it);
+}
+
+std::int32_t TGroups::GetGroupID(const QString& pGroupName) const
+{
+    for (std::size_t i = 0; i < ChannelGroups.size(); ++i)
+        if (SameNameAsciiNoCase(ChannelGroups[i]->GroupName, pGroupName))
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+TGroup* TGroups::GetGroup(const QString& pGroupName) const
+{
+    const std::int32_t id = GetGroupID(pGroupName);
+    return id < 0 ? nullptr : ChannelGroups[static_cast<std::size_t>(id)].get();
+}
+
+void TGroups::Define(pugi::xml_node pXMLNode)
+{
+    for (pugi::xml_node child : ElementChildren(pXMLNode)) {
+        auto group = std::make_unique<TGroup>();
+        group->Define(child);
+        ChannelGroups.push_back(std::move(group));
+    }
+}
+
+void TGroups::GetXML(pugi::xml_node pXMLNode) const
+{
+    for (const auto& group : ChannelGroups)
+        group->GetXML(pXMLNode);
+}
+
+std::int32_t TGroups::ChangeGroupChannel(std::int32_t OChannel, std::int32_t DestChannel, std::int32_t ChannelCount)
+{
+    const std::int64_t n = ChannelCount;
+    const std::int64_t o = OChannel;
+    const std::int64_t d = DestChannel;
+    // Offsets valid in both blocks, and offsets valid in the origin block.
+    const OffsetRange fromOrigin = channelOffsets(o, n);
+    const OffsetRange toDest = channelOffsets(d, n);
+    const std::int64_t copyFirst = std::max(fromOrigin.first, toDest.first);
+    const std::int64_t copyLast = std::min(fromOrigin.last, toDest.last);
+    for (const auto& group : ChannelGroups) {
+        const auto before = group->ChannelState;
+        for (std::int64_t i = copyFirst; i < copyLast; ++i)
+            group->ChannelState[static_cast<int>(d + i)] = before[static_cast<int>(o + i)];
+        for (std::int64_t i = fromOrigin.first; i < fromOrigin.last; ++i) {
+            const std::int64_t c = o + i;
+            if (c < d || c > d + n - 1)
+                group->ChannelState[static_cast<int>(c)] = 0;
+        }
+    }
+    return Count();
+}
+
+std::int32_t TGroups::DuplicateGroupChannel(std::int32_t OChannel, std::int32_t DestChannel, std::int32_t ChannelCount)
+{
+    const std::int64_t o = OChannel;
+    const std::int64_t d = DestChannel;
+    const OffsetRange fromOrigin = channelOffsets(o, ChannelCount);
+    const OffsetRange toDest = channelOffsets(d, ChannelCount);
+    const std::int64_t first = std::max(fromOrigin.first, toDest.first);
+    const std::int64_t last = std::min(fromOrigin.last, toDest.last);
+    for (const auto& group : ChannelGroups)
+        for (std::int64_t i = first; i < last; ++i)
+            group->ChannelState[static_cast<int>(d + i)] = group->ChannelState[static_cast<int>(o + i)];
+    return Count();
+}

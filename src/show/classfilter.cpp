@@ -1,0 +1,199 @@
+#include "show/classfilter.h"
+
+#include "common/classdoublelist.h"
+#include "common/language.h"
+#include "show/classchannelgroup.h"
+
+#include <algorithm>
+
+namespace {
+
+// Takes the text before the first ";" from rest; with no ";" left the field is
+// empty and rest stays as it is.
+QString takeField(QString& rest)
+{
+    const qsizetype at = rest.indexOf(QLatin1Char(';'));
+    if (at < 0)
+        return {};
+    QString field = rest.left(at);
+    rest.remove(0, at + 1);
+    return field;
+}
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+bool renameEntries(QStringList& list, const QString& oldName, const QString& newName)
+{
+    bool changed = false;
+    for (QString& entry : list)
+        if (entry == oldName) {
+            entry = newName;
+            changed = true;
+        }
+    return changed;
+}
+
+} // namespace
+
+void TFilter::SetAsText(const QString& Value)
+{
+    FAsText = Value;
+    if (Value.isEmpty()) {
+        FIsOr = true;
+        FAllChannels = false;
+        WDeviceNames.clear();
+        WGroupNames.clear();
+        FGreaterThan0 = false;
+    } else {
+        QString rest = Value;
+        FIsOr = takeField(rest) != QLatin1String("1");
+        FAllChannels = takeField(rest) == QLatin1String("1");
+        WDeviceNames = CommaTextToStrings(takeField(rest));
+        WGroupNames = CommaTextToStrings(takeField(rest));
+        FGreaterThan0 = takeField(rest) == QLatin1String("1");
+    }
+    RefreshDescription();
+    RefreshMask();
+}
+
+void TFilter::SetAllChannels(bool AValue)
+{
+    if (FAllChannels == AValue)
+        return;
+    FAllChannels = AValue;
+    RefreshDescription();
+    RefreshMask();
+}
+
+void TFilter::SetGreaterThan0(bool AValue)
+{
+    if (FGreaterThan0 == AValue)
+        return;
+    FGreaterThan0 = AValue;
+    RefreshDescription();
+    RefreshMask();
+}
+
+void TFilter::SetIsOr(bool AValue)
+{
+    if (FIsOr == AValue)
+        return;
+    FIsOr = AValue;
+    RefreshDescription();
+    RefreshMask();
+}
+
+void TFilter::ClearFilter()
+{
+    SetAsText(QString());
+}
+
+void TFilter::Duplicate(TFilter* Target) const
+{
+    if (Target)
+        Target->SetAsText(FAsText);
+}
+
+void TFilter::RefreshMask()
+{
+    if (FAllChannels) {
+        Mask.fill(true);
+        return;
+    }
+    Mask.fill(false);
+    std::int64_t fixtureChannels = 0;
+    if (WDeviceList) {
+        for (const auto& device : *WDeviceList) {
+            if (!device)
+                continue;
+            const bool named = std::any_of(WDeviceNames.begin(), WDeviceNames.end(), [&](const QString& n) {
+                return n.compare(device->DeviceName, Qt::CaseInsensitive) == 0;
+            });
+            if (!named)
+                continue;
+            // A fixture read from a damaged file may reach outside the channel space.
+            const std::int64_t first = std::max<std::int64_t>(1, device->StartChannel);
+            const std::int64_t last = std::min<std::int64_t>(
+                CHANNEL_COUNT, static_cast<std::int64_t>(device->StartChannel) + device->ChannelCount - 1);
+            for (std::int64_t c = first; c <= last; ++c) {
+                Mask[static_cast<int>(c)] = true;
+                ++fixtureChannels;
+            }
+        }
+    }
+    TChannelFlags groupMask;
+    if (WGroups) {
+        for (const QString& name : WGroupNames) {
+            const TGroup* group = WGroups->GetGroup(name);
+            if (!group)
+                continue;
+            for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                if (group->ChannelState[c] != 0)
+                    groupMask[c] = true;
+        }
+    }
+    if (WGroupNames.isEmpty() && fixtureChannels > 0)
+        return;
+    if (!FIsOr && fixtureChannels > 0) {
+        for (int c = 1; c <= CHANNEL_COUNT; ++c)
+            Mask[c] = Mask[c] && groupMask[c];
+    } else {
+        for (int c = 1; c <= CHANNEL_COUNT; ++c)
+            Mask[c] = Mask[c] || groupMask[c];
+    }
+}
+
+void TFilter::RefreshDescription()
+{
+    const qsizetype f = WDeviceNames.size();
+    const qsizetype g = WGroupNames.size();
+    QString text;
+    if (FAllChannels) {
+        text = LAllChannels;
+    } else if (f > 0 && g == 0) {
+        text = QStringLiteral("(%1) ").arg(f) + LFixtures;
+    } else if (f == 0 && g > 0) {
+        text = QStringLiteral("(%1) ").arg(g) + LGroups;
+    } else if (f > 0 && g > 0) {
+        text = QStringLiteral("(%1) ").arg(f) + LFixtures + QLatin1Char(' ') + (FIsOr ? LOr : LAnd) +
+               QLatin1Char(' ') + QStringLiteral(" (%1) ").arg(g) + LGroups;
+    }
+    if (FGreaterThan0 && !text.isEmpty())
+        text += QStringLiteral(" (>0)");
+    Description = ShortText(text);
+    if (text.isEmpty()) {
+        FAsText.clear();
+        return;
+    }
+    FAsText = flag(!FIsOr) + QLatin1Char(';') + flag(FAllChannels) + QLatin1Char(';') +
+              StringsToCommaText(WDeviceNames) + QLatin1Char(';') + StringsToCommaText(WGroupNames) +
+              QLatin1Char(';') + flag(FGreaterThan0) + QLatin1Char(';');
+}
+
+void TFilter::ProcessDMXData(TDMXArray& DMX, const TDMXArray& DMX_Scene) const
+{
+    const bool* mask = Mask.data();
+    const std::uint8_t* scene = DMX_Scene.data();
+    std::uint8_t* out = DMX.data();
+    if (FGreaterThan0) {
+        for (int i = 0; i < CHANNEL_COUNT; ++i)
+            if (mask[i] && scene[i] > 0)
+                out[i] = scene[i];
+    } else {
+        for (int i = 0; i < CHANNEL_COUNT; ++i)
+            if (mask[i])
+                out[i] = scene[i];
+    }
+}
+
+void TFilter::RenameDevice(const QString& pOldName, const QString& pNewName)
+{
+    if (renameEntries(WDeviceNames, pOldName, pNewName))
+        RefreshDescription();
+}
+
+void TFilter::RenameGroup(const QString& pOldName, const QString& pNewName)
+{
+    if (renameEntries(WGroupNames, pOldName, pNewName))
+        RefreshDescription();
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The wait window shown during a long operation: the caller sets lbWait's text,
+// shows the window, does its work and frees it.
+
+#include <QDialog>
+
+class QLabel;
+
+class TfrmWait : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmWait(QWidget* parent = nullptr);
+
+    QLabel* lbWait;
+
+    // Shows the window with its label drawn and lets pending events run once,
+    // so the text is on screen before the caller's work blocks the thread.
+    void ShowNow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};

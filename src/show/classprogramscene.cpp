@@ -1,0 +1,777 @@
+#include "show/classprogramscene.h"
+
+#include "common/language.h"
+#include "common/xmlutil.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The offsets i in [0, count) for which base + i is a channel: [first, last).
+struct OffsetRange {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+OffsetRange channelOffsets(std::int64_t base, std::int64_t count)
+{
+    const std::int64_t first = std::max<std::int64_t>(0, 1 - base);
+    const std::int64_t last = std::min<std::int64_t>(count, CHANNEL_COUNT + 1 - base);
+    return {first, std::max(first, last)};
+}
+
+OffsetRange intersect(OffsetRange a, OffsetRange b)
+{
+    const std::int64_t first = std::max(a.first, b.first);
+    return {first, std::max(first, std::min(a.last, b.last))};
+}
+
+const QString kScene = QStringLiteral("scene");
+
+} // namespace
+
+std::int32_t SceneRunLength(std::int32_t sceneTime, std::int32_t timeFactor)
+{
+    const std::int64_t length = static_cast<std::int64_t>(sceneTime) * (static_cast<std::int64_t>(timeFactor) + 100) / 100;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(length, 1, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining)
+{
+    const std::int64_t d = difference;
+    const std::int64_t r = remaining;
+    if (d <= 0 || r <= d)
+        return 0;
+    // The stored step is m / 2^s exactly; its reciprocal 2^s / m is rounded to a
+    // 64-bit significand (nearest, ties to even) and then truncated, all in integers,
+    // so every platform waits the same number of ticks.
+    using u128 = unsigned __int128;
+    const double step = static_cast<double>(d) / static_cast<double>(r);
+    int e = 0;
+    const double fraction = std::frexp(step, &e);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int s = 53 - e; // 54..84, since 2^-31 < step < 1
+    const u128 reciprocal = static_cast<u128>(1) << s;
+    auto whole = static_cast<std::uint64_t>(reciprocal / m);
+    const u128 rest = reciprocal % m;
+    const int fractionBits = 64 - std::bit_width(whole);
+    const u128 scaled = rest << fractionBits;
+    u128 kept = scaled / m;
+    const u128 dropped = scaled % m;
+    if (2 * dropped > m || (2 * dropped == m && (kept & 1) != 0))
+        ++kept;
+    if (kept == (static_cast<u128>(1) << fractionBits))
+        ++whole; // rounding carried into the integer part
+    return static_cast<std::int32_t>(whole);
+}
+
+// ---------------------------------------------------------------- TTamorinScene
+
+void TTamorinScene::SetSceneTime(std::int32_t Value)
+{
+    FSceneTime = std::max<std::int32_t>(1, Value);
+    SetTimeFactor(FTimeFactor);
+}
+
+void TTamorinScene::SetTimeFactor(std::int32_t Value)
+{
+    FTimeFactor = Value;
+    RealTime = SceneRunLength(FSceneTime, FTimeFactor);
+}
+
+QString TTamorinScene::AsText() const { return DMXArrayToString(Channel); }
+
+void TTamorinScene::GetXML(pugi::xml_node Node) const
+{
+    pugi::xml_node scene = AddChild(Node, kScene);
+    SetAttributeString(scene, QStringLiteral("value"), AsText());
+    SetAttributeInteger(scene, QStringLiteral("type"), SceneType == stTransition ? 1 : 0);
+    SetAttributeInteger(scene, QStringLiteral("time"), FSceneTime);
+    if (!LibName.isEmpty())
+        SetAttributeString(scene, QStringLiteral("libname"), LibName);
+    if (!SceneName.isEmpty())
+        SetAttributeString(scene, QStringLiteral("scenename"), SceneName);
+}
+
+void TTamorinScene::Define(pugi::xml_node Node)
+{
+    StringToDMXArray(Channel, GetAttributeString(Node, QStringLiteral("value")));
+    SceneType = GetAttributeInteger(Node, QStringLiteral("type")) == 0 ? stValue : stTransition;
+    SetSceneTime(HasAttribute(Node, QStringLiteral("time")) ? GetAttributeInteger(Node, QStringLiteral("time")) : 50);
+    LibName = ShortText(GetAttributeString(Node, QStringLiteral("libname")));
+    SceneName = ShortText(GetAttributeString(Node, QStringLiteral("scenename")));
+}
+
+void TTamorinScene::Duplicate(TTamorinScene* Dest) const
+{
+    if (!Dest)
+        return;
+    Dest->Channel = Channel;
+    Dest->SceneType = SceneType;
+    Dest->SetSceneTime(FSceneTime);
+}
+
+void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeCount, const TFilter& Filter)
+{
+    const std::int64_t r = static_cast<std::int64_t>(RealTime) - SceneTimeCount;
+    std::uint8_t* running = StartDMXValues.data();
+    const std::uint8_t* target = Channel.data();
+    std::int32_t* wait = ChannelDelay.data();
+    if (r <= 0) {
+        // No tick remains (a run length of 1, or one shortened during the fade):
+        // the fade lands on its target, as the last tick of a full fade does.
+        std::copy(target, target + CHANNEL_COUNT, running);
+        std::fill(wait, wait + CHANNEL_COUNT, 0);
+    } else {
+        for (int i = 0; i < CHANNEL_COUNT; ++i) {
+            if (wait[i] > 0) {
+                --wait[i];
+                continue;
+            }
+            const int d = static_cast<int>(target[i]) - static_cast<int>(running[i]);
+            if (d == 0)
+                continue;
+            const int absD = d < 0 ? -d : d;
+            if (absD >= r) {
+                running[i] = static_cast<std::uint8_t>(running[i] + d / r); // toward zero, never past the target
+            } else {
+                running[i] = static_cast<std::uint8_t>(running[i] + (d > 0 ? 1 : -1));
+                wait[i] = FadeWait(absD, static_cast<std::int32_t>(r));
+            }
+        }
+    }
+    Filter.ProcessDMXData(DMX, StartDMXValues);
+}
+
+void TTamorinScene::ProcessValueDMX(TDMXArray& DMX, const TFilter& Filter, bool PUseFilter) const
+{
+    if (PUseFilter)
+        Filter.ProcessDMXData(DMX, Channel);
+    else
+        DMX = Channel;
+}
+
+// ---------------------------------------------------------------- TTamorinProgram
+
+TTamorinProgram::TTamorinProgram(const TDeviceList* Devices, const TGroups* Groups) : Filter(Devices, Groups) {}
+
+TTamorinScene* TTamorinProgram::GetScene(std::int32_t Index) const
+{
+    if (Index < 0 || Index >= SceneCount())
+        return nullptr;
+    return Scenes[static_cast<std::size_t>(Index)].get();
+}
+
+std::int32_t TTamorinProgram::indexOf(const TTamorinScene* Scene) const
+{
+    if (!Scene)
+        return -1;
+    for (std::size_t i = 0; i < Scenes.size(); ++i)
+        if (Scenes[i].get() == Scene)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::int32_t TTamorinProgram::GetSceneIndex(const TTamorinScene* Scene) const { return indexOf(Scene); }
+
+void TTamorinProgram::refreshRoles()
+{
+    FStartSceneIndex = indexOf(FStartScene);
+    FStopSceneIndex = indexOf(FStopScene);
+    FLoopSceneIndex = indexOf(FLoopScene);
+    // The active position follows its scene when scenes are inserted, moved or
+    // deleted, so the next and prior scenes stay those around the active one.
+    FActiveSceneIndex = indexOf(FActiveScene);
+    for (const auto& scene : Scenes) {
+        scene->StartScene = scene.get() == FStartScene;
+        scene->StopScene = scene.get() == FStopScene;
+        scene->LoopScene = scene.get() == FLoopScene;
+        scene->ActiveScene = scene.get() == FActiveScene;
+    }
+}
+
+void TTamorinProgram::Clear()
+{
+    Scenes.clear();
+    FStartScene = FStopScene = FLoopScene = FActiveScene = nullptr;
+    FStartSceneIndex = FStopSceneIndex = FLoopSceneIndex = FActiveSceneIndex = -1;
+}
+
+void TTamorinProgram::insertScene(std::unique_ptr<TTamorinScene> Scene, std::size_t Pos)
+{
+    Scene->SetTimeFactor(FTimeFactor);
+    TTamorinScene* added = Scene.get();
+    Scenes.insert(Scenes.begin() + static_cast<std::ptrdiff_t>(std::min(Pos, Scenes.size())), std::move(Scene));
+    if (!FStartScene)
+        FStartScene = added;
+    refreshRoles();
+}
+
+TTamorinScene* TTamorinProgram::AddScene(std::unique_ptr<TTamorinScene> Scene)
+{
+    if (!Scene)
+        return nullptr;
+    TTamorinScene* added = Scene.get();
+    insertScene(std::move(Scene), Scenes.size());
+    return added;
+}
+
+TTamorinScene* TTamorinProgram::AddSceneAtPosition(std::unique_ptr<TTamorinScene> Scene, std::int32_t Pos)
+{
+    if (!Scene)
+        return nullptr;
+    TTamorinScene* added = Scene.get();
+    insertScene(std::move(Scene), static_cast<std::size_t>(std::max<std::int32_t>(0, Pos)));
+    return added;
+}
+
+TTamorinScene* TTamorinProgram::AddSceneAfter(std::unique_ptr<TTamorinScene>&& NewScene, const TTamorinScene* Existing)
+{
+    const std::int32_t at = indexOf(Existing);
+    if (at < 0 || !NewScene)
+        return nullptr;
+    return AddSceneAtPosition(std::move(NewScene), at + 1);
+}
+
+void TTamorinProgram::DeleteScene(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    if (at < 0)
+        return;
+    if (FStopScene == Scene)
+        FStopScene = nullptr;
+    if (FLoopScene == Scene)
+        FLoopScene = nullptr;
+    if (FActiveScene == Scene)
+        SetActiveScene(nullptr);
+    const bool wasStart = FStartScene == Scene;
+    Scenes.erase(Scenes.begin() + at);
+    if (wasStart)
+        FStartScene = Scenes.empty() ? nullptr : Scenes.front().get();
+    refreshRoles();
+}
+
+bool TTamorinProgram::MoveSceneLeft(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    if (at <= 0)
+        return false;
+    std::swap(Scenes[static_cast<std::size_t>(at)], Scenes[static_cast<std::size_t>(at - 1)]);
+    refreshRoles();
+    return true;
+}
+
+bool TTamorinProgram::MoveSceneRight(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    if (at < 0 || at >= SceneCount() - 1)
+        return false;
+    std::swap(Scenes[static_cast<std::size_t>(at)], Scenes[static_cast<std::size_t>(at + 1)]);
+    refreshRoles();
+    return true;
+}
+
+TTamorinScene* TTamorinProgram::GetSceneWithLibName(const QString& Name) const
+{
+    for (const auto& scene : Scenes)
+        if (scene->LibName == Name)
+            return scene.get();
+    return nullptr;
+}
+
+std::int32_t TTamorinProgram::GetValueScenesCount() const
+{
+    return static_cast<std::int32_t>(
+        std::count_if(Scenes.begin(), Scenes.end(), [](const auto& s) { return s->SceneType == stValue; }));
+}
+
+void TTamorinProgram::Duplicate(TTamorinProgram* Dest) const
+{
+    if (!Dest)
+        return;
+    Dest->ProgramName = ProgramName;
+    Dest->PlayCount = PlayCount;
+    for (const auto& scene : Scenes) {
+        auto copy = std::make_unique<TTamorinScene>();
+        scene->Duplicate(copy.get());
+        Dest->AddScene(std::move(copy));
+    }
+    Filter.Duplicate(&Dest->Filter);
+}
+
+void TTamorinProgram::Define(pugi::xml_node Node)
+{
+    Clear();
+    ProgramName = ShortText(GetAttributeString(Node, QStringLiteral("name")));
+    // A program element without its scenes is read as a program without scenes.
+    const pugi::xml_node scenes = FindNode(Node, QStringLiteral("scenes"));
+    for (pugi::xml_node child : ElementChildren(scenes)) {
+        auto scene = std::make_unique<TTamorinScene>();
+        scene->Define(child);
+        AddScene(std::move(scene));
+    }
+}
+
+void TTamorinProgram::GetXML(pugi::xml_node Node) const
+{
+    pugi::xml_node program = AddChild(Node, QStringLiteral("program"));
+    SetAttributeString(program, QStringLiteral("name"), ProgramName);
+    pugi::xml_node scenes = AddChild(program, QStringLiteral("scenes"));
+    for (const auto& scene : Scenes)
+        scene->GetXML(scenes);
+}
+
+void TTamorinProgram::SetStartScene(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    TTamorinScene* member = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
+    FStartScene = (member == FStartScene) ? nullptr : member;
+    if (!FStartScene && !Scenes.empty())
+        FStartScene = Scenes.front().get();
+    refreshRoles();
+}
+
+void TTamorinProgram::SetStopScene(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    TTamorinScene* member = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
+    FStopScene = (member == FStopScene) ? nullptr : member;
+    refreshRoles();
+}
+
+void TTamorinProgram::SetLoopScene(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    TTamorinScene* member = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
+    FLoopScene = (member == FLoopScene) ? nullptr : member;
+    refreshRoles();
+}
+
+void TTamorinProgram::SetStartSceneIndex(std::int32_t Index) { SetStartScene(GetScene(Index)); }
+void TTamorinProgram::SetStopSceneIndex(std::int32_t Index) { SetStopScene(GetScene(Index)); }
+void TTamorinProgram::SetLoopSceneIndex(std::int32_t Index) { SetLoopScene(GetScene(Index)); }
+
+void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
+{
+    const std::int32_t at = indexOf(Scene);
+    FActiveScene = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
+    FActiveSceneIndex = at;
+    for (const auto& scene : Scenes)
+        scene->ActiveScene = scene.get() == FActiveScene;
+    if (!FActiveScene)
+        return;
+    if (FActiveScene->SceneType == stTransition) {
+        // A transition fades from the value scene before it to the value scene after it.
+        const TTamorinScene* next = NextScene();
+        const TTamorinScene* prior = PriorScene();
+        if (prior->SceneType == stValue)
+            FActiveScene->StartDMXValues = prior->Channel;
+        else
+            FActiveScene->StartDMXValues.fill(0);
+        if (next->SceneType == stValue)
+            FActiveScene->Channel = next->Channel;
+        else
+            FActiveScene->Channel.fill(0);
+    }
+    FActiveScene->ChannelDelay.fill(0);
+}
+
+void TTamorinProgram::SetActiveSceneIndex(std::int32_t Index) { SetActiveScene(GetScene(Index)); }
+
+TTamorinScene* TTamorinProgram::NextScene() const
+{
+    if (Scenes.empty())
+        return nullptr;
+    const std::int32_t next = FActiveSceneIndex + 1;
+    if (next < SceneCount())
+        return Scenes[static_cast<std::size_t>(next)].get();
+    return FLoopScene ? FLoopScene : Scenes.front().get();
+}
+
+TTamorinScene* TTamorinProgram::PriorScene() const
+{
+    if (Scenes.empty())
+        return nullptr;
+    const std::int32_t prior = FActiveSceneIndex - 1;
+    if (prior >= 0 && prior < SceneCount())
+        return Scenes[static_cast<std::size_t>(prior)].get();
+    return Scenes.back().get();
+}
+
+void TTamorinProgram::Reset()
+{
+    SceneTimeCount = 0;
+    SetActiveScene(FStartScene);
+}
+
+void TTamorinProgram::SetTimeFactor(std::int32_t Factor)
+{
+    FTimeFactor = Factor;
+    for (const auto& scene : Scenes)
+        scene->SetTimeFactor(Factor);
+}
+
+void TTamorinProgram::ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool PUseFilter, bool& EndedProgram,
+                                 bool CanChangeScene, bool ChangeNow)
+{
+    if (Scenes.empty())
+        return;
+    if (!FActiveScene)
+        SetActiveScene(Scenes.front().get());
+    if (ChangeNow)
+        SceneTimeCount = FActiveScene->RealTime;
+    if (CanChangeScene && SceneTimeCount >= FActiveScene->RealTime && FActiveScene != FStopScene) {
+        ChangeScene = true;
+        SetActiveScene(NextScene());
+        if (FActiveSceneIndex == 0)
+            EndedProgram = true;
+        SceneTimeCount = 0;
+    }
+    if (SceneTimeCount < FActiveScene->RealTime)
+        ++SceneTimeCount;
+    if (FActiveScene->SceneType == stTransition)
+        FActiveScene->ProcessTransitionDMX(DMX, SceneTimeCount, Filter);
+    else
+        FActiveScene->ProcessValueDMX(DMX, Filter, PUseFilter);
+}
+
+std::int32_t TTamorinProgram::ChangeSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
+{
+    const std::int64_t o = Origin;
+    const std::int64_t d = Dest;
+    const std::int64_t n = Count;
+    const OffsetRange fromOrigin = channelOffsets(o, n);
+    const OffsetRange copy = intersect(fromOrigin, channelOffsets(d, n));
+    for (const auto& scene : Scenes) {
+        const TDMXArray before = scene->Channel;
+        for (std::int64_t i = copy.first; i < copy.last; ++i)
+            scene->Channel[static_cast<int>(d + i)] = before[static_cast<int>(o + i)];
+        for (std::int64_t i = fromOrigin.first; i < fromOrigin.last; ++i) {
+            const std::int64_t c = o + i;
+            if (c < d || c > d + n - 1)
+                scene->Channel[static_cast<int>(c)] = 0;
+        }
+    }
+    return SceneCount();
+}
+
+std::int32_t TTamorinProgram::DuplicateSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
+{
+    const std::int64_t o = Origin;
+    const std::int64_t d = Dest;
+    const OffsetRange copy = intersect(channelOffsets(o, Count), channelOffsets(d, Count));
+    for (const auto& scene : Scenes)
+        for (std::int64_t i = copy.first; i < copy.last; ++i)
+            scene->Channel[static_cast<int>(d + i)] = scene->Channel[static_cast<int>(o + i)];
+    return SceneCount();
+}
+
+std::int32_t TTamorinProgram::MaxChannelUse(std::int32_t StartChannel, std::int32_t Count) const
+{
+    const OffsetRange offsets = channelOffsets(StartChannel, Count);
+    for (std::int64_t i = offsets.last - 1; i >= offsets.first; --i) {
+        const int c = static_cast<int>(StartChannel + i);
+        for (const auto& scene : Scenes)
+            if (scene->Channel[c] != 0)
+                return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- TPrograms
+
+TPrograms::TPrograms(const TDeviceList* Devices, const TGroups* Groups) : FDeviceList(Devices), FGroups(Groups) {}
+
+std::unique_ptr<TTamorinProgram> TPrograms::CreateProgram() const
+{
+    return std::make_unique<TTamorinProgram>(FDeviceList, FGroups);
+}
+
+TTamorinProgram* TPrograms::Add(std::unique_ptr<TTamorinProgram> Program)
+{
+    if (!Program)
+        return nullptr;
+    Program->SetTimeFactor(FTimeFactor);
+    Programs.push_back(std::move(Program));
+    return Programs.back().get();
+}
+
+TTamorinProgram* TPrograms::Add(const QString& Name)
+{
+    auto program = CreateProgram();
+    program->ProgramName = ShortText(Name);
+    return Add(std::move(program));
+}
+
+TTamorinProgram* TPrograms::GetProgram(const QString& Name) const
+{
+    for (const auto& program : Programs)
+        if (program->ProgramName == Name)
+            return program.get();
+    return nullptr;
+}
+
+bool TPrograms::ProgramNameInUse(const QString& Name) const
+{
+    return std::any_of(Programs.begin(), Programs.end(), [&](const auto& p) {
+        return p->ProgramName.compare(Name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void TPrograms::DeleteProgram(const QString& Name)
+{
+    auto it = std::find_if(Programs.begin(), Programs.end(), [&](const auto& p) { return p->ProgramName == Name; });
+    if (it == Programs.end())
+        return;
+    // Exact match: "a" and "A" may be two programs of an older file.
+    const qsizetype entry = ProgramSequence.indexOf(Name);
+    if (entry >= 0)
+        ProgramSequence.removeAt(entry);
+    Programs.erase(it);
+}
+
+void TPrograms::RenameProgram(const QString& OldName, const QString& NewName)
+{
+    const qsizetype entry = ProgramSequence.indexOf(OldName);
+    if (entry >= 0)
+        ProgramSequence[entry] = NewName;
+    ProgramFilter.RenameIndex(OldName, NewName);
+}
+
+QString TPrograms::NewName(const QString& Name) const
+{
+    QString base = Name;
+    while (base.size() > 1 && base.back().isDigit() && base.back().unicode() < 128)
+        base.chop(1);
+    // Names differing only in letter case are refused, so none is proposed.
+    for (std::int64_t n = 1;; ++n) {
+        const QString candidate = ShortText(base + QString::number(n));
+        if (!ProgramNameInUse(candidate))
+            return candidate;
+    }
+}
+
+void TPrograms::Clear() { Programs.clear(); }
+
+void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names) const
+{
+    if (!Dest || Dest == this)
+        return;
+    Dest->Clear();
+    for (const auto& program : Programs) {
+        if (Names && !Names->contains(program->ProgramName, Qt::CaseInsensitive))
+            continue;
+        auto copy = CreateProgram();
+        program->Duplicate(copy.get());
+        Dest->Add(std::move(copy));
+    }
+    Dest->Reset();
+}
+
+void TPrograms::GetXML(pugi::xml_node Node) const
+{
+    for (const auto& program : Programs)
+        program->GetXML(Node);
+}
+
+void TPrograms::Define(pugi::xml_node Node)
+{
+    for (pugi::xml_node child : ElementChildren(Node)) {
+        auto program = CreateProgram();
+        program->Define(child);
+        Add(std::move(program));
+    }
+}
+
+void TPrograms::SetActive(bool Value)
+{
+    if (Value == FActive)
+        return;
+    Reset();
+    FActive = Value;
+}
+
+void TPrograms::SetCont(bool Value) { FCont = Value; }
+
+void TPrograms::SetTimeFactor(std::int32_t Factor)
+{
+    FTimeFactor = Factor;
+    for (const auto& program : Programs)
+        program->SetTimeFactor(Factor);
+}
+
+void TPrograms::Reset()
+{
+    FCurrentProgIndex = 0;
+    FCurrentProgCount = 0;
+    for (const auto& program : Programs)
+        program->Reset();
+}
+
+void TPrograms::CompleteProgramsList()
+{
+    for (qsizetype i = ProgramSequence.size() - 1; i >= 0; --i)
+        if (ProgramSequence[i].trimmed().isEmpty() || !GetProgram(ProgramSequence[i]))
+            ProgramSequence.removeAt(i);
+}
+
+void TPrograms::ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScene, bool ChangeNow)
+{
+    ChangeScene = false;
+    if (!FActive || ProgramSequence.isEmpty())
+        return;
+    if (FCont) {
+        clockContinuous(DMX, ChangeScene, CanChangeScene, ChangeNow);
+        return;
+    }
+    DMX.fill(0);
+    for (const QString& name : ProgramSequence) {
+        TTamorinProgram* program = GetProgram(name);
+        if (!program || program->Filter.FAsText.isEmpty())
+            continue;
+        bool ended = false; // every program loops on its own here
+        program->ClockCicle(DMX, ChangeScene, true, ended, CanChangeScene, ChangeNow);
+    }
+}
+
+void TPrograms::nextInSequence()
+{
+    ++FCurrentProgIndex;
+    FCurrentProgCount = 0;
+}
+
+void TPrograms::clockContinuous(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScene, bool ChangeNow)
+{
+    bool zeroPlayCount = true;
+    for (const QString& name : ProgramSequence)
+        if (const TTamorinProgram* p = GetProgram(name); p && p->PlayCount != 0) {
+            zeroPlayCount = false;
+            break;
+        }
+    if (FCurrentProgIndex < 0 || FCurrentProgIndex >= ProgramSequence.size()) {
+        FCurrentProgIndex = 0;
+        FCurrentProgCount = 0;
+    }
+    TTamorinProgram* program = GetProgram(ProgramSequence[FCurrentProgIndex]);
+    if (!program) {
+        // An entry that names no program is stepped over, as the skip below does,
+        // rather than halting the sequence there for good.
+        nextInSequence();
+        return;
+    }
+    bool ended = false;
+    if (zeroPlayCount) {
+        program->ClockCicle(DMX, ChangeScene, false, ended, CanChangeScene, ChangeNow);
+        if (ended) {
+            program->Reset();
+            nextInSequence();
+        }
+        return;
+    }
+    while (program->PlayCount == 0) {
+        program->Reset();
+        nextInSequence();
+        if (FCurrentProgIndex >= ProgramSequence.size())
+            return;
+        program = GetProgram(ProgramSequence[FCurrentProgIndex]);
+        if (!program) {
+            nextInSequence();
+            return;
+        }
+    }
+    program->ClockCicle(DMX, ChangeScene, false, ended, CanChangeScene, ChangeNow);
+    if (ended) {
+        if (FCurrentProgCount >= static_cast<std::int64_t>(program->PlayCount) - 1) {
+            program->Reset();
+            nextInSequence();
+        } else {
+            ++FCurrentProgCount;
+        }
+    }
+}
+
+std::int32_t TPrograms::GetMaxSceneCount() const
+{
+    std::int32_t result = 0;
+    for (const QString& name : ProgramSequence)
+        if (const TTamorinProgram* p = GetProgram(name))
+            result = std::max(result, p->SceneCount());
+    return result;
+}
+
+std::int32_t TPrograms::ChangeSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
+{
+    std::int32_t scenes = 0;
+    for (const auto& program : Programs)
+        scenes += program->ChangeSceneChannel(Origin, Dest, Count);
+    return scenes;
+}
+
+std::int32_t TPrograms::DuplicateSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
+{
+    std::int32_t scenes = 0;
+    for (const auto& program : Programs)
+        scenes += program->DuplicateSceneChannel(Origin, Dest, Count);
+    return scenes;
+}
+
+void TPrograms::RenameLibName(const QString& OldName, const QString& NewName)
+{
+    for (const auto& program : Programs)
+        for (const auto& scene : program->Scenes)
+            if (scene->LibName == OldName)
+                scene->LibName = NewName;
+}
+
+void TPrograms::RemoveLibName(const QString& LibName, const TTamorinProgram& Library)
+{
+    const TTamorinScene* libraryScene = Library.GetSceneWithLibName(LibName);
+    if (!libraryScene)
+        return;
+    for (const auto& program : Programs)
+        for (const auto& scene : program->Scenes)
+            if (scene->LibName == LibName) {
+                scene->LibName.clear();
+                scene->Channel = libraryScene->Channel;
+            }
+}
+
+void TPrograms::UpdateScenesWithLibrary(const TTamorinProgram& Library, TProgressSink* Progress)
+{
+    if (Library.Scenes.empty())
+        return;
+    const std::int64_t max = static_cast<std::int64_t>(Programs.size()) * Library.SceneCount();
+    const QString maxText = QString::number(max);
+    if (Progress)
+        Progress->Start(LUpdatingScenes, static_cast<std::int32_t>(std::min<std::int64_t>(max, INT32_MAX)));
+    std::int64_t done = 0;
+    for (const auto& libraryScene : Library.Scenes) {
+        for (const auto& program : Programs) {
+            for (const auto& scene : program->Scenes)
+                if (scene->LibName == libraryScene->LibName)
+                    scene->Channel = libraryScene->Channel;
+            ++done;
+            if (Progress)
+                Progress->MoveNext(QString::number(done) + QLatin1Char('/') + maxText);
+        }
+    }
+    if (Progress)
+        Progress->Finish();
+}
+
+QStringList TPrograms::ProgramsUsingLib(const QString& LibName) const
+{
+    QStringList lines;
+    for (const auto& program : Programs) {
+        QString line;
+        for (std::size_t i = 0; i < program->Scenes.size(); ++i)
+            if (program->Scenes[i]->LibName == LibName)
+                line += QLatin1Char('/') + QString::number(i);
+        if (!line.isEmpty())
+            lines << ShortText(program->ProgramName + line);
+    }
+    return lines;
+}

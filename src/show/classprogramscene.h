@@ -1,0 +1,251 @@
+#pragma once
+// Scenes, programs and the program list: the programs of a show, the clock that
+// steps them once per engine tick and writes their scene values, their roles
+// (start, stop and loop scene), the transition fade, the programs sequence with its
+// parallel and continuous modes, and the links of program scenes to the scene library.
+
+#include "common/classdoublelist.h"
+#include "common/dmxpublic.h"
+#include "show/classdevice.h"
+#include "show/classfilter.h"
+
+#include <QString>
+#include <QStringList>
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TGroups;
+
+enum TSceneType { stValue = 0, stTransition = 1 };
+
+// Run length in ticks of a scene time under a time factor (percent added to 100):
+// time x (factor + 100) div 100 in exact integers, at least 1, at most INT32_MAX.
+std::int32_t SceneRunLength(std::int32_t sceneTime, std::int32_t timeFactor);
+// Ticks a fading channel waits after a step of one when it still has to cover
+// difference (0 < difference < remaining) in remaining ticks: the integer part of
+// 1 / step, where step is the double nearest to difference / remaining and the
+// reciprocal is taken to a 64-bit significand. Computed in exact integers, so
+// d = 1 over r = 10 waits 9 (the double 0.1 lies above one tenth) on every platform.
+std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining);
+
+class TTamorinScene {
+public:
+    TTamorinScene() = default;
+
+    // Transition scenes only: the running value of each channel during the fade.
+    TDMXArray StartDMXValues;
+    // The scene's values; for a transition the fade's target.
+    TDMXArray Channel;
+    // Transition scenes only: ticks each channel waits before it moves again.
+    TChannelArray<std::int32_t, CHANNEL_COUNT> ChannelDelay;
+    TSceneType SceneType = stValue;
+    // Role flags, kept by the owning program.
+    bool StopScene = false;
+    bool LoopScene = false;
+    bool StartScene = false;
+    bool ActiveScene = false;
+    QString LibName;   // the linked scene of the scene library; empty = not linked
+    QString SceneName;
+    std::int32_t RealTime = 50; // run length in ticks under the time factor
+
+    std::int32_t SceneTime() const { return FSceneTime; }
+    std::int32_t TimeFactor() const { return FTimeFactor; }
+    void SetSceneTime(std::int32_t Value);
+    void SetTimeFactor(std::int32_t Value);
+
+    QString AsText() const;
+    // Appends a "scene" element to Node.
+    void GetXML(pugi::xml_node Node) const;
+    // Reads a "scene" element; the time factor stays as it was.
+    void Define(pugi::xml_node Node);
+    // Copies the values, the type and the scene time into Dest, which keeps its own factor.
+    void Duplicate(TTamorinScene* Dest) const;
+
+    // One tick of the fade, then the running values through the filter into DMX.
+    void ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeCount, const TFilter& Filter);
+    // One tick of a value scene: through the filter, or all 4096 channels.
+    void ProcessValueDMX(TDMXArray& DMX, const TFilter& Filter, bool PUseFilter) const;
+
+private:
+    std::int32_t FSceneTime = 50;
+    std::int32_t FTimeFactor = 0;
+};
+
+class TTamorinProgram {
+public:
+    // The filter is given the show's fixtures and groups (either may be none).
+    explicit TTamorinProgram(const TDeviceList* Devices = nullptr, const TGroups* Groups = nullptr);
+    TTamorinProgram(const TTamorinProgram&) = delete;
+    TTamorinProgram& operator=(const TTamorinProgram&) = delete;
+
+    QString ProgramName;
+    // In playing order; the program owns its scenes.
+    std::vector<std::unique_ptr<TTamorinScene>> Scenes;
+    TFilter Filter;
+    std::int32_t SceneTimeCount = 0; // ticks counted in the active scene
+    std::int32_t PlayCount = 0;      // passes in continuous sequence mode
+
+    std::int32_t SceneCount() const { return static_cast<std::int32_t>(Scenes.size()); }
+    TTamorinScene* GetScene(std::int32_t Index) const;
+
+    // Content.
+    void Clear();
+    TTamorinScene* AddScene(std::unique_ptr<TTamorinScene> Scene);
+    // A negative position counts as 0; a position past the end appends.
+    TTamorinScene* AddSceneAtPosition(std::unique_ptr<TTamorinScene> Scene, std::int32_t Pos);
+    // Takes NewScene over only when Existing is a scene of this program; otherwise
+    // NewScene stays with the caller and the result is none.
+    TTamorinScene* AddSceneAfter(std::unique_ptr<TTamorinScene>&& NewScene, const TTamorinScene* Existing);
+    void DeleteScene(const TTamorinScene* Scene);
+    bool MoveSceneLeft(const TTamorinScene* Scene);
+    bool MoveSceneRight(const TTamorinScene* Scene);
+    std::int32_t GetSceneIndex(const TTamorinScene* Scene) const;
+    bool HasScene(const TTamorinScene* Scene) const { return GetSceneIndex(Scene) != -1; }
+    bool HasSceneWithLibName(const QString& Name) const { return GetSceneWithLibName(Name) != nullptr; }
+    TTamorinScene* GetSceneWithLibName(const QString& Name) const;
+    std::int32_t GetValueScenesCount() const;
+    // Fills a new, empty Dest: name, play count, a copy of every scene, the filter text.
+    void Duplicate(TTamorinProgram* Dest) const;
+    // Reads a "program" element (after Clear); only element children are scenes.
+    void Define(pugi::xml_node Node);
+    // Appends a "program" element to Node.
+    void GetXML(pugi::xml_node Node) const;
+
+    // Roles. The setters toggle: naming the scene that holds the role clears it (the
+    // start then falls back to the first scene); a scene of another program counts as none.
+    void SetStartScene(const TTamorinScene* Scene);
+    void SetStopScene(const TTamorinScene* Scene);
+    void SetLoopScene(const TTamorinScene* Scene);
+    void SetStartSceneIndex(std::int32_t Index);
+    void SetStopSceneIndex(std::int32_t Index);
+    void SetLoopSceneIndex(std::int32_t Index);
+    void SetActiveScene(const TTamorinScene* Scene);
+    void SetActiveSceneIndex(std::int32_t Index);
+    TTamorinScene* StartScene() const { return FStartScene; }
+    TTamorinScene* StopScene() const { return FStopScene; }
+    TTamorinScene* LoopScene() const { return FLoopScene; }
+    TTamorinScene* ActiveScene() const { return FActiveScene; }
+    std::int32_t StartSceneIndex() const { return FStartSceneIndex; }
+    std::int32_t StopSceneIndex() const { return FStopSceneIndex; }
+    std::int32_t LoopSceneIndex() const { return FLoopSceneIndex; }
+    std::int32_t ActiveSceneIndex() const { return FActiveSceneIndex; }
+    // The scene after the active one (past the last: the loop scene, else the first).
+    TTamorinScene* NextScene() const;
+    // The scene before the active one (before the first: the last).
+    TTamorinScene* PriorScene() const;
+    void Reset();
+
+    std::int32_t TimeFactor() const { return FTimeFactor; }
+    void SetTimeFactor(std::int32_t Factor);
+
+    // One engine tick. ChangeScene and EndedProgram are only ever set here; the caller clears them.
+    void ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool PUseFilter, bool& EndedProgram, bool CanChangeScene,
+                    bool ChangeNow);
+
+    // Channel blocks of the show setup wizards; channels outside 1..4096 are skipped.
+    // Both return the number of scenes.
+    std::int32_t ChangeSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count);
+    std::int32_t DuplicateSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count);
+    // The highest offset k (1..Count) with a non-zero value at StartChannel + k - 1 in some scene.
+    std::int32_t MaxChannelUse(std::int32_t StartChannel, std::int32_t Count) const;
+
+private:
+    std::int32_t indexOf(const TTamorinScene* Scene) const;
+    // Recomputes the role indexes from the role scenes and every scene's role flags.
+    void refreshRoles();
+    void insertScene(std::unique_ptr<TTamorinScene> Scene, std::size_t Pos);
+
+    TTamorinScene* FStartScene = nullptr;
+    TTamorinScene* FStopScene = nullptr;
+    TTamorinScene* FLoopScene = nullptr;
+    std::int32_t FStartSceneIndex = -1;
+    std::int32_t FStopSceneIndex = -1;
+    std::int32_t FLoopSceneIndex = -1;
+    std::int32_t FTimeFactor = 0;
+    TTamorinScene* FActiveScene = nullptr;
+    std::int32_t FActiveSceneIndex = -1;
+};
+
+// The progress window the library update shows; the windows implement it.
+class TProgressSink {
+public:
+    virtual ~TProgressSink() = default;
+    virtual void Start(const QString& Caption, std::int32_t Max) = 0;
+    virtual void MoveNext(const QString& Text) = 0;
+    virtual void Finish() = 0;
+};
+
+class TPrograms {
+public:
+    TPrograms(const TDeviceList* Devices, const TGroups* Groups);
+    virtual ~TPrograms() = default;
+    TPrograms(const TPrograms&) = delete;
+    TPrograms& operator=(const TPrograms&) = delete;
+
+    // In the order of the programs panel; the list owns them. Two programs may share a name.
+    std::vector<std::unique_ptr<TTamorinProgram>> Programs;
+    // Names of the programs that play, in playing order.
+    QStringList ProgramSequence;
+    // Filter text per program name, kept for the owner, which applies it.
+    TDoubleStringList ProgramFilter;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(Programs.size()); }
+    // A new program over the list's fixtures and groups, not yet added.
+    std::unique_ptr<TTamorinProgram> CreateProgram() const;
+    TTamorinProgram* Add(std::unique_ptr<TTamorinProgram> Program);
+    TTamorinProgram* Add(const QString& Name);
+    // The first program named exactly Name.
+    TTamorinProgram* GetProgram(const QString& Name) const;
+    // Whether a program has this name ignoring letter case: new names that clash so
+    // are refused, since the per-program settings match names ignoring case.
+    bool ProgramNameInUse(const QString& Name) const;
+    void DeleteProgram(const QString& Name);
+    void RenameProgram(const QString& OldName, const QString& NewName);
+    QString NewName(const QString& Name) const;
+    void Clear();
+    void Duplicate(TPrograms* Dest, const QStringList* Names = nullptr) const;
+    // Appends one "program" element per program to Node.
+    void GetXML(pugi::xml_node Node) const;
+    // Appends one program per element child of Node, as the show file reads its section.
+    void Define(pugi::xml_node Node);
+
+    // Playing.
+    bool Active() const { return FActive; }
+    bool Cont() const { return FCont; }
+    std::int32_t TimeFactor() const { return FTimeFactor; }
+    std::int32_t CurrentProgIndex() const { return FCurrentProgIndex; }
+    std::int32_t CurrentProgCount() const { return FCurrentProgCount; }
+    void SetActive(bool Value);
+    void SetCont(bool Value);
+    void SetTimeFactor(std::int32_t Factor);
+    void Reset();
+    void CompleteProgramsList();
+    // One engine tick of the whole list into DMX (an output processor's scene values).
+    void ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScene, bool ChangeNow);
+    std::int32_t GetMaxSceneCount() const;
+
+    std::int32_t ChangeSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count);
+    std::int32_t DuplicateSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count);
+
+    // Scene library links: a program scene is linked when its LibName equals a library scene's.
+    void RenameLibName(const QString& OldName, const QString& NewName);
+    void RemoveLibName(const QString& LibName, const TTamorinProgram& Library);
+    void UpdateScenesWithLibrary(const TTamorinProgram& Library, TProgressSink* Progress = nullptr);
+    // One line per program with linked scenes: name/first/next..., e.g. "Intro/0/3".
+    QStringList ProgramsUsingLib(const QString& LibName) const;
+
+private:
+    void clockContinuous(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScene, bool ChangeNow);
+    void nextInSequence();
+
+    std::int32_t FCurrentProgIndex = 0;
+    std::int32_t FCurrentProgCount = 0;
+    const TDeviceList* FDeviceList = nullptr;
+    const TGroups* FGroups = nullptr;
+    std::int32_t FTimeFactor = 0;
+    bool FActive = false;
+    bool FCont = false;
+};

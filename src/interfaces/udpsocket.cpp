@@ -88,10 +88,11 @@ private:
     std::function<void()> handler_;
 };
 
+// Never destroyed, so a network that outlives main's end can still uninstall itself.
 TUdpSocketFactory& factory()
 {
-    static TUdpSocketFactory f;
-    return f;
+    static auto* f = new TUdpSocketFactory;
+    return *f;
 }
 
 } // namespace

@@ -1,0 +1,247 @@
+#include "support/testsupport.h"
+
+#include "show/classprocessoutput.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class ProcessOutputTest : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        p = std::make_unique<TProcessOutput>();
+    }
+    // ChannelOutArray of channel c over n ticks.
+    std::vector<int> run(int c, int n)
+    {
+        std::vector<int> seen;
+        for (int i = 0; i < n; ++i) {
+            p->Execute();
+            seen.push_back(p->ChannelOutArray[c]);
+        }
+        return seen;
+    }
+    std::unique_ptr<TProcessOutput> p;
+};
+
+TEST_F(ProcessOutputTest, FreshProcessorIsSilentAndHasNoSpecialValues)
+{
+    p->Execute();
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        ASSERT_EQ(p->ChannelOutArray[c], 0) << c;
+        ASSERT_EQ(p->ChannelSpecialBlackout[c], -1) << c;
+    }
+    EXPECT_FALSE(p->Blackout());
+    EXPECT_FALSE(p->SpecialBlackout());
+    EXPECT_EQ(p->PlaybackDimmer(), 0);
+}
+
+TEST_F(ProcessOutputTest, OneTickPerChannelSettings)
+{
+    struct Case {
+        const char* what;
+        int manual, scene, preview, sw, invert, dimming, playback;
+        bool previewOn;
+        int expected;
+    };
+    const Case cases[] = {
+        {"manual", 200, 0, 0, 0, 0, 0, 0, false, 200},
+        {"inverted", 200, 0, 0, 0, 1, 0, 0, false, 55},
+        {"any non-zero inverts", 200, 0, 0, 0, 7, 0, 0, false, 55},
+        {"dimming 30", 200, 0, 0, 0, 0, 30, 0, false, 140},
+        {"dimming 33 truncates", 200, 0, 0, 0, 0, 33, 0, false, 134},
+        {"dimming 100", 200, 0, 0, 0, 0, 100, 0, false, 0},
+        {"dimming above 100 counts as 100", 200, 0, 0, 0, 0, 180, 0, false, 0},
+        {"scene by switch", 200, 90, 0, 1, 0, 0, 0, false, 90},
+        {"any non-zero switch takes the scene", 200, 90, 0, 255, 0, 0, 0, false, 90},
+        {"preview ignores the switch", 200, 90, 17, 1, 0, 0, 0, true, 17},
+        {"preview is still inverted", 200, 90, 17, 0, 1, 0, 0, true, 238},
+        {"invert before dimming", 200, 0, 0, 0, 1, 50, 0, false, 27},
+        {"playback dimmer 50", 201, 0, 0, 0, 0, 0, 50, false, 100},
+        {"playback dimmer after channel dimming", 200, 0, 0, 0, 0, 30, 50, false, 70},
+        {"playback dimmer 100", 255, 0, 0, 0, 0, 0, 100, false, 0},
+    };
+    for (const Case& k : cases) {
+        TProcessOutput q;
+        q.ValuesManual[10] = std::uint8_t(k.manual);
+        q.ValuesScene[10] = std::uint8_t(k.scene);
+        q.ValuesPreview[10] = std::uint8_t(k.preview);
+        q.ChannelSwitch[10] = std::uint8_t(k.sw);
+        q.ChannelInvert[10] = std::uint8_t(k.invert);
+        q.ChannelDimming[10] = std::uint8_t(k.dimming);
+        q.SetPlaybackDimmer(std::uint8_t(k.playback));
+        q.SetPreview(k.previewOn);
+        q.Execute();
+        EXPECT_EQ(q.ChannelOutArray[10], k.expected) << k.what;
+    }
+}
+
+TEST_F(ProcessOutputTest, WorkingArraysHoldEachStage)
+{
+    p->ValuesManual[5] = 200;
+    p->ChannelInvert[5] = 1;
+    p->ChannelDimming[5] = 50;
+    p->SetPlaybackDimmer(50);
+    p->Execute();
+    EXPECT_EQ(p->ValuesToProcess[5], 55);
+    EXPECT_EQ(p->ValuesProcessed[5], 27);
+    EXPECT_EQ(p->ChannelOutValue[5], 27);
+    EXPECT_EQ(p->ChannelOutArray[5], 13);
+}
+
+TEST_F(ProcessOutputTest, DelayedChannelsStepByFourOnEveryDelayPlusOneTick)
+{
+    struct Case {
+        const char* what;
+        int delay, master, start, target;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"no delay jumps", 0, 0, 0, 200, {200, 200}},
+        {"delay 1", 1, 0, 0, 200, {0, 4, 4, 8, 8, 12}},
+        {"delay 3", 3, 0, 0, 200, {0, 0, 0, 4, 4, 4, 4, 8}},
+        {"delay 1 downward", 1, 0, 10, 0, {10, 6, 6, 2, 2, 0}},
+        {"no overshoot", 1, 0, 198, 200, {198, 200, 200}},
+        {"master delay 2 steps channels without delay", 0, 2, 0, 10, {0, 0, 4, 4, 4, 8, 8, 8, 10}},
+        {"master delay 1 with delay 1", 1, 1, 0, 10, {0, 0, 0, 4, 4, 4, 4, 8}},
+    };
+    for (const Case& k : cases) {
+        p = std::make_unique<TProcessOutput>();
+        p->ChannelOutValue[7] = std::uint8_t(k.start);
+        p->ValuesManual[7] = std::uint8_t(k.target);
+        p->ChannelDelay[7] = std::uint8_t(k.delay);
+        p->MasterDelay = k.master;
+        EXPECT_EQ(run(7, int(k.expected.size())), k.expected) << k.what;
+    }
+}
+
+TEST_F(ProcessOutputTest, FullSwingTakesSixtyFourSteps)
+{
+    p->ValuesManual[1] = 255;
+    p->ChannelDelay[1] = 1;
+    const std::vector<int> seen = run(1, 128);
+    EXPECT_EQ(seen[126], 252);
+    EXPECT_EQ(seen[127], 255);
+}
+
+TEST_F(ProcessOutputTest, BlackoutForcesAtOnceAndDelayedChannelsClimbBack)
+{
+    for (int c : {1, 2})
+        p->ValuesManual[c] = 200;
+    p->ChannelDelay[2] = 1;
+    run(1, 200);
+    ASSERT_EQ(p->ChannelOutArray[2], 200);
+
+    p->SetBlackout(true);
+    p->Execute();
+    EXPECT_EQ(p->ChannelOutArray[1], 0);
+    EXPECT_EQ(p->ChannelOutArray[2], 0);
+    EXPECT_EQ(p->ValuesProcessed[2], 200);
+    run(1, 5);
+
+    p->SetBlackout(false);
+    // The counter kept rising during the blackout, so the first tick steps at once.
+    EXPECT_EQ(run(2, 4), (std::vector<int>{4, 4, 8, 8}));
+    EXPECT_EQ(p->ChannelOutArray[1], 200);
+}
+
+TEST_F(ProcessOutputTest, BlackoutUnderMasterDelayStillForcesEveryTick)
+{
+    p->ValuesManual[3] = 100;
+    p->MasterDelay = 50;
+    p->SetBlackout(true);
+    p->ChannelOutValue[3] = 80;
+    p->Execute();
+    EXPECT_EQ(p->ChannelOutArray[3], 0);
+}
+
+TEST_F(ProcessOutputTest, SpecialBlackoutSetsOnlyChannelsWithASpecialValue)
+{
+    for (int c : {10, 20, 30})
+        p->ValuesManual[c] = 200;
+    p->ChannelSpecialBlackout[10] = 10;
+    p->ChannelSpecialBlackout[20] = 0;
+    p->ChannelDelay[10] = 5;
+    p->SetSpecialBlackout(true);
+    p->Execute();
+    EXPECT_EQ(p->ChannelOutArray[10], 10);
+    EXPECT_EQ(p->ChannelOutArray[20], 0);
+    EXPECT_EQ(p->ChannelOutArray[30], 200);
+    // The playback dimmer also dims forced values.
+    p->SetPlaybackDimmer(50);
+    p->Execute();
+    EXPECT_EQ(p->ChannelOutArray[10], 5);
+
+    // Out-of-range special values are clamped, never wrapped.
+    p->SetPlaybackDimmer(0);
+    p->ChannelSpecialBlackout[30] = 300;
+    p->ChannelSpecialBlackout[20] = -7;
+    p->Execute();
+    EXPECT_EQ(p->ChannelOutArray[30], 255);
+    EXPECT_EQ(p->ChannelOutArray[20], 200);
+}
+
+TEST_F(ProcessOutputTest, SwitchingOneBlackoutOnWhileTheOtherIsOnEndsBoth)
+{
+    p->SetSpecialBlackout(true);
+    p->SetBlackout(true);
+    EXPECT_FALSE(p->Blackout());
+    EXPECT_FALSE(p->SpecialBlackout());
+
+    p->SetBlackout(true);
+    p->SetSpecialBlackout(true);
+    EXPECT_FALSE(p->Blackout());
+    EXPECT_FALSE(p->SpecialBlackout());
+
+    p->SetBlackout(true);
+    p->SetSpecialBlackout(false);
+    EXPECT_TRUE(p->Blackout());
+    p->SetBlackout(false);
+    EXPECT_FALSE(p->Blackout());
+}
+
+TEST_F(ProcessOutputTest, BulkSetters)
+{
+    p->ChannelDimmer[3] = true;
+    p->ChannelPanTilt[4] = true;
+    p->SetMasterDimming(10);
+    p->SetDimmer(40);
+    EXPECT_EQ(p->ChannelDimming[3], 40);
+    EXPECT_EQ(p->ChannelDimming[4], 10);
+    EXPECT_EQ(p->ChannelDimming[4096], 10);
+    p->SetMasterDimming(20);
+    EXPECT_EQ(p->ChannelDimming[3], 20);
+
+    p->SetPanTiltDelay(9);
+    EXPECT_EQ(p->ChannelDelay[4], 9);
+    EXPECT_EQ(p->ChannelDelay[3], 0);
+
+    p->AllFromScene();
+    EXPECT_EQ(p->ChannelSwitch[1], 1);
+    EXPECT_EQ(p->ChannelSwitch[4096], 1);
+
+    p->ValuesScene[8] = 33;
+    p->ValuesManual[9] = 44;
+    p->CopyScene();
+    EXPECT_EQ(p->ValuesManual[8], 33);
+    EXPECT_EQ(p->ValuesManual[9], 0);
+    EXPECT_EQ(p->ChannelSwitch[8], 0);
+    EXPECT_EQ(p->ChannelSwitch[4096], 0);
+
+    p->ChannelInvert[8] = 1;
+    p->ResetAll();
+    EXPECT_EQ(p->ValuesManual[8], 0);
+    EXPECT_EQ(p->ValuesScene[8], 0);
+    EXPECT_EQ(p->ChannelInvert[8], 1);
+    EXPECT_EQ(p->ChannelDimming[8], 20);
+
+    p->WriteChannelManual(4096, 5);
+    p->WriteChannelManual(0, 5);
+    p->WriteChannelManual(4097, 5);
+    EXPECT_EQ(p->ValuesManual[4096], 5);
+}
+
+} // namespace

@@ -220,7 +220,10 @@ int TUdpMemoryNetwork::Inject(const QString& FromAddress, std::uint16_t FromPort
 
 void TUdpMemoryNetwork::RefuseBind(std::uint16_t Port, const QString& Message)
 {
-    state_->RefusedBinds[Port] = Message;
+    if (Message.isEmpty())
+        state_->RefusedBinds.erase(Port);
+    else
+        state_->RefusedBinds[Port] = Message;
 }
 
 void TUdpMemoryNetwork::FailSends(bool Fail, const QString& Message)

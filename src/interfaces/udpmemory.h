@@ -54,7 +54,8 @@ public:
     int Inject(const QString& FromAddress, std::uint16_t FromPort, std::uint16_t ToPort, const QByteArray& Data,
                bool Broadcast = false);
 
-    // Faults: binds of Port (0: every bind) fail with Message; sends fail with Message.
+    // Faults: binds of Port (0: every bind) fail with Message (an empty Message lifts
+    // the refusal); sends fail with Message.
     void RefuseBind(std::uint16_t Port, const QString& Message);
     void FailSends(bool Fail, const QString& Message = QStringLiteral("Network is unreachable"));
 

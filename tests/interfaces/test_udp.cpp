@@ -109,6 +109,8 @@ TEST_F(UdpTest, MemoryBindRules)
     EXPECT_TRUE(c->Bind(6455, true));
     net.RefuseBind(0, "No network");
     EXPECT_FALSE(c->Bind(6455, true)) << "port 0 refuses every bind";
+    net.RefuseBind(0, "");
+    EXPECT_TRUE(c->Bind(6455, true)) << "an empty message lifts the refusal";
 }
 
 TEST_F(UdpTest, MemoryInjectFailedSendsClosedSocketsAndFullQueues)

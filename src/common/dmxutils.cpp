@@ -195,3 +195,132 @@ double XMLToFloat(const QString& S)
 QString FormatFloatTo3D(double R) { return QLocale().toString(R, 'f', 4).remove(QLocale().groupSeparator()); }
 
 QString FormatStrFloatTo3D(const QString& S) { return FormatFloatTo3D(XMLToFloat(S)); }
+
+// ---- Lookups and labels
+
+#include "common/outputmonitor.h"
+
+namespace {
+
+// Channel descriptions stop where the monitor's channel names do.
+constexpr std::int32_t DESCRIBED_CHANNELS = 2048;
+
+TOutputMonitor* outputMonitor = nullptr;
+
+const bool monitorReset = [] {
+    RegisterGlobalsReset([] { outputMonitor = nullptr; });
+    return true;
+}();
+
+} // namespace
+
+void SetOutputMonitor(TOutputMonitor* Monitor)
+{
+    (void)monitorReset;
+    outputMonitor = Monitor;
+}
+
+TOutputMonitor* OutputMonitor() { return outputMonitor; }
+
+QString GetChannelDescription(std::uint16_t Channel)
+{
+    if (Channel < 1 || Channel > DESCRIBED_CHANNELS || !outputMonitor)
+        return {};
+    return ShortText(outputMonitor->ChannelName(Channel).trimmed());
+}
+
+QString GetFullChannelDescription(std::uint16_t Channel)
+{
+    if (Channel < 1 || Channel > DESCRIBED_CHANNELS || !outputMonitor)
+        return {};
+    const QString name = outputMonitor->ChannelName(Channel).trimmed();
+    QString fixtures;
+    const std::int32_t count = outputMonitor->FixtureCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TRecFixture f = outputMonitor->Fixture(i);
+        if (Channel < f.ChStart || Channel > f.ChEnd)
+            continue;
+        if (fixtures.isEmpty())
+            fixtures = f.DisplayName.trimmed();
+        else
+            fixtures += QLatin1String(", ") + f.DisplayName;
+    }
+    if (fixtures.isEmpty())
+        return ShortText(name);
+    if (name.isEmpty())
+        return ShortText(fixtures);
+    return ShortText(fixtures + QLatin1String(" - ") + name);
+}
+
+QString GetCommand(const QString& S)
+{
+    QString result;
+    for (QChar c : S)
+        if (c == u'+' || c == u'-' || c == u'<' || c == u'>' || (c >= u'A' && c <= u'Z'))
+            result.append(c);
+    return ShortText(result);
+}
+
+std::uint32_t RGB(std::uint8_t R, std::uint8_t G, std::uint8_t B)
+{
+    return std::uint32_t(R) + std::uint32_t(G) * 256u + std::uint32_t(B) * 65536u;
+}
+
+QString GetStateStageDescription(std::int32_t Stage, bool CR)
+{
+    static const char* const prefixes[] = {"", "S", "C", "CS"};
+    if (Stage < 0 || Stage > 38)
+        Stage = 39;
+    const QString separator = CR ? QStringLiteral("\r\n") : QString();
+    const int group = Stage / 10;
+    const QString number = QString::number(Stage % 10 + 1);
+    if (group == 0)
+        return number;
+    return QString::fromLatin1(prefixes[group]) + separator + number;
+}
+
+QString GetStateDescription(std::int32_t Stage, std::int32_t State)
+{
+    static const char StateLetters[] = "ASDFGHJKLZXCVBNM";
+    QString s = GetStateStageDescription(Stage, false);
+    if (State >= 0 && State <= 15)
+        s += QLatin1Char(' ') + QString(QLatin1Char(StateLetters[State]));
+    return s;
+}
+
+QString GetStateDescriptionForQuickMacro(std::int32_t Stage, std::int32_t State, const QString& Name)
+{
+    QString s = QLatin1Char('[') + GetStateDescription(Stage, State) + QLatin1Char(']');
+    const QString name = Name.trimmed();
+    if (!name.isEmpty())
+        s += QLatin1String(" - ") + name;
+    return ShortText(s);
+}
+
+double RealValue(const QString& S, bool AllowMinus)
+{
+    QString digits;
+    bool decimals = false;
+    for (QChar c : S) {
+        if (c >= u'0' && c <= u'9') {
+            digits.append(c);
+        } else if ((c == u'.' || c == u',') && !decimals) {
+            // Only the first separator marks the decimals; later ones are dropped.
+            decimals = true;
+            digits.append(u'.');
+        }
+    }
+    if (digits.startsWith(u'.'))
+        digits.prepend(u'0');
+    if (digits.endsWith(u'.'))
+        digits.append(u'0');
+    if (digits.isEmpty())
+        return 0.0;
+    bool ok = false;
+    double v = QLocale::c().toDouble(digits, &ok);
+    if (!ok)
+        return 0.0;
+    if (AllowMinus && S.contains(u'-'))
+        v = -v;
+    return v;
+}

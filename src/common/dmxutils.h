@@ -36,3 +36,27 @@ QString FloatToXML(double R);
 double XMLToFloat(const QString& S);
 QString FormatFloatTo3D(double R);
 QString FormatStrFloatTo3D(const QString& S);
+
+// ---- Lookups and labels
+
+// The output monitor's name of a channel 1..2048, trimmed; empty for any other
+// channel or without a monitor.
+QString GetChannelDescription(std::uint16_t Channel);
+// "Fix1, Fix2 - Dimmer": the names of the fixtures covering a channel 1..2048 and
+// the channel's name, either alone when the other is empty.
+QString GetFullChannelDescription(std::uint16_t Channel);
+// Only the characters "+", "-", "<", ">" and "A" to "Z" of S: the key-command code
+// kept in a control's hint.
+QString GetCommand(const QString& S);
+// R + G * 256 + B * 65536.
+std::uint32_t RGB(std::uint8_t R, std::uint8_t G, std::uint8_t B);
+// The label of stage 0..39 ("1".."10", "S1".., "C1".., "CS1".."CS10"), the letters
+// above the number when CR; every index outside 0..38 gives the last label.
+QString GetStateStageDescription(std::int32_t Stage, bool CR);
+// The stage label and, for State 0..15, a blank and the state's key letter ("1 S").
+QString GetStateDescription(std::int32_t Stage, std::int32_t State);
+// "[S3 A] - Intro": the state's label and its trimmed name when it has one.
+QString GetStateDescriptionForQuickMacro(std::int32_t Stage, std::int32_t State, const QString& Name);
+// A number from free text: "." and "," both mark the decimals, other characters are
+// dropped; negative only when AllowMinus and the text holds "-".
+double RealValue(const QString& S, bool AllowMinus);

@@ -589,3 +589,13 @@ void TDevice::PAutoChannelName()
 }
 
 void TDevice::PDefaultImage() { Image = DefaultDeviceImage(FixtureType); }
+
+TDevice* GetDevice(const TDeviceList* DeviceList, const QString& pName)
+{
+    if (!DeviceList)
+        return nullptr;
+    for (const auto& d : *DeviceList)
+        if (d && d->DeviceName == pName)
+            return d.get();
+    return nullptr;
+}

@@ -176,3 +176,11 @@ const QString& DefaultDeviceImage(std::int32_t FixtureType);
 
 // The show's fixture list; it owns its fixtures.
 using TDeviceList = std::vector<std::unique_ptr<TDevice>>;
+
+// The first fixture whose DeviceName is exactly pName (letter case counts); nullptr
+// when there is none or no list.
+TDevice* GetDevice(const TDeviceList* DeviceList, const QString& pName);
+inline TDevice* GetDevice(const TDeviceList& DeviceList, const QString& pName)
+{
+    return GetDevice(&DeviceList, pName);
+}

@@ -1,5 +1,7 @@
 #include "show/classprocessoutput.h"
 
+#include "show/classdevice.h"
+
 #include <algorithm>
 
 namespace {
@@ -191,4 +193,43 @@ void TProcessOutput::WriteChannelManual(std::int32_t Channel, std::uint8_t Value
 {
     if (TDMXArray::IsChannel(Channel))
         ValuesManual[Channel] = Value;
+}
+
+void TProcessOutput::ClearDeviceFlags()
+{
+    ChannelDimmer.fill(false);
+    ChannelPanTilt.fill(false);
+    ChannelSpecialBlackout.fill(-1);
+}
+
+void TProcessOutput::AddDeviceFlags(const TDevice& Device)
+{
+    if (Device.OnlyFor3D)
+        return;
+    // Pan, tilt and dimmer channels are marked only where the monitor names channels.
+    constexpr std::int64_t MARKED_CHANNELS = 2048;
+    auto markable = [](std::int64_t c) { return c >= 1 && c <= MARKED_CHANNELS; };
+    if (Device.PanAvailable && markable(Device.AbsoluteChannel(Device.PanChannel)))
+        ChannelPanTilt[int(Device.AbsoluteChannel(Device.PanChannel))] = true;
+    if (Device.TiltAvailable && markable(Device.AbsoluteChannel(Device.TiltChannel)))
+        ChannelPanTilt[int(Device.AbsoluteChannel(Device.TiltChannel))] = true;
+    if (Device.DimmerAvailable && markable(Device.AbsoluteChannel(Device.DimmerChannel)))
+        ChannelDimmer[int(Device.AbsoluteChannel(Device.DimmerChannel))] = true;
+
+    const std::int64_t first = std::max<std::int64_t>(Device.StartChannel, 1);
+    const std::int64_t last = std::min<std::int64_t>(Device.AbsoluteChannel(Device.ChannelCount), N);
+    if (Device.FixtureType == ftDimmer)
+        for (std::int64_t c = first; c <= last; ++c)
+            ChannelDimmer[int(c)] = true;
+
+    if (Device.FixtureType == ftScan || Device.FixtureType == ftMovehead) {
+        // A fixture without a blackout channel (0) has nothing to set; the channel
+        // before its start belongs to another fixture.
+        const std::int64_t c = Device.AbsoluteChannel(Device.BlackoutChannel);
+        if (Device.BlackoutChannel >= 1 && c >= 1 && c <= N)
+            ChannelSpecialBlackout[int(c)] = Device.BlackoutValue;
+    } else {
+        for (std::int64_t c = first; c <= last; ++c)
+            ChannelSpecialBlackout[int(c)] = 0;
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class TDevice;
+
 using TChannelCounters = TChannelArray<std::int32_t, CHANNEL_COUNT>;
 
 class TProcessOutput {
@@ -57,6 +59,15 @@ public:
     void ResetAll();
     // Channels outside 1..4096 are ignored.
     void WriteChannelManual(std::int32_t Channel, std::uint8_t Value);
+
+    // The fixture flags that the output monitor keeps for the main processor:
+    // no dimmer or pan/tilt channel and no special blackout value anywhere.
+    void ClearDeviceFlags();
+    // Marks a fixture's pan and tilt channels and its dimmer channel (up to channel
+    // 2048), every channel of a dimmer pack as a dimmer channel, and the special
+    // blackout values: a scan's or moving head's blackout value on its blackout
+    // channel, 0 on every channel of other fixtures. 3D-only fixtures are left out.
+    void AddDeviceFlags(const TDevice& Device);
 
     bool Blackout() const { return FBlackout; }
     bool SpecialBlackout() const { return FSpecialBlackout; }

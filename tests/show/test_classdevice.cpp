@@ -462,3 +462,20 @@ TEST_F(DeviceTest, RangesUseTheirOwnLibraryList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeviceTest, FixturesAreFoundByTheirExactName)
+{
+    TDeviceList list;
+    for (const char* n : {"Spot", "spot", "Spot"}) {
+        list.push_back(std::make_unique<TDevice>());
+        list.back()->DeviceName = n;
+    }
+    EXPECT_EQ(GetDevice(list, "Spot"), list[0].get());
+    EXPECT_EQ(GetDevice(&list, "spot"), list[1].get());
+    EXPECT_EQ(GetDevice(list, "SPOT"), nullptr);
+    EXPECT_EQ(GetDevice(nullptr, "Spot"), nullptr);
+}
+
+} // namespace

@@ -245,3 +245,78 @@ TEST_F(ProcessOutputTest, BulkSetters)
 }
 
 } // namespace
+
+#include "show/classdevice.h"
+
+namespace {
+
+TEST_F(ProcessOutputTest, FixtureFlagsForTheMainProcessor)
+{
+    TDevice head;
+    head.FixtureType = ftMovehead;
+    head.StartChannel = 2040;
+    head.ChannelCount = 12;
+    head.PanAvailable = true;
+    head.PanChannel = 1; // 2040
+    head.TiltAvailable = true;
+    head.TiltChannel = 10; // 2049: past the marked channels
+    head.DimmerAvailable = true;
+    head.DimmerChannel = 2;
+    head.BlackoutChannel = 3;
+    head.BlackoutValue = 10;
+
+    TDevice pack;
+    pack.FixtureType = ftDimmer;
+    pack.StartChannel = 4090;
+    pack.ChannelCount = 12; // runs past 4096
+
+    TDevice led;
+    led.FixtureType = ftLEDRGBRect;
+    led.StartChannel = 100;
+    led.ChannelCount = 3;
+
+    TDevice scanWithoutBlackout;
+    scanWithoutBlackout.FixtureType = ftScan;
+    scanWithoutBlackout.StartChannel = 104;
+    scanWithoutBlackout.ChannelCount = 4;
+
+    TDevice only3d;
+    only3d.OnlyFor3D = true;
+    only3d.StartChannel = 200;
+    only3d.ChannelCount = 4;
+
+    p->ChannelDimmer[1] = true;
+    p->ChannelSpecialBlackout[1] = 5;
+    p->ClearDeviceFlags();
+    for (const TDevice* d : {&head, &pack, &led, &scanWithoutBlackout, &only3d})
+        p->AddDeviceFlags(*d);
+
+    EXPECT_FALSE(p->ChannelDimmer[1]);
+    EXPECT_EQ(p->ChannelSpecialBlackout[1], -1);
+    EXPECT_TRUE(p->ChannelPanTilt[2040]);
+    EXPECT_FALSE(p->ChannelPanTilt[2049]);
+    EXPECT_TRUE(p->ChannelDimmer[2041]);
+    EXPECT_EQ(p->ChannelSpecialBlackout[2042], 10);
+    EXPECT_EQ(p->ChannelSpecialBlackout[2043], -1);
+    EXPECT_TRUE(p->ChannelDimmer[4090]);
+    EXPECT_TRUE(p->ChannelDimmer[4096]);
+    EXPECT_EQ(p->ChannelSpecialBlackout[4096], 0);
+    EXPECT_EQ(p->ChannelSpecialBlackout[100], 0);
+    EXPECT_EQ(p->ChannelSpecialBlackout[102], 0);
+    // No blackout channel: the led's last channel before it stays 0, not the scan's value.
+    EXPECT_EQ(p->ChannelSpecialBlackout[103], -1);
+    EXPECT_EQ(p->ChannelSpecialBlackout[104], -1);
+    EXPECT_EQ(p->ChannelSpecialBlackout[200], -1);
+
+    // A special blackout then forces the scan's channel, the LED's channels, and no other.
+    p->ValuesManual[2042] = 200;
+    p->ValuesManual[100] = 200;
+    p->ValuesManual[2040] = 200;
+    p->SetSpecialBlackout(true);
+    p->Execute();
+    EXPECT_EQ(p->ChannelOutArray[2042], 10);
+    EXPECT_EQ(p->ChannelOutArray[100], 0);
+    EXPECT_EQ(p->ChannelOutArray[2040], 200);
+}
+
+} // namespace

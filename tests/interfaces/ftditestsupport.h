@@ -29,3 +29,33 @@ protected:
 private:
     std::shared_ptr<TFtdiBackend> previous_;
 };
+
+#include "common/dmxpublic.h"
+
+#include <QFile>
+#include <QStringList>
+
+// The lines of a driver log without their date and time: "INFO: ..." or "ERROR: ...".
+inline QStringList LogMessages(const QString& path)
+{
+    QFile f(path);
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        qsizetype at = line.indexOf(QLatin1String(" INFO: "));
+        const qsizetype err = line.indexOf(QLatin1String(" ERROR: "));
+        if (at < 0 || (err >= 0 && err < at))
+            at = err;
+        out << (at < 0 ? line : line.mid(at + 1));
+    }
+    return out;
+}
+
+inline TBytes Bytes(std::initializer_list<int> values)
+{
+    TBytes b;
+    for (const int v : values)
+        b.push_back(static_cast<std::uint8_t>(v));
+    return b;
+}

@@ -161,7 +161,9 @@ void TFilter::RefreshDescription()
     if (FGreaterThan0 && !text.isEmpty())
         text += QStringLiteral(" (>0)");
     Description = ShortText(text);
-    if (text.isEmpty()) {
+    // Decided by the selection, not by the description, whose texts may be empty
+    // before a language is chosen.
+    if (!FAllChannels && f == 0 && g == 0) {
         FAsText.clear();
         return;
     }

@@ -546,9 +546,17 @@ QString TPrograms::NewName(const QString& Name) const
     QString base = Name;
     while (base.size() > 1 && base.back().isDigit() && base.back().unicode() < 128)
         base.chop(1);
-    // Names differing only in letter case are refused, so none is proposed.
+    // Names differing only in letter case are refused, so none is proposed. A long
+    // base is cut before the number, so that every candidate differs from the last.
     for (std::int64_t n = 1;; ++n) {
-        const QString candidate = ShortText(base + QString::number(n));
+        const QString number = QString::number(n);
+        QString stem = base;
+        if (stem.size() + number.size() > SHORT_TEXT_LENGTH) {
+            stem.truncate(SHORT_TEXT_LENGTH - number.size());
+            if (!stem.isEmpty() && stem.back().isHighSurrogate())
+                stem.chop(1);
+        }
+        const QString candidate = stem + number;
         if (!ProgramNameInUse(candidate))
             return candidate;
     }

@@ -244,6 +244,17 @@ TEST_F(Filters, ProcessWritesSelectedChannelsOnly)
     }
 }
 
+TEST_F(Filters, TextDoesNotDependOnTheLanguageTexts)
+{
+    ResetGlobals(); // no language chosen yet: every interface text is empty
+    TFilter f(&devices, &groups);
+    f.SetAllChannels(true);
+    EXPECT_EQ(f.FAsText, QStringLiteral("0;1;;;1;"));
+    EXPECT_TRUE(f.Description.isEmpty());
+    f.SetAsText(QStringLiteral("1;0;A;;0;"));
+    EXPECT_EQ(f.FAsText, QStringLiteral("1;0;A;;0;"));
+}
+
 TEST_F(Filters, DescriptionFollowsTheLanguage)
 {
     WPLanguage = QStringLiteral("br");

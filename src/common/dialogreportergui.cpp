@@ -68,7 +68,8 @@ QWidget* MainWindow() { return mainWindow().data(); }
 
 QString MainWindowCaption()
 {
-    if (QWidget* window = mainWindow().data())
+    // While the main window is being made its caption may still be empty.
+    if (QWidget* window = mainWindow().data(); window && !window->windowTitle().isEmpty())
         return window->windowTitle();
     return QCoreApplication::applicationName();
 }

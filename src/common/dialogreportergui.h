@@ -22,8 +22,8 @@ public:
 // Installs TDialogReporter as the program's reporter.
 void InstallDialogReporter();
 
-// The main window, whose caption errors and messages carry. Until it is set (or
-// once it is gone) they carry the application's name.
+// The main window, whose caption errors and messages carry. Until it is set and
+// has a caption (or once it is gone) they carry the application's name.
 void SetMainWindow(QWidget* window);
 QWidget* MainWindow();
 QString MainWindowCaption();

@@ -88,6 +88,12 @@ TEST_F(DialogReporter, PMsgShowsTheMessageWithoutALogLine)
     AnswerNextModal(readAndPress(shown, nullptr));
     PMsg(QStringLiteral("Saved"));
     EXPECT_EQ(shown.caption, QCoreApplication::applicationName()); // no main window yet
+    QWidget main; // one still being made, without its caption
+    SetMainWindow(&main);
+    shown = TShown{};
+    AnswerNextModal(readAndPress(shown, "b1"));
+    PMsg(QStringLiteral("Saved"));
+    EXPECT_EQ(shown.caption, QCoreApplication::applicationName());
     EXPECT_EQ(shown.text, QStringLiteral("Saved"));
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("&OK")});
     EXPECT_TRUE(logLines().isEmpty());

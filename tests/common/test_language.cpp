@@ -5,6 +5,7 @@
 #include "common/language.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -56,6 +57,30 @@ TEST_F(Language, EveryRowHasATextOfItsOwnInEveryLanguageButTheNamedExceptions)
         EXPECT_LE(LCkLEDInvertHorizontal.size(), 255);
         EXPECT_LE(LCkLEDInvertVertical.size(), 255);
     }
+}
+
+// The windows replace "%" and "%1" to "%4" in the text of any language alike.
+TEST_F(Language, EveryLanguageKeepsTheRowsPlaceholders)
+{
+    const QRegularExpression placeholder(QStringLiteral("%[1-4]?"));
+    auto placeholders = [&placeholder](const char* text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(QString::fromUtf8(text)); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        return found;
+    };
+    int withPlaceholders = 0;
+    for (int k = 0; k < LanguageRowCount(); ++k) {
+        const TLanguageRow& row = LanguageRows()[k];
+        const QStringList english = placeholders(row.English);
+        withPlaceholders += english.isEmpty() ? 0 : 1;
+        for (const char* other : {row.Portuguese, row.Spanish}) {
+            if (other)
+                EXPECT_EQ(placeholders(other), english) << row.Name << ": " << other;
+        }
+    }
+    EXPECT_GE(withPlaceholders, 5); // LCopyPropertiesTo, LCopyScenesTo, LUsedChannelCount, the wizards
 }
 
 TEST_F(Language, EachLanguageSetsItsOwnTexts)

@@ -14,6 +14,9 @@ public:
     // Process reads at most this many reply bytes in one tick.
     static constexpr std::uint32_t MAX_READ = 65534;
 
+    // A driver destroyed without a disconnection still lets go of its device.
+    ~TInterfaceUSB() override { CloseUSB(); }
+
     QString GetFileName() const override { return QStringLiteral("LOG_") + Port; }
 
     // Closes the device; a failure of the close is of no interest.

@@ -223,6 +223,9 @@ void TSimStandAloneInterface::PressBlackoutAndF1(bool held)
     TGuard g(lock());
     held_ = held;
     lastC7_ = -1;
+    // A new press starts over, as after a power cycle of the interface.
+    if (held)
+        programMode_ = false;
 }
 
 void TSimStandAloneInterface::SetProgramModeDelay(int ms)

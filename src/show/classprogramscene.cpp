@@ -116,7 +116,9 @@ void TTamorinScene::Duplicate(TTamorinScene* Dest) const
 
 void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeCount, const TFilter& Filter)
 {
-    const std::int64_t r = static_cast<std::int64_t>(RealTime) - SceneTimeCount;
+    // Ticks that remain; a count below 0 (never passed by the clock) cannot make it overflow.
+    const std::int64_t remaining = static_cast<std::int64_t>(RealTime) - SceneTimeCount;
+    const auto r = static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
     std::uint8_t* running = StartDMXValues.data();
     const std::uint8_t* target = Channel.data();
     std::int32_t* wait = ChannelDelay.data();
@@ -139,7 +141,7 @@ void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeC
                 running[i] = static_cast<std::uint8_t>(running[i] + d / r); // toward zero, never past the target
             } else {
                 running[i] = static_cast<std::uint8_t>(running[i] + (d > 0 ? 1 : -1));
-                wait[i] = FadeWait(absD, static_cast<std::int32_t>(r));
+                wait[i] = FadeWait(absD, r);
             }
         }
     }

@@ -76,8 +76,9 @@ TEST_F(Language, EveryLanguageKeepsTheRowsPlaceholders)
         const QStringList english = placeholders(row.English);
         withPlaceholders += english.isEmpty() ? 0 : 1;
         for (const char* other : {row.Portuguese, row.Spanish}) {
-            if (other)
+            if (other) {
                 EXPECT_EQ(placeholders(other), english) << row.Name << ": " << other;
+            }
         }
     }
     EXPECT_GE(withPlaceholders, 5); // LCopyPropertiesTo, LCopyScenesTo, LUsedChannelCount, the wizards

@@ -99,5 +99,7 @@ private:
     QStringList messages_;
 };
 
-// Installs a fresh test reporter and returns it; the seam owns it.
+// Installs a fresh test reporter and returns it. The seam owns it: the reference
+// holds until another reporter is installed or ResetGlobals runs (the fixture's
+// TearDown), so take it anew in each test.
 TTestReporter& InstallTestReporter();

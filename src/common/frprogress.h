@@ -18,4 +18,7 @@ public:
     // Shows pText, advances the bar by one (never past its maximum) and lets the
     // window be drawn before the caller's next step.
     void MoveNext(const QString& pText);
+
+    // The operation goes on whatever the user presses: Escape does not hide its window.
+    void reject() override {}
 };

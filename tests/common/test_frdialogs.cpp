@@ -195,6 +195,8 @@ TEST_F(CommonDialogs, ProgressAdvancesOneStepPerLineAndStopsAtItsMaximum)
         p.MoveNext(text);
     EXPECT_EQ(p.progress->value(), 6);
     EXPECT_EQ(p.lbDesc->text(), QStringLiteral("eight"));
+    QTest::keyClick(&p, Qt::Key_Escape);
+    EXPECT_TRUE(p.isVisible());
 }
 
 TEST_F(CommonDialogs, WaitWindowStartsEmptyAndKeepsItsLabelAcrossTheWidth)

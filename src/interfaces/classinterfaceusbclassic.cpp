@@ -4,6 +4,7 @@
 
 void TInterfaceUSBClassic::Connect()
 {
+    RefreshRate = 0;
     ConnectUSB({"Korvane USB interface", FT_STOP_BITS_2, 115200, isWriting, true});
 }
 

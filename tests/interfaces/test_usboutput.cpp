@@ -251,6 +251,21 @@ TEST_F(UsbOutputTest, FailuresWhileRunningDisconnectAtOnce)
     }
 }
 
+TEST_F(UsbOutputTest, UnpluggedDeviceFailsThePortAtTheNextPump)
+{
+    auto out = sim->AddOutputInterface();
+    auto d = driver();
+    d->Connect();
+    d->Process();
+    sim->Unplug(0);
+    d->Process();
+    EXPECT_TRUE(d->Error);
+    EXPECT_EQ(d->State, isClosed);
+    EXPECT_EQ(log().last(), "ERROR: USB WRITE ERR CODE: 1");
+    d->Connect(); // nothing at the index any more
+    EXPECT_TRUE(d->Error);
+}
+
 TEST_F(UsbOutputTest, ReconnectingAWorkingPortKeepsItWorking)
 {
     auto out = sim->AddOutputInterface();

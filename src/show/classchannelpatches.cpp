@@ -1,5 +1,11 @@
 #include "show/classchannelpatches.h"
 
+#include "common/xmlutil.h"
+#include "show/classchannelgroup.h"
+
+#include <algorithm>
+#include <stdexcept>
+
 TChannelArray<regChannelPatchListOrigin, CHANNEL_COUNT> ChannelPatchListOrigin;
 TChannelArray<regChannelPatchListDestination, CHANNEL_COUNT> ChannelPatchListDestination;
 
@@ -53,4 +59,123 @@ void PatchChannelWindow(int StartChannel, std::uint8_t* Out, int Count)
         const long long channel = static_cast<long long>(StartChannel) + k;
         Out[k] = channel >= 1 && channel <= CHANNEL_COUNT ? PatchedChannelValue(static_cast<int>(channel)) : 0;
     }
+}
+
+void TchannelPatchProfileItem::GetXML(pugi::xml_node Node) const
+{
+    SetAttributeInteger(Node, QStringLiteral("oC"), OriginChannel);
+    SetAttributeInteger(Node, QStringLiteral("dC"), DestinationChannel);
+}
+
+namespace {
+// The channel fields are 16-bit: a number that does not fit is a range error,
+// one past the channel space is the last channel.
+std::uint16_t readPatchChannel(pugi::xml_node Node, const QString& Name)
+{
+    const std::int32_t v = GetAttributeInteger(Node, Name);
+    if (v < 0 || v > 65535)
+        throw std::out_of_range("patch channel out of range: " + Name.toStdString() + "=" + std::to_string(v));
+    return static_cast<std::uint16_t>(std::min(v, CHANNEL_COUNT));
+}
+} // namespace
+
+void TchannelPatchProfileItem::Define(pugi::xml_node Node)
+{
+    // "oU" and "dU" (universes) are never written here; files hold absolute channels.
+    OriginChannel = readPatchChannel(Node, QStringLiteral("oC"));
+    DestinationChannel = readPatchChannel(Node, QStringLiteral("dC"));
+}
+
+void TchannelPatchProfile::GetXML(pugi::xml_node Node) const
+{
+    SetAttributeString(Node, QStringLiteral("name"), Name);
+    for (const TchannelPatchProfileItem& item : Items)
+        item.GetXML(AddChild(Node, QStringLiteral("item")));
+}
+
+void TchannelPatchProfile::Define(pugi::xml_node Node)
+{
+    Name = ShortText(GetAttributeString(Node, QStringLiteral("name")));
+    Items.clear();
+    for (pugi::xml_node child : ElementChildren(Node)) {
+        TchannelPatchProfileItem item;
+        item.Define(child);
+        Items.push_back(item);
+    }
+}
+
+void TchannelPatchProfile::LoadProfile() const
+{
+    ResetChannelPatchList();
+    for (const TchannelPatchProfileItem& item : Items)
+        AddChannelPatch(item.OriginChannel, item.DestinationChannel);
+}
+
+TchannelPatchProfile* TchannelPatchProfiles::Add(const QString& Name)
+{
+    auto profile = std::make_unique<TchannelPatchProfile>();
+    profile->Name = ShortText(Name);
+    ProfilesList.push_back(std::move(profile));
+    return ProfilesList.back().get();
+}
+
+void TchannelPatchProfiles::Remove(const TchannelPatchProfile* Profile)
+{
+    auto it = std::find_if(ProfilesList.begin(), ProfilesList.end(),
+                           [&](const auto& p) { return p.get() == Profile; });
+    if (it == ProfilesList.end())
+        return;
+    if (ActiveChannelPatchProfile == Profile)
+        SetNoActiveChannelPatchProfile();
+    ProfilesList.erase(it);
+}
+
+void TchannelPatchProfiles::Clear()
+{
+    SetNoActiveChannelPatchProfile();
+    ProfilesList.clear();
+}
+
+TchannelPatchProfile* TchannelPatchProfiles::GetChannelPatchProfileByName(const QString& Name) const
+{
+    for (const auto& profile : ProfilesList)
+        if (SameNameAsciiNoCase(profile->Name, Name))
+            return profile.get();
+    return nullptr;
+}
+
+void TchannelPatchProfiles::SetActiveChannelPatchProfile(const QString& Name)
+{
+    ActiveChannelPatchProfile = GetChannelPatchProfileByName(ShortText(Name));
+    if (ActiveChannelPatchProfile)
+        ActiveChannelPatchProfile->LoadProfile();
+    else
+        ResetChannelPatchList();
+}
+
+void TchannelPatchProfiles::SetNoActiveChannelPatchProfile()
+{
+    ActiveChannelPatchProfile = nullptr;
+    ResetChannelPatchList();
+}
+
+void TchannelPatchProfiles::GetXML(pugi::xml_node Node) const
+{
+    for (const auto& profile : ProfilesList)
+        profile->GetXML(AddChild(Node, QStringLiteral("profile")));
+    if (ActiveChannelPatchProfile)
+        SetAttributeString(Node, QStringLiteral("activeChannelPatch"), ActiveChannelPatchProfile->Name);
+}
+
+void TchannelPatchProfiles::Define(pugi::xml_node Node)
+{
+    // No reference to a freed profile may outlive the old list, nor its patches the output.
+    SetNoActiveChannelPatchProfile();
+    ProfilesList.clear();
+    for (pugi::xml_node child : ElementChildren(Node)) {
+        auto profile = std::make_unique<TchannelPatchProfile>();
+        profile->Define(child);
+        ProfilesList.push_back(std::move(profile));
+    }
+    SetActiveChannelPatchProfile(GetAttributeString(Node, QStringLiteral("activeChannelPatch")));
 }

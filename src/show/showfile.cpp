@@ -162,7 +162,7 @@ void TShow::PNewShow()
     Devices.clear();
     ParameterLibrary().Clear();
     Groups.Clear();
-    rawStates_.reset();
+    States.Clear();
     GroupNames.clear();
     GroupDevices.clear();
     ActiveStage = 0;
@@ -246,7 +246,7 @@ void TShow::GetXML(pugi::xml_document& Doc) const
     Groups.GetXML(AddChild(root, QStringLiteral("channelgroups")));
 
     moveNext(QStringLiteral("States"));
-    writeSection(root, "states", rawStates_, nullptr);
+    States.GetXML(AddChild(root, QStringLiteral("states")));
 
     moveNext(QStringLiteral("Quick macros"));
     QuickMacros.GetXML(AddChild(root, QStringLiteral("quickMacros")));
@@ -424,7 +424,8 @@ void TShow::Define(pugi::xml_node Root)
         Groups.Define(node);
 
     moveNext(QStringLiteral("States"));
-    readSection(Root, "states", rawStates_, nullptr);
+    if (pugi::xml_node node = FindNode(Root, QStringLiteral("states")))
+        States.Define(node);
 
     moveNext(QStringLiteral("Quick macros"));
     if (pugi::xml_node node = FindNode(Root, QStringLiteral("quickMacros"))) {

@@ -12,6 +12,7 @@
 #include "show/classminmax.h"
 #include "show/classprogramscene.h"
 #include "show/classsainterface.h"
+#include "show/classstate.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,6 +61,7 @@ public:
     TDeviceList Devices;
     TGroups Groups;
     TPrograms Programs{&Devices, &Groups};
+    TStates States;
     TMacros QuickMacros;
     TMinMaxTables MinMaxTables;
     TchannelPatchProfiles ChannelPatchProfiles;
@@ -150,7 +152,6 @@ private:
     TProgressSink* progress_ = nullptr;
     // Sections without an owner here, as they were read (empty document: none read).
     pugi::xml_document rawPad_;
-    pugi::xml_document rawStates_;
     pugi::xml_document rawPresets_;
     // The held copy of the file's "locations" element (empty document: none).
     pugi::xml_document locations_;

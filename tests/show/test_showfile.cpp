@@ -108,6 +108,10 @@ TEST_F(ShowFile, TheHandWrittenShowReadsAsWritten)
     EXPECT_EQ(s.Groups.ChannelGroups[0]->ChannelState[3], 0);
     ASSERT_EQ(s.QuickMacros.Macros.size(), 1u);
     EXPECT_EQ(s.QuickMacros.Macros[0]->MacroName, QStringLiteral("F1"));
+    ASSERT_EQ(s.States.Count(), 1);
+    EXPECT_EQ(s.States.States[0]->StateName, QStringLiteral("Look A"));
+    EXPECT_EQ(s.States.States[0]->ValuesManual[4], 0x80);
+    EXPECT_EQ(s.States.States[0]->LedFramesConfig.Count(), 1);
 
     ASSERT_NE(s.MinMaxTables.ActiveMinMaxTable, nullptr);
     EXPECT_EQ(ChannelMinTable[4], 10);
@@ -184,6 +188,7 @@ TEST_F(ShowFile, ANewShowEmptiesEverythingButTheFileName)
     EXPECT_TRUE(s.Devices.empty());
     EXPECT_EQ(s.Programs.Count(), 0);
     EXPECT_EQ(s.Groups.Count(), 0);
+    EXPECT_EQ(s.States.Count(), 0);
     EXPECT_TRUE(s.GroupNames.isEmpty());
     EXPECT_TRUE(s.QuickMacros.Macros.empty());
     EXPECT_EQ(ParameterLibrary().Color.Count(), 0);
@@ -375,12 +380,13 @@ TEST_F(ShowFile, SectionsWithoutAnOwnerHereSurviveOpenAndSave)
     TShow s;
     ASSERT_EQ(s.Open(show("unknown_sections.korvshow")), TOpenResult::Opened);
     ASSERT_NE(s.ChannelPatchProfiles.ActiveChannelPatchProfile, nullptr); // found without regard to case
+    EXPECT_EQ(s.States.Count(), 2);
     const QByteArray written = s.SaveToBytes();
     std::vector<std::string> order = kWriteOrder;
     order.push_back("futureSection");
     EXPECT_EQ(sectionNames(written), order);
     for (const char* kept : {R"(<pad trajectory="False" interval="3">)", R"(<points name="circle">)",
-                             R"(<state name="S2" />)", "<!--x-->", R"(<preset presetname="A" fader3="10" />)",
+                             "<!--x-->", R"(<preset presetname="A" fader3="10" />)",
                              R"(<futureSection mode="x">)", "text &amp; more"})
         EXPECT_TRUE(written.contains(kept)) << kept << "\n" << written.constData();
 
@@ -525,14 +531,18 @@ TEST_F(ShowFile, AFailedSaveKeepsThePreviousFileAndTheModifiedFlag)
     EXPECT_EQ(readFile(name), previous);
     EXPECT_EQ(readFile(TShow::BackupFileName(name)), backup);
     EXPECT_FALSE(WPShowFileBusy);
-    ASSERT_TRUE(QDir(TShow::TempFileName(name)).removeRecursively());
+}
 
+TEST_F(ShowFile, ASaveIntoAFolderThatCannotBeWrittenFailsCleanly)
+{
     if (::geteuid() == 0)
         GTEST_SKIP() << "a read-only folder does not stop the superuser";
-    // A folder that cannot be written.
+    TShow s;
+    s.Modified = true;
     const QString folder = baseDir() + QStringLiteral("locked/");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(s.Save(folder + QStringLiteral("show.korvshow")));
+    s.Modified = true;
     const QByteArray locked = readFile(folder + QStringLiteral("show.korvshow"));
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     reporter->Clear();

@@ -1,0 +1,346 @@
+#include "support/testsupport.h"
+
+#include "show/classchannelgroup.h"
+#include "show/classplayback.h"
+#include "show/classprogramscene.h"
+#include "show/classstate.h"
+#include "show/engine.h"
+
+#include <memory>
+
+namespace {
+
+class Playback : public KorvaneTest {
+protected:
+    TDeviceList devices;
+    TGroups groups;
+    TPrograms programs{&devices, &groups};
+    TPadSettings mainPad;
+
+    std::unique_ptr<TPlayback> make() { return std::make_unique<TPlayback>(&devices, &groups, &programs, &mainPad); }
+
+    TTamorinProgram* addProgram(const QString& name, std::initializer_list<int> ch1Values, int time = 1)
+    {
+        TTamorinProgram* p = programs.Add(name);
+        for (int v : ch1Values) {
+            auto scene = std::make_unique<TTamorinScene>();
+            scene->Channel[1] = static_cast<std::uint8_t>(v);
+            scene->SetSceneTime(time);
+            p->AddScene(std::move(scene));
+        }
+        return p;
+    }
+
+    // A state that plays one program in parallel mode onto channel 1.
+    static void playsOnChannel1(TState& s, const QString& program)
+    {
+        s.ProgramSequence = {program};
+        s.ProgramFilter.Add(program, QStringLiteral("0;1;;;0;"));
+        s.ProgramPlayEnabled = true;
+        s.ChannelSwitch[1] = 1;
+    }
+};
+
+TEST_F(Playback, NewPlaybackIsSilentAndIgnoresTicks)
+{
+    auto pb = make();
+    pb->ProcessOutput.ValuesManual[1] = 200;
+    pb->Execute();
+    pb->ExecuteWOTriggering();
+    pb->Trigger();
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+    pb->SetDimmer(50);
+    EXPECT_EQ(pb->Dimmer(), 0) << "no level without a state";
+    pb->SetActive(false);
+    EXPECT_FALSE(pb->Active());
+}
+
+TEST_F(Playback, LevelAttenuatesTheWholeFrame)
+{
+    TState s;
+    s.ValuesManual[1] = 201;
+    auto pb = make();
+    pb->SetState(&s);
+    struct Case {
+        std::uint8_t level;
+        int expected;
+    };
+    for (const Case& c : {Case{50, 100}, Case{100, 201}, Case{0, 0}, Case{FaderLevel(128), 100},
+                          Case{200, 201} /* past 100 counts as 100 */}) {
+        pb->SetDimmer(c.level);
+        pb->Execute();
+        EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], c.expected) << "level " << int(c.level);
+    }
+}
+
+TEST_F(Playback, LoadingAStateClearsThePreviousStatesSceneValues)
+{
+    addProgram(QStringLiteral("P"), {77}, 50);
+    TState a;
+    playsOnChannel1(a, QStringLiteral("P"));
+    TState b; // takes scene values on channel 1, runs no program
+    b.ChannelSwitch[1] = 1;
+    b.ValuesScene[1] = 33; // the surface's scene values are not the playback's
+
+    auto pb = make();
+    pb->SetState(&a);
+    pb->SetDimmer(100);
+    pb->Execute();
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 77);
+
+    pb->SetDimmer(0);
+    pb->SetState(&b);
+    pb->SetDimmer(100);
+    pb->Execute();
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+}
+
+TEST_F(Playback, TriggeredStateChangesSceneOnlyWhenTriggered)
+{
+    addProgram(QStringLiteral("P"), {10, 20});
+    TState s;
+    playsOnChannel1(s, QStringLiteral("P"));
+    s.SetTriggered(true);
+    auto pb = make();
+    pb->SetState(&s);
+    pb->SetDimmer(100);
+    auto out = [&] { return int(pb->ProcessOutput.ChannelOutArray[1]); };
+
+    for (int i = 0; i < 5; ++i) {
+        pb->Execute();
+        EXPECT_EQ(out(), 10) << "tick " << i;
+    }
+    pb->Trigger();
+    EXPECT_EQ(out(), 20);
+    pb->Execute();
+    EXPECT_EQ(out(), 20);
+    pb->Trigger();
+    EXPECT_EQ(out(), 10);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        pb->ExecuteWOTriggering();
+        seen.push_back(out());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{20, 10, 20, 10}));
+
+    // An untriggered state ignores the trigger.
+    s.SetTriggered(false);
+    const int before = out();
+    pb->Trigger();
+    EXPECT_EQ(out(), before);
+}
+
+TEST_F(Playback, PerProgramSettingsFromTheState)
+{
+    addProgram(QStringLiteral("A"), {1, 2, 3, 4});
+    addProgram(QStringLiteral("B"), {1, 2, 3});
+    addProgram(QStringLiteral("C"), {1, 2});
+    addProgram(QStringLiteral("NotInState"), {1});
+    TState s;
+    s.ProgramSequence = {QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("Gone")};
+    s.ProgramPlayCount.Add(QStringLiteral("a"), QStringLiteral("3")); // keys ignore letter case
+    s.ProgramStartScene.Add(QStringLiteral("A"), QStringLiteral("2"));
+    s.ProgramStopScene.Add(QStringLiteral("A"), QStringLiteral("3"));
+    s.ProgramLoopScene.Add(QStringLiteral("A"), QStringLiteral("1"));
+    s.ProgramFilter.Add(QStringLiteral("A"), QStringLiteral("0;1;;;1;"));
+    // Hand-edited entries that are no numbers take the defaults.
+    s.ProgramPlayCount.Add(QStringLiteral("C"), QStringLiteral("many"));
+    s.ProgramStartScene.Add(QStringLiteral("C"), QStringLiteral("1x"));
+    s.ProgramStopScene.Add(QStringLiteral("C"), QStringLiteral(""));
+    s.ProgramLoopScene.Add(QStringLiteral("C"), QStringLiteral("99")); // no such scene
+    s.TimerDelay = 20;
+
+    auto pb = make();
+    pb->SetTimeFactor(5);
+    pb->SetState(&s);
+    // Copies of the sequenced programs only (names ignoring case), while the sequence
+    // keeps the entries that name a copy exactly.
+    ASSERT_EQ(pb->PlaybackPrograms.Count(), 3);
+    EXPECT_EQ(pb->PlaybackPrograms.ProgramSequence, (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(pb->PlaybackPrograms.TimeFactor(), 25);
+    pb->SetTimeFactor(-5);
+    EXPECT_EQ(pb->PlaybackPrograms.TimeFactor(), 15);
+
+    struct Expect {
+        const char* name;
+        int playCount, start, stop, loop;
+        bool filtered;
+    };
+    for (const Expect& e : {Expect{"A", 3, 2, 3, 1, true}, Expect{"B", 0, 0, -1, -1, false},
+                            Expect{"C", 0, 0, -1, -1, false}}) {
+        const TTamorinProgram* p = pb->PlaybackPrograms.GetProgram(QString::fromLatin1(e.name));
+        ASSERT_NE(p, nullptr) << e.name;
+        EXPECT_EQ(p->PlayCount, e.playCount) << e.name;
+        EXPECT_EQ(p->StartSceneIndex(), e.start) << e.name;
+        EXPECT_EQ(p->StopSceneIndex(), e.stop) << e.name;
+        EXPECT_EQ(p->LoopSceneIndex(), e.loop) << e.name;
+        EXPECT_EQ(p->ActiveSceneIndex(), e.start) << e.name;
+        EXPECT_EQ(!p->Filter.FAsText.isEmpty(), e.filtered) << e.name;
+    }
+
+    // Editing the show's program later does not reach the loaded copy.
+    programs.GetProgram(QStringLiteral("A"))->Scenes.clear();
+    EXPECT_EQ(pb->PlaybackPrograms.GetProgram(QStringLiteral("A"))->SceneCount(), 4);
+}
+
+TEST_F(Playback, PadSettingsAndTimerFollowStateAndLevel)
+{
+    mainPad.PointsProgramCount = 3;
+    TState s;
+    s.PadProgram = 2;
+    s.PadPlayEnabled = true;
+    s.PadPlayInterval = 0;
+    s.PadTrajectory = false;
+    s.PadPrecision = 40;
+    auto pb = make();
+    auto& pad = dynamic_cast<TPadSettings&>(*pb->PlaybackPad);
+    pb->SetState(&s);
+    EXPECT_EQ(pad.PointsProgramCount, 1);
+    EXPECT_EQ(pad.ActivePointsProgram, 0);
+    EXPECT_EQ(pad.TimerInterval, 1);
+    EXPECT_FALSE(pad.Trajectory);
+    EXPECT_EQ(pad.Precision, 40);
+    EXPECT_TRUE(pad.TimerEnabled);
+    pb->SetDimmer(100);
+    pb->SetDimmer(0);
+    EXPECT_FALSE(pad.TimerEnabled) << "level 0 freezes the pad";
+    pb->SetDimmer(30);
+    EXPECT_TRUE(pad.TimerEnabled) << "raising the level restarts it";
+
+    s.PadProgram = 3; // the main pad has no such point program
+    pb->SetState(&s);
+    EXPECT_EQ(pad.PointsProgramCount, 0);
+}
+
+TEST_F(Playback, RaisingTheLevelReloadsTheStateUnlessReloadIsOff)
+{
+    TState s;
+    s.ValuesManual[1] = 120;
+    auto pb = make();
+    pb->SetState(&s);
+    s.ValuesManual[1] = 130; // edited after loading: the next raise takes it
+    pb->SetDimmer(100);
+    pb->Execute();
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 130);
+
+    auto input = make();
+    input->SetReloadState(false);
+    TState own;
+    input->SetState(&own);
+    own.ValuesManual[1] = 99;
+    input->SetDimmer(100);
+    input->Execute();
+    EXPECT_EQ(input->ProcessOutput.ValuesManual[1], 0);
+    EXPECT_EQ(input->Dimmer(), 100);
+}
+
+TEST_F(Playback, PadChaseFollowsTheSelectionByTheBuffer)
+{
+    const char* names[] = {"A", "Missing", "B", "C"};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 1)
+            continue;
+        auto d = std::make_unique<TDevice>();
+        d->DeviceName = QString::fromLatin1(names[i]);
+        d->StartChannel = 10 * i + 1;
+        d->ChannelCount = 2;
+        d->PanAvailable = true;
+        d->PanChannel = 1;
+        d->TiltAvailable = true;
+        d->TiltChannel = 2;
+        devices.push_back(std::move(d));
+    }
+    TState s;
+    s.SelectedDevices = {QStringLiteral("A"), QStringLiteral("Missing"), QStringLiteral("B"), QStringLiteral("C")};
+    s.PadDelay = 10;
+    auto pb = make();
+    pb->SetState(&s);
+
+    auto pan = [&](int fixture) { return int(pb->ProcessOutput.ValuesManual[10 * fixture + 1]); };
+    pb->PlaybackPad->OnChangePosition(1, 200, 0, 0);
+    EXPECT_EQ(pan(0), 1);
+    EXPECT_EQ(pan(2), 1) << "after loading every fixture starts at the same position";
+    EXPECT_EQ(pan(3), 1);
+    for (int move = 2; move <= 40; ++move)
+        pb->PlaybackPad->OnChangePosition(static_cast<std::uint8_t>(move), 200, 0, 0);
+    // A missing fixture still takes its place in the chase.
+    EXPECT_EQ(pan(0), 40);
+    EXPECT_EQ(pan(2), 20);
+    EXPECT_EQ(pan(3), 10);
+    EXPECT_EQ(pb->ProcessOutput.ValuesManual[2], 200) << "tilt";
+
+    // Past the history the oldest position is taken; a negative buffer counts as 0.
+    for (int buffer : {300, -5}) {
+        s.PadDelay = buffer;
+        pb->SetState(&s);
+        for (int move = 1; move <= 600; ++move)
+            pb->PadMove(static_cast<std::uint8_t>(move % 256), 0, 0, 0);
+        const int newest = 600 % 256;
+        EXPECT_EQ(pan(0), newest);
+        EXPECT_EQ(pan(3), buffer > 0 ? (600 - 499) % 256 : newest) << "buffer " << buffer;
+    }
+}
+
+TEST_F(Playback, FreedStateIsNeverLeftReferenced)
+{
+    TStates states;
+    auto first = std::make_unique<TState>();
+    first->ValuesManual[1] = 90;
+    TState* held = states.AddState(std::move(first));
+    auto pb = make();
+    auto other = make();
+    pb->SetState(held);
+    other->SetState(held);
+    pb->SetDimmer(100);
+    pb->Execute();
+    ASSERT_EQ(pb->ProcessOutput.ChannelOutArray[1], 90);
+
+    // Replacing the cell's state, as clearing a state does, frees the old one.
+    states.States[0] = std::make_unique<TState>();
+    EXPECT_EQ(pb->State(), nullptr);
+    EXPECT_EQ(other->State(), nullptr);
+    EXPECT_EQ(pb->Dimmer(), 0);
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+    pb->Execute();
+    pb->SetDimmer(100);
+    pb->Trigger();
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+
+    // Moving to another state lets go of the first; a new show frees them all.
+    pb->SetState(states.States[0].get());
+    auto second = std::make_unique<TState>();
+    TState* kept = states.AddState(std::move(second));
+    other->SetState(kept);
+    other->SetState(states.States[0].get());
+    states.Clear();
+    EXPECT_EQ(pb->State(), nullptr);
+    EXPECT_EQ(other->State(), nullptr);
+
+    // A playback freed before its state leaves nothing behind in the state.
+    auto last = std::make_unique<TState>();
+    {
+        auto shortLived = make();
+        shortLived->SetState(last.get());
+    }
+    last.reset();
+}
+
+TEST_F(Playback, ClearEmptiesThePlaybackButKeepsTheFrame)
+{
+    addProgram(QStringLiteral("P"), {10});
+    TState s;
+    playsOnChannel1(s, QStringLiteral("P"));
+    auto pb = make();
+    pb->SetState(&s);
+    pb->SetDimmer(100);
+    pb->Execute();
+    pb->Clear();
+    EXPECT_EQ(pb->State(), nullptr);
+    EXPECT_EQ(pb->Dimmer(), 0);
+    EXPECT_EQ(pb->PlaybackPrograms.Count(), 0);
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 10);
+    pb->SetState(nullptr);
+    EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+}
+
+} // namespace

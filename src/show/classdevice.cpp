@@ -303,6 +303,16 @@ QString ledFrameIcon()
 
 } // namespace
 
+QString FixtureTypeName(std::int32_t FixtureType)
+{
+    const QString* names[] = {&LFixtureOther,       &LFixtureDimmer,     &LFixtureScan,     &LFixtureMovehead,
+                              &LFixtureLEDRGBRound, &LFixtureLEDRGBRect, &LFixtureLEDRound, &LFixtureLEDRect,
+                              &LFixtureLEDFrame,    &LFixtureStrobe,     &LFixtureLaser};
+    if (FixtureType < 0 || FixtureType > ftLaser)
+        return LFixtureOther;
+    return *names[FixtureType];
+}
+
 const QString& DefaultDeviceImage(std::int32_t FixtureType)
 {
     static const std::array<QString, 11> icons = {

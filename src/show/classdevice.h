@@ -164,12 +164,21 @@ public:
     // There is no 3D view.
     void Refresh3D() {}
 
+    // Fill the fixture from an Avolites personality or a Regia fixture text; range
+    // names go into the program's parameter library (or Library). In classdeviceimport.cpp.
+    void LoadFromAvolites(const QString& Text);
+    void LoadFromAvolites(const QString& Text, TParameterLibraries& Library);
+    void LoadFromRegia(const QString& Text);
+
     // The absolute channel of a role channel.
     std::int64_t AbsoluteChannel(std::int32_t RoleChannel) const
     {
         return std::int64_t(StartChannel) + RoleChannel - 1;
     }
 };
+
+// The name of a fixture type in the chosen language ("Other" for unknown types).
+QString FixtureTypeName(std::int32_t FixtureType);
 
 // The built-in icon of a fixture type (the generic one for unknown types).
 const QString& DefaultDeviceImage(std::int32_t FixtureType);

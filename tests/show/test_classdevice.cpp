@@ -478,4 +478,53 @@ TEST_F(DeviceTest, FixturesAreFoundByTheirExactName)
     EXPECT_EQ(GetDevice(nullptr, "Spot"), nullptr);
 }
 
+TEST_F(DeviceTest, FixtureTypeNames)
+{
+    EXPECT_EQ(FixtureTypeName(ftScan), "Scan (moving mirror)");
+    EXPECT_EQ(FixtureTypeName(ftLaser), "Laser");
+    EXPECT_EQ(FixtureTypeName(11), "Other");
+    EXPECT_EQ(FixtureTypeName(-1), "Other");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeviceTest, OlderFixtureFileReads)
+{
+    pugi::xml_document doc;
+    const QByteArray bytes = readFile(dataFile("device_older_form.xml"));
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), std::size_t(bytes.size())));
+    TDevice d;
+    d.Define("", doc.document_element());
+    EXPECT_EQ(d.DeviceName, "Old Spot");
+    EXPECT_EQ(d.X, 12);
+    EXPECT_EQ(d.StartChannel, 522);
+    EXPECT_EQ(d.FixtureType, ftMovehead);
+    EXPECT_EQ(d.Angle3DPan, 540);
+    EXPECT_EQ(d.LEDFrameRows, 1);
+    EXPECT_EQ(d.LaserType, "G");
+    EXPECT_EQ(d.ChannelDesc, (QStringList{"pan", "tilt", "", "", "", "", "", ""}));
+    ASSERT_EQ(d.ColorI.ParametersValues.size(), 2u);
+    EXPECT_EQ(d.ColorI.ParametersValues[0].ColorI, 0x0000FFu);
+    EXPECT_EQ(d.ColorI.ParametersValues[1].ColorI, 0xFFFFFFu);
+    EXPECT_EQ(d.ColorI.ParametersValues[1].MaxValue, 0);
+    ASSERT_NE(d.Macros.Get("Lamp on"), nullptr);
+    EXPECT_EQ(d.Macros.Get("Lamp on")->MacroItems.size(), 2u);
+
+    TProcessOutput out;
+    d.SetMacro(out, "Lamp on");
+    EXPECT_EQ(out.ValuesManual[529], 255);
+    EXPECT_EQ(out.ValuesManual[524], 5);
+
+    // Written back in today's form, it reads back to the same bytes.
+    pugi::xml_document first;
+    d.GetXML(first);
+    TDevice again;
+    again.Define("", first.child("device"));
+    pugi::xml_document second;
+    again.GetXML(second);
+    EXPECT_EQ(save(first), save(second));
+}
+
 } // namespace

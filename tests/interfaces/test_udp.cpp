@@ -173,10 +173,11 @@ TEST_F(UdpTest, NormalizeIPv4AcceptsOnlyFourNumbersUpTo255)
     };
     for (const auto& c : cases) {
         const auto r = NormalizeIPv4(c.in);
-        if (c.out)
+        if (c.out) {
             EXPECT_EQ(r.value_or("refused"), c.out) << c.in;
-        else
+        } else {
             EXPECT_FALSE(r) << c.in;
+        }
     }
 }
 

@@ -1,0 +1,63 @@
+#include "interfaces/classinterfaceartnetserver.h"
+
+#include "show/classchannelpatches.h"
+
+#include <exception>
+
+TInterfaceArtNetServer::TInterfaceArtNetServer(const QString& Port)
+    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>())
+{
+}
+
+TInterfaceArtNetServer::~TInterfaceArtNetServer() = default;
+
+void TInterfaceArtNetServer::Connect()
+{
+    Error = false;
+    Status.clear();
+    LogInfo(QStringLiteral("CONNECT PORT: ") + Port);
+    try {
+        ArtNet->SetBindIP(ArtNetIP);
+        ArtNet->SetLocalConnection(false);
+        ArtNet->Connect(false);
+        State = isWriting;
+    } catch (const std::exception&) {
+        // The peer's own error text tells what went wrong.
+    }
+    if (!ArtNet->Connected()) {
+        ArtNet->Disconnect();
+        Error = true;
+        Status = ArtNet->GetLastError();
+        State = isClosed;
+        LogError(Status);
+    }
+}
+
+void TInterfaceArtNetServer::Process()
+{
+    switch (State) {
+    case isWriting:
+        // Always 512 channels, whatever the port's channel count.
+        PatchChannelWindow(StartChannel, Channels.data(), 512);
+        ArtNet->Send_ArtDmx(ArtNetUniverse, 0, Channels, 512);
+        State = isReading;
+        break;
+    case isReading:
+        State = isWriting;
+        break;
+    default:
+        break;
+    }
+}
+
+void TInterfaceArtNetServer::Disconnect()
+{
+    TInterfaceBase::Disconnect();
+    if (State != isClosed) {
+        ArtNet->SetOnArtDmx({});
+        ArtNet->Disconnect();
+        State = isClosed;
+        Error = false;
+        Status.clear();
+    }
+}

@@ -87,7 +87,7 @@ void collectAccelTargets(QObject* parent, QList<TAccelTarget>& targets)
 {
     for (QObject* child : parent->children()) {
         if (auto* button = qobject_cast<QPushButton*>(child)) {
-            if (button->metaObject() == &QPushButton::staticMetaObject)
+            if (typeid(*button) == typeid(QPushButton)) // picture buttons and other subclasses are never plain
                 targets.append({TAccelTarget::PushButton, child});
         } else if (qobject_cast<QRadioButton*>(child)) {
             targets.append({TAccelTarget::RadioButton, child});

@@ -24,7 +24,8 @@ public:
 
 // Gives the window's plain push buttons, then its radio buttons, menu items and
 // check boxes an accelerator ("&" before a letter), no two with the same letter.
-// Picture buttons (TBitBtn) and tool buttons are left as they are.
+// Only QPushButton itself is a plain push button: picture buttons (TBitBtn), any
+// other subclass and tool buttons are left as they are.
 void PutAccelInForm(QWidget* Fr);
 // Moves the window to the centre of its screen.
 void CenterOnScreen(QWidget* form);

@@ -14,6 +14,11 @@ namespace {
 
 class PutAccel : public KorvaneTest {};
 
+// A button class of a window's own, made without Q_OBJECT.
+struct TOwnButton : QPushButton {
+    using QPushButton::QPushButton;
+};
+
 template <typename T>
 T* add(QWidget* parent, const QString& caption)
 {
@@ -74,12 +79,14 @@ TEST_F(PutAccel, PictureAndToolButtonsAndMarkedCaptionsStayAsTheyAre)
     QWidget form;
     auto* picture = add<TBitBtn>(&form, QStringLiteral("English"));
     auto* tool = add<QToolButton>(&form, QStringLiteral("Tool"));
+    auto* own = add<TOwnButton>(&form, QStringLiteral("Own"));
     auto* marked = add<QPushButton>(&form, QStringLiteral("Ca&ncel"));
     auto* empty = add<QPushButton>(&form, QString());
     auto* next = add<QPushButton>(&form, QStringLiteral("Next"));
     PutAccelInForm(&form);
     EXPECT_EQ(picture->text(), QStringLiteral("English"));
     EXPECT_EQ(tool->text(), QStringLiteral("Tool"));
+    EXPECT_EQ(own->text(), QStringLiteral("Own"));
     EXPECT_EQ(marked->text(), QStringLiteral("Ca&ncel"));
     EXPECT_EQ(empty->text(), QString());
     EXPECT_EQ(next->text(), QStringLiteral("N&ext")); // "n" is Cancel's, whatever the case

@@ -59,7 +59,7 @@ protected:
 };
 
 // One program A -> transition -> B in parallel mode, through the main output processor.
-TEST_F(ProgramList, WorkedExampleOfATransitionProgram)
+TEST_F(ProgramList, TransitionProgramThroughTheOutputProcessor)
 {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string("<programs><program name=\"P\"><scenes><scene value=\"64\" type=\"0\" time=\"2\"/>"
@@ -102,7 +102,7 @@ TEST_F(ProgramList, WorkedExampleOfATransitionProgram)
     }
 }
 
-TEST_F(ProgramList, WorkedExampleWithTimeFactorAndInContinuousMode)
+TEST_F(ProgramList, TransitionProgramWithTimeFactorAndInContinuousMode)
 {
     auto build = [this] {
         TTamorinProgram* p = programs.Add(QStringLiteral("P"));

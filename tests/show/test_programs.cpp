@@ -350,6 +350,51 @@ TEST_F(Programs, TransitionFadesBetweenItsNeighbours)
     }
 }
 
+TEST_F(Programs, ShortAndShortenedTransitionsLandOnTheirTarget)
+{
+    auto clock = [](TTamorinProgram& p, TDMXArray& dmx) {
+        bool changed = false, ended = false;
+        p.ClockCicle(dmx, changed, true, ended, true, false);
+        return static_cast<int>(dmx[1]);
+    };
+    {
+        // A transition of one tick has no tick left to divide by: it takes the next scene's values.
+        TTamorinProgram p;
+        p.AddScene(valueScene(1, {{1, 100}}));
+        p.AddScene(transitionScene(1));
+        p.AddScene(valueScene(1, {{1, 40}}));
+        p.Filter.SetAsText(QStringLiteral("0;1;;;0;"));
+        p.Reset();
+        TDMXArray dmx;
+        std::vector<int> ch1;
+        for (int i = 0; i < 4; ++i)
+            ch1.push_back(clock(p, dmx));
+        EXPECT_EQ(ch1, (std::vector<int>{100, 40, 40, 100}));
+    }
+    {
+        // The time factor drops while a stop-scene transition fades: its count passes the
+        // new run length, no tick remains, and the fade lands without a wrap.
+        for (int factor : {-80, -95}) {
+            TTamorinProgram p;
+            p.AddScene(valueScene(2, {{1, 100}}));
+            p.AddScene(transitionScene(10));
+            p.AddScene(valueScene(2, {{1, 0}}));
+            p.SetStopSceneIndex(1);
+            p.Filter.SetAsText(QStringLiteral("0;1;;;0;"));
+            p.Reset();
+            TDMXArray dmx;
+            std::vector<int> ch1;
+            for (int i = 0; i < 4; ++i)
+                ch1.push_back(clock(p, dmx));
+            p.SetTimeFactor(factor); // run length 2 (count 2) or 1 (count above it)
+            for (int i = 0; i < 3; ++i)
+                ch1.push_back(clock(p, dmx));
+            EXPECT_EQ(ch1, (std::vector<int>{100, 100, 89, 78, 0, 0, 0})) << factor;
+            EXPECT_EQ(p.ActiveSceneIndex(), 1);
+        }
+    }
+}
+
 TEST_F(Programs, TransitionOnlyAndTransitionAtTheLoop)
 {
     {

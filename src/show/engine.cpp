@@ -4,14 +4,26 @@
 #include "show/classprogramscene.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
+// Sixteen channels at a time through local blocks, so the compiler sees that the
+// two arrays cannot overlap and turns the block into a few vector instructions.
 void takeHighest(std::uint8_t* h, const TDMXArray& source)
 {
+    constexpr int BLOCK = 16;
+    static_assert(CHANNEL_COUNT % BLOCK == 0);
     const std::uint8_t* s = source.data();
-    for (int i = 0; i < CHANNEL_COUNT; ++i)
-        h[i] = std::max(h[i], s[i]);
+    for (int i = 0; i < CHANNEL_COUNT; i += BLOCK) {
+        std::uint8_t a[BLOCK];
+        std::uint8_t b[BLOCK];
+        std::memcpy(a, h + i, BLOCK);
+        std::memcpy(b, s + i, BLOCK);
+        for (int j = 0; j < BLOCK; ++j)
+            a[j] = std::max(a[j], b[j]);
+        std::memcpy(h + i, a, BLOCK);
+    }
 }
 
 } // namespace

@@ -110,13 +110,19 @@ class TShow::TBusy {
 public:
     explicit TBusy(TShow& show) : show_(show)
     {
-        ++show_.busy_;
-        WPShowFileBusy = true;
+        if (show_.busy_++ == 0) {
+            WPShowFileBusy = true;
+            if (show_.OnBusyChanged)
+                show_.OnBusyChanged(true);
+        }
     }
     ~TBusy()
     {
-        if (--show_.busy_ == 0)
+        if (--show_.busy_ == 0) {
             WPShowFileBusy = false;
+            if (show_.OnBusyChanged)
+                show_.OnBusyChanged(false);
+        }
     }
     TBusy(const TBusy&) = delete;
     TBusy& operator=(const TBusy&) = delete;

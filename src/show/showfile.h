@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Set while a show is started, opened or saved: the engine tick and the interface
 // pump do nothing meanwhile and no input action runs, since the progress window
@@ -97,9 +98,16 @@ public:
 
     // New, Open or Save under way (WPShowFileBusy mirrors it).
     bool Busy() const { return busy_ > 0; }
+    // Told when New, Open or Save begins (true) and ends (false), on every way out,
+    // so the owner can hold the engine tick and the interface pump meanwhile.
+    std::function<void(bool)> OnBusyChanged;
 
     // Owners of sections kept elsewhere; nullptr keeps the section as read. Not owned.
+    // The pad's Define gives the pad one empty point program when it has none after
+    // reading, also when the file has no "pad".
     void SetPadSection(TShowSection* Owner) { pad_ = Owner; }
+    // The presets' Define sees the file's comments among the children of "presets":
+    // the child at position i, comments counted, is preset i when named exactly "preset".
     void SetPresetsSection(TShowSection* Owner) { presets_ = Owner; }
     // The progress window of New, Open and Save; nullptr for none. Not owned.
     void SetProgress(TProgressSink* Progress) { progress_ = Progress; }

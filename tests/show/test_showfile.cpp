@@ -432,6 +432,8 @@ TEST_F(ShowFile, ProgressStepsAndTheBusyFlag)
     TShow s;
     RecordingProgress progress;
     s.SetProgress(&progress);
+    std::vector<bool> busyChanges;
+    s.OnBusyChanged = [&](bool busy) { busyChanges.push_back(busy); };
     const QString name = baseDir() + QStringLiteral("steps");
     ASSERT_TRUE(s.Save(name));
     EXPECT_EQ(progress.Captions, QStringList{QStringLiteral("Save ") + name + QStringLiteral(".korvshow")});
@@ -454,6 +456,8 @@ TEST_F(ShowFile, ProgressStepsAndTheBusyFlag)
                            "Refreshing programs/scenes"}));
     EXPECT_EQ(progress.Finished, 1);
     EXPECT_TRUE(progress.BusyAtEveryStep);
+    // Once on and once off per operation, however deep they nest (Open runs New).
+    EXPECT_EQ(busyChanges, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(s.Busy());
     EXPECT_FALSE(WPShowFileBusy);
 }

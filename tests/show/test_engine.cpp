@@ -127,8 +127,6 @@ TEST_F(Engine, InactiveProgramsLeaveTheSceneValues)
     engine.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 9);
 
-    int changes = 0;
-    engine.OnSceneChange = [&] { ++changes; };
     programs.SetActive(true);
     engine.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 50);

@@ -2,6 +2,7 @@
 
 #include "show/classminmax.h"
 #include "show/classprogramscene.h"
+#include "show/showfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,7 +47,7 @@ TEngine::TEngine(const TDeviceList* Devices, const TGroups* Groups, TPrograms* P
 
 void TEngine::tmrTimeBaseTimer()
 {
-    if (ProgramEnded || Suspended)
+    if (ProgramEnded || WPShowFileBusy)
         return;
     if (WPMode == pmZezeDIR) {
         if (WPrograms) {

@@ -35,10 +35,9 @@ public:
     TEngine(const TEngine&) = delete;
     TEngine& operator=(const TEngine&) = delete;
 
-    // The closing flag: while set the tick does nothing.
+    // The closing flag: while set the tick does nothing. Neither does it while a show
+    // is started, opened or saved (WPShowFileBusy).
     bool ProgramEnded = false;
-    // Set while a show is opened, saved or replaced: the tick does nothing then either.
-    bool Suspended = false;
     // The show's programs, clocked in edit-DMX mode; not owned.
     TPrograms* WPrograms = nullptr;
     // The main output processor of the edit surface.

@@ -5,6 +5,7 @@
 #include "show/classprogramscene.h"
 #include "show/classstate.h"
 #include "show/engine.h"
+#include "show/showfile.h"
 
 #include <pugixml.hpp>
 
@@ -100,15 +101,15 @@ TEST_F(Engine, PlaybackMergeTakesTheHighestPlaybackAndNeverTheMainProcessor)
         EXPECT_EQ(ChannelOut[c], expected[static_cast<std::size_t>(c - 1)]) << "channel " << c;
 }
 
-TEST_F(Engine, NothingChangesWhileClosingOrSuspended)
+TEST_F(Engine, NothingChangesWhileClosingOrWhileTheShowFileIsBusy)
 {
     engine.WProcessOutput.ValuesManual[1] = 100;
-    for (bool TEngine::*flag : {&TEngine::ProgramEnded, &TEngine::Suspended}) {
+    for (bool* flag : {&engine.ProgramEnded, &WPShowFileBusy}) {
         ChannelOut[1] = 9;
-        engine.*flag = true;
+        *flag = true;
         engine.tmrTimeBaseTimer();
         EXPECT_EQ(ChannelOut[1], 9);
-        engine.*flag = false;
+        *flag = false;
     }
     engine.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 100);

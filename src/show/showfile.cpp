@@ -339,6 +339,8 @@ bool TShow::Save(const QString& FileName)
         if (error.isEmpty()) {
             bool movedToBackup = false;
             if (QFileInfo::exists(name)) {
+                // The new file keeps who may read and write the old one.
+                QFile::setPermissions(temp, QFileInfo(name).permissions());
                 // A backup that cannot be made does not stop the save.
                 QFile::remove(backup);
                 movedToBackup = QFile::rename(name, backup);

@@ -480,8 +480,12 @@ TEST_F(ShowFile, SavingKeepsThePreviousFileAsBackup)
     const QByteArray second = readFile(name);
     EXPECT_EQ(readFile(TShow::BackupFileName(name)), first);
 
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(name, mode));
     s.GroupNames = {QStringLiteral("three")};
     ASSERT_TRUE(s.Save(name));
+    EXPECT_EQ(QFileInfo(name).permissions(), mode); // the new file keeps the old one's permissions
     EXPECT_EQ(readFile(TShow::BackupFileName(name)), second); // the older backup is replaced
     EXPECT_TRUE(readFile(name).contains(R"(groupname="three")"));
     EXPECT_FALSE(QFileInfo::exists(TShow::TempFileName(name)));

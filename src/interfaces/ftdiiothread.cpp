@@ -95,7 +95,10 @@ void TFtdiIoThread::Run()
 {
     std::vector<std::uint8_t> buffer(kReadChunk);
     std::unique_lock<std::mutex> g(lock_);
-    while (!stop_) {
+    for (;;) {
+        // A close still sends what was handed over before it (the ping's two frames).
+        if (stop_ && (writes_.empty() || error_ != FT_OK))
+            break;
         if (!calls_.empty()) {
             auto call = std::move(calls_.front());
             calls_.pop_front();
@@ -121,6 +124,8 @@ void TFtdiIoThread::Run()
             changed_.notify_all();
             continue;
         }
+        if (stop_)
+            continue;
         std::uint32_t got = 0;
         g.unlock();
         const FT_STATUS st = backend_->Read(device_, buffer.data(), kReadChunk, got, 0);

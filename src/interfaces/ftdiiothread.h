@@ -18,7 +18,7 @@
 class TFtdiIoThread {
 public:
     TFtdiIoThread(std::shared_ptr<TFtdiBackend> backend, TFtdiDeviceId device);
-    // Stops the thread; an operation under way on the wire ends first.
+    // Stops the thread once the writes handed over have left (unless the device failed).
     ~TFtdiIoThread();
     TFtdiIoThread(const TFtdiIoThread&) = delete;
     TFtdiIoThread& operator=(const TFtdiIoThread&) = delete;

@@ -6,10 +6,12 @@
 
 namespace {
 
-// Vendor and product id 0 make libftdi search FTDI's standard ids (vendor 0x0403
-// with the products of its own list), which is where the maker's interfaces answer.
-constexpr int kFtdiSearchVendor = 0;
-constexpr int kFtdiSearchProduct = 0;
+// The USB ids searched: vendor and product 0 make libftdi search FTDI's standard
+// ids (vendor 0x0403 with the products of its own list), where the maker's interfaces answer.
+constexpr struct {
+    int Vendor;
+    int Product;
+} kFtdiSearchIds{0, 0};
 
 struct TContextFree {
     void operator()(ftdi_context* c) const { ftdi_free(c); }
@@ -25,7 +27,7 @@ using TList = std::unique_ptr<ftdi_device_list, TListFree>;
 FT_STATUS listDevices(ftdi_context* ctx, TList& list, std::uint32_t& count)
 {
     ftdi_device_list* raw = nullptr;
-    const int n = ftdi_usb_find_all(ctx, &raw, kFtdiSearchVendor, kFtdiSearchProduct);
+    const int n = ftdi_usb_find_all(ctx, &raw, kFtdiSearchIds.Vendor, kFtdiSearchIds.Product);
     list.reset(raw);
     if (n < 0) {
         count = 0;

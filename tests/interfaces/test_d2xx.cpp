@@ -202,6 +202,25 @@ TEST_F(FtdiTest, IoThreadWritesCopiesAndReadsIntoABoundedBuffer)
     EXPECT_FALSE(out->IsOpen());
 }
 
+TEST_F(FtdiTest, CloseSendsWhatWasWrittenBeforeIt)
+{
+    sim->SetUseIoThread(true);
+    auto out = sim->AddOutputInterface();
+    FT_HANDLE h = 0;
+    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    FT_SetBaudRate(h, 115200);
+    FT_SetDataCharacteristics(h, 8, FT_STOP_BITS_2, 0);
+    TBytes frame(515, 0);
+    frame[0] = 0x6A;
+    frame[1] = 0xB2;
+    frame[514] = 0xA6;
+    std::uint32_t written = 0;
+    FT_Write(h, frame.data(), 515, &written);
+    FT_Write(h, frame.data(), 515, &written);
+    EXPECT_EQ(FT_Close(h), FT_OK);
+    EXPECT_EQ(out->Frames().size(), 2u);
+}
+
 // Where no device is present the real backend lists nothing and opens nothing.
 TEST(FtdiLibBackend, EnumeratesWithoutDevicesWithoutCrashing)
 {

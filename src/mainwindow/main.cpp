@@ -1,25 +1,33 @@
 #include "common/basedir.h"
 #include "common/dialogreportergui.h"
 #include "common/dmxpublic.h"
-#include "common/language.h"
+#include "mainwindow/frintro.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/settings.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvane"));
+    // A base folder that cannot be made still lets the program run, without log or settings.
     InitBaseDir();
+    WPVersion = ReadVersion(WPBaseDir);
     InstallDialogReporter();
-    // Until the main window reads the stored language, the texts are English.
-    PConfigLanguage();
 
-    QWidget window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("Korvane"));
-    window.resize(1024, 700);
-    SetMainWindow(&window);
-    window.show();
+    auto* splash = new TfrmIntro;
+    splash->show();
+    splash->repaint();
+
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+    TfrmMain window(arguments);
+
+    splash->repaint();
+    delete splash;
+    // The window ends the program once its close sequence has run.
     return QApplication::exec();
 }

@@ -1,0 +1,152 @@
+#include "mainwindow/settings.h"
+
+#include "common/classlog.h"
+#include "common/dmxpublic.h"
+#include "common/xmlutil.h"
+#include "interfaces/classinterfaceinfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sstream>
+
+namespace {
+QString name(const char* n) { return QString::fromLatin1(n); }
+} // namespace
+
+TSettings::TSettings()
+{
+    root_ = doc_.append_child("config");
+}
+
+void TSettings::Load(const QString& FileName)
+{
+    doc_.reset();
+    unreadable_ = false;
+    unreadableFile_.clear();
+    QFile file(FileName);
+    if (file.exists()) {
+        QString why;
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = file.errorString();
+        } else {
+            const QByteArray bytes = file.readAll();
+            const pugi::xml_parse_result result = doc_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+            if (!result) {
+                why = QString::fromUtf8(result.description());
+                doc_.reset();
+            }
+        }
+        if (!why.isEmpty()) {
+            // Starting from defaults is right, but the operator's file must not vanish
+            // silently at the next close: it is set aside then.
+            unreadable_ = true;
+            unreadableFile_ = FileName;
+            LogError(QStringLiteral("SETTINGS: ") + FileName + QStringLiteral(": ") + why);
+        }
+    }
+    root_ = doc_.document_element();
+    if (!root_)
+        root_ = AddChild(doc_, pugi::xml_node(), QStringLiteral("config"));
+}
+
+bool TSettings::Save(const QString& FileName)
+{
+    if (unreadable_ && unreadableFile_ == FileName && QFile::exists(FileName)) {
+        const QString bad = BadFileName(FileName);
+        QFile::remove(bad);
+        if (!QFile::rename(FileName, bad))
+            LogError(QStringLiteral("SETTINGS: cannot keep ") + FileName + QStringLiteral(" as ") + bad);
+        unreadable_ = false;
+    }
+    std::ostringstream out;
+    doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string text = out.str();
+    const QString temp = TempFileName(FileName);
+    QFile file(temp);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    ok = ok && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    ok = file.flush() && ok;
+    file.close();
+    if (ok) {
+        // QFile::rename does not replace; the old file goes only once the new one is whole.
+        if (QFile::exists(FileName) && !QFile::remove(FileName))
+            ok = false;
+        else
+            ok = QFile::rename(temp, FileName);
+    }
+    if (!ok) {
+        LogError(QStringLiteral("SETTINGS: cannot write ") + FileName);
+        QFile::remove(temp);
+    }
+    return ok;
+}
+
+bool TSettings::Has(const char* Name) const { return HasAttribute(root_, name(Name)); }
+
+bool TSettings::Bool(const char* Name, bool Default) const
+{
+    return Has(Name) ? GetAttributeBoolean(root_, name(Name)) : Default;
+}
+
+std::int32_t TSettings::Int(const char* Name, std::int32_t Default) const
+{
+    return Has(Name) ? GetAttributeInteger(root_, name(Name)) : Default;
+}
+
+QString TSettings::String(const char* Name) const { return GetAttributeString(root_, name(Name)); }
+
+void TSettings::SetBool(const char* Name, bool Value) { SetAttributeBoolean(root_, name(Name), Value); }
+void TSettings::SetInt(const char* Name, std::int32_t Value) { SetAttributeInteger(root_, name(Name), Value); }
+void TSettings::SetString(const char* Name, const QString& Value) { SetAttributeString(root_, name(Name), Value); }
+
+pugi::xml_node TSettings::InterfacesNode() const { return FindNode(root_, QStringLiteral("interfaces")); }
+
+void TSettings::ReplaceInterfaces(const TInterfacesInfo& Interfaces)
+{
+    for (pugi::xml_node old = InterfacesNode(); old; old = InterfacesNode())
+        root_.remove_child(old);
+    Interfaces.GetXML(AddChild(root_, QStringLiteral("interfaces")));
+}
+
+QString ReadVersion(const QString& BaseDir)
+{
+    QFile file(BaseDir + QStringLiteral("ver.dat"));
+    if (!file.exists())
+        return QStringLiteral("200?");
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString line = QString::fromUtf8(file.readLine());
+    while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return ShortText(line);
+}
+
+QString VersionLabel(const QString& Version)
+{
+    return Version.left(1) + QStringLiteral(".") + Version.mid(1, 3);
+}
+
+std::int32_t PanelSize(std::int32_t Stored, std::int32_t Total, int Tenths)
+{
+    if (Stored != 0)
+        return Stored;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(Total) * Tenths / 10);
+}
+
+QString MainCaption(const QString& Program, const QString& FileName)
+{
+    return FileName.isEmpty() ? Program : Program + QStringLiteral(" | ") + FileName;
+}
+
+QString FirstShowFile(const QString& Argument, const QString& BaseDir)
+{
+    if (Argument.isEmpty())
+        return QString();
+    if (QFileInfo(Argument).isFile())
+        return Argument;
+    const QString inShows = BaseDir + QStringLiteral("shows/") + Argument;
+    if (QFileInfo(inShows).isFile())
+        return inShows;
+    return QString();
+}

@@ -1,0 +1,643 @@
+// The main window as the program starts it: start-up order, settings, timers,
+// the interface pump, the close sequence and the show-file questions.
+
+#include "../interfaces/test_interfaceinfostub.h"
+#include "common/classlog.h"
+#include "common/dmxpublic.h"
+#include "common/frhelphintwarning.h"
+#include "common/dmxutilsgui.h"
+#include "common/frlanguage.h"
+#include "common/language.h"
+#include "mainwindow/frmain.h"
+#include "show/classaction.h"
+#include "support/modalhelper.h"
+#include "support/testreporter.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTest>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// The window with its command dispatcher watched.
+class TWatchedMain : public TfrmMain {
+public:
+    using TfrmMain::TfrmMain;
+    struct TCommand {
+        QString Code;
+        int Value;
+        int Channel;
+    };
+    QList<TCommand> Commands;
+    bool FailCommands = false;
+    void ExternalCommand(const QString& c, std::int32_t v, std::int32_t ch) override
+    {
+        Commands.append({c, v, ch});
+        if (FailCommands)
+            throw std::runtime_error("command failed");
+    }
+};
+
+class MainWindowTest : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+        WPVersion = QStringLiteral("999");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        KorvaneTest::TearDown();
+    }
+
+    QString configFile() const { return baseDir() + QStringLiteral("config.xml"); }
+    void writeConfig(const QByteArray& xml) { writeFile(configFile(), xml); }
+    // A settings file that asks nothing at start.
+    void writeQuietConfig(const QByteArray& extra = {}, const QByteArray& children = {})
+    {
+        writeConfig("<config language=\"en\" showhint=\"False\" " + extra + ">" + children + "</config>");
+    }
+    TWatchedMain& start(const QStringList& args = {})
+    {
+        window = std::make_unique<TWatchedMain>(args);
+        return *window;
+    }
+    pugi::xml_node readConfig()
+    {
+        config.reset();
+        const QByteArray bytes = readFile(configFile());
+        EXPECT_TRUE(config.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return config.child("config");
+    }
+    QString logText() const { return QString::fromUtf8(readFile(baseDir() + QStringLiteral("korvane.log"))); }
+    QString showCopy(const char* name, const QString& dest)
+    {
+        QFile::remove(dest);
+        EXPECT_TRUE(QFile::copy(dataFile(QStringLiteral("shows/") + QString::fromLatin1(name)), dest));
+        QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner);
+        return dest;
+    }
+
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TWatchedMain> window;
+    pugi::xml_document config;
+};
+
+int dialogsOf(const TTestReporter& r, const char* cls)
+{
+    int n = 0;
+    for (const auto& q : r.Questions(TRecordedQuestion::Dialog))
+        n += q.DialogClass == QLatin1String(cls);
+    return n;
+}
+
+// --- start-up and settings ----------------------------------------------------
+
+TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
+{
+    reporter->QueueDialog([](QDialog& d) {
+        static_cast<TfrmLanguage&>(d).btSp->click();
+        return d.result();
+    });
+    reporter->QueueDialog([](QDialog& d) {
+        auto& w = static_cast<TfrmHelpHintWarning&>(d);
+        w.ckNoShowAgain->setChecked(true);
+        w.btOk->click();
+        return d.result();
+    });
+    TWatchedMain& w = start();
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 1);
+    EXPECT_EQ(WPLanguage, QStringLiteral("sp"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.windowTitle(), WPProgram);
+    EXPECT_EQ(w.btNew->text(), LMnuNewShow);
+    EXPECT_EQ(w.geometry(), QRect(50, 50, 750, 500));
+    for (QTimer* t : {w.tmrTimeBase, w.tmrProcessInterfaces, w.tmrKey, w.tmrRefreshData})
+        EXPECT_TRUE(t->isActive());
+    EXPECT_EQ(w.tmrTimeBase->interval(), 20);
+    EXPECT_EQ(w.tmrProcessInterfaces->interval(), 50);
+    EXPECT_FALSE(w.tmrProcess->isActive());
+    EXPECT_FALSE(QFile::exists(configFile()));
+
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.Closed());
+    EXPECT_FALSE(w.tmrTimeBase->isActive());
+    EXPECT_FALSE(w.tmrProcessInterfaces->isActive());
+    pugi::xml_node root = readConfig();
+    EXPECT_STREQ(root.attribute("language").value(), "sp");
+    EXPECT_STREQ(root.attribute("showhintwarning").value(), "False");
+    EXPECT_STREQ(root.attribute("showhint").value(), "True");
+    EXPECT_STREQ(root.attribute("gridsize").value(), "8");
+    EXPECT_STREQ(root.attribute("showpercent").value(), "False");
+    EXPECT_FALSE(root.attribute("recorddmxcount"));
+    pugi::xml_node form = root.child("Form_frmMain");
+    EXPECT_STREQ(form.attribute("left").value(), "50");
+    EXPECT_STREQ(form.attribute("width").value(), "750");
+    EXPECT_STREQ(root.last_child().name(), "interfaces");
+    EXPECT_TRUE(logText().contains(QStringLiteral("INFO: NO OPENGL 3D")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("INFO: END")));
+}
+
+TEST_F(MainWindowTest, AStoredLanguageIsNotAskedAndHandWrittenValuesSurvive)
+{
+    writeConfig(R"(<config language="br" showhint="True" showhintwarning="False" recorddmxcount="300" foo="bar" stagepanel="True" gridsize="16"><handmade/></config>)");
+    TWatchedMain& w = start();
+    EXPECT_TRUE(reporter->Questions().isEmpty());
+    EXPECT_EQ(WPLanguage, QStringLiteral("br"));
+    EXPECT_EQ(w.btNew->text(), LMnuNewShow);
+    EXPECT_EQ(WPRecordDMXCount, 300);
+    EXPECT_FALSE(Child<QWidget>(&w, "pnlStages")->isHidden());
+    EXPECT_TRUE(w.close());
+    pugi::xml_node root = readConfig();
+    EXPECT_STREQ(root.attribute("recorddmxcount").value(), "300");
+    EXPECT_STREQ(root.attribute("foo").value(), "bar");
+    EXPECT_STREQ(root.attribute("language").value(), "br");
+    EXPECT_STREQ(root.attribute("stagepanel").value(), "True");
+    EXPECT_STREQ(root.attribute("gridsize").value(), "16");
+    EXPECT_STREQ(root.attribute("showhintwarning").value(), "False");
+    EXPECT_TRUE(root.child("handmade"));
+}
+
+TEST_F(MainWindowTest, HintsOffShowNoWarningAndSwallowTooltips)
+{
+    writeQuietConfig("showhintwarning=\"True\"");
+    TWatchedMain& w = start();
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 0);
+    EXPECT_FALSE(w.mnuShowHints->isChecked());
+    w.mnuShowHints->trigger();
+    EXPECT_TRUE(w.mnuShowHints->isChecked());
+    EXPECT_TRUE(w.close());
+    EXPECT_STREQ(readConfig().attribute("showhint").value(), "True");
+}
+
+TEST_F(MainWindowTest, AnUnreadableSettingsFileStartsFromDefaultsAndIsKept)
+{
+    const QByteArray broken = R"(<config language="sp"><interfaces>)";
+    writeConfig(broken);
+    TWatchedMain& w = start();
+    // The stored language was lost with the file: it is asked again.
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
+    EXPECT_TRUE(logText().contains(QStringLiteral(" ERROR: ")));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(readFile(configFile() + QStringLiteral(".bad")), broken);
+    EXPECT_STREQ(readConfig().name(), "config");
+    EXPECT_FALSE(QFile::exists(configFile() + QStringLiteral(".tmp")));
+}
+
+TEST_F(MainWindowTest, WindowPositionAndPanelSizes)
+{
+    struct Case {
+        const char* name;
+        QByteArray attrs;
+        QByteArray form;
+        QRect geometry;
+        int right;
+        int bottom;
+    } cases[] = {
+        {"defaults", "", "", QRect(50, 50, 750, 500), 150, 150},
+        {"only left", "", R"(<Form_frmMain left="100"/>)", QRect(100, 50, 750, 500), 150, 150},
+        {"zero means 20 percent", R"(pnlRight="0")", R"(<Form_frmMain left="10" top="20" width="1000" height="700"/>)",
+         QRect(10, 20, 1000, 700), 200, 210},
+        {"stored", R"(pnlRight="250" pnlSignal="180")", R"(<Form_frmMain width="1000" height="700"/>)",
+         QRect(50, 50, 1000, 700), 250, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeQuietConfig(c.attrs, c.form);
+        TWatchedMain& w = start();
+        QApplication::processEvents();
+        EXPECT_EQ(w.geometry(), c.geometry);
+        EXPECT_EQ(w.pnlRight->width(), c.right);
+        EXPECT_EQ(w.pnlBottom->height(), c.bottom);
+        EXPECT_TRUE(w.close());
+        pugi::xml_node root = readConfig();
+        EXPECT_EQ(root.attribute("pnlRight").as_int(), c.right);
+        EXPECT_EQ(root.attribute("pnlSignal").as_int(), c.bottom);
+        EXPECT_EQ(root.child("Form_frmMain").attribute("left").as_int(), c.geometry.left());
+        EXPECT_EQ(root.child("Form_frmMain").attribute("height").as_int(), c.geometry.height());
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    EXPECT_EQ(w.WStateLabelName[16]->text(), QStringLiteral("INPUT"));
+    EXPECT_EQ(w.WPresetLabel[0]->text(), QStringLiteral("Q"));
+    EXPECT_EQ(w.WPresetLabel[8]->text(), QStringLiteral("O"));
+    EXPECT_EQ(w.WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
+    for (QSlider* f : w.WPlaybackFader) {
+        EXPECT_EQ(f->minimum(), 0);
+        EXPECT_EQ(f->maximum(), 255);
+        EXPECT_EQ(f->orientation(), Qt::Vertical);
+    }
+    EXPECT_EQ(w.WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
+    EXPECT_EQ(w.WPlaybackLockButton[0]->text(), QStringLiteral("L"));
+    EXPECT_EQ(w.WPlaybackBlackout[16]->text(), QStringLiteral("B"));
+    EXPECT_EQ(w.sc0->maximum(), 4095);
+    EXPECT_EQ(w.fadeSceneTime->value(), 100);
+    EXPECT_TRUE(w.pnl3D->isHidden());
+    // Edit-DMX mode: the programs area and the right column, no faders.
+    EXPECT_EQ(WPMode, pmZezeDIR);
+    EXPECT_TRUE(w.btZezeDIR->isChecked());
+    EXPECT_FALSE(w.pnlZezeDIR->isHidden());
+    EXPECT_TRUE(w.pnlPlaybackArea->isHidden());
+    EXPECT_TRUE(w.pnlPresets->isHidden());
+    // English texts, the signal panel on its output page.
+    EXPECT_EQ(w.btOutput->text(), QStringLiteral("Out"));
+    EXPECT_EQ(w.btInput->text(), QStringLiteral("In"));
+    EXPECT_EQ(w.btTables->text(), QStringLiteral("Tab"));
+    EXPECT_FALSE(w.pnlOutput->isHidden());
+    EXPECT_TRUE(w.pnlInput->isHidden());
+    EXPECT_EQ(Child<QWidget>(&w, "btPadExecuteTrajectory")->toolTip(), LMnuTrajectory);
+    EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("mnuProgramFilterAll"))->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
+    EXPECT_EQ(w.mnuSave->text(), LMnuSave);
+    // Hints are broken into lines of at most 50 characters, but for the few kept whole.
+    const QStringList unbroken = {"btPadExecuteTrajectory", "btAddPad", "btTimeFactorZero", "btFadeTimeFactorPlayback",
+                                  "btTrigger", "btSceneLib", "btRecordDMX", "btMoveRight", "btMoveLeft", "btFilterAll",
+                                  "btFilterGreaterThan0", "btFilterClear", "btFilterEdit"};
+    int brokenHints = 0;
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->toolTip().isEmpty() || unbroken.contains(c->objectName()) || c->objectName().startsWith("btLed"))
+            continue;
+        brokenHints += c->toolTip().contains(QLatin1Char('\n'));
+        for (const QString& line : c->toolTip().split(QLatin1Char('\n')))
+            EXPECT_LE(line.size(), 50) << c->objectName().toStdString();
+    }
+    EXPECT_GT(brokenHints, 0);
+    EXPECT_EQ(w.OpenShowFilter, QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles);
+}
+
+TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    const QString english = w.btNew->text();
+    w.btTables->click();
+    ASSERT_FALSE(w.pnlTables->isHidden());
+    reporter->QueueDialog([](QDialog& d) {
+        static_cast<TfrmLanguage&>(d).btPt->click();
+        return d.result();
+    });
+    w.mnuLanguage->trigger();
+    EXPECT_EQ(WPLanguage, QStringLiteral("br"));
+    EXPECT_EQ(w.btNew->text(), LMnuNewShow);
+    EXPECT_NE(w.btNew->text(), english);
+    EXPECT_EQ(w.mnuSaveShowAs->text(), LMnuSaveShowAs);
+    EXPECT_FALSE(w.pnlOutput->isHidden());
+    EXPECT_TRUE(w.pnlTables->isHidden());
+    EXPECT_TRUE(w.close());
+    EXPECT_STREQ(readConfig().attribute("language").value(), "br");
+}
+
+// --- timers ---------------------------------------------------------------------
+
+TEST_F(MainWindowTest, TheEngineTickWritesTheOutputFrameUntilTheWindowCloses)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    w.tmrTimeBase->stop();
+    w.Engine->WProcessOutput.ValuesManual[5] = 77;
+    w.tmrTimeBaseTimer();
+    EXPECT_EQ(ChannelOut[5], 77);
+    w.ProgramEnded = true;
+    w.Engine->WProcessOutput.ValuesManual[5] = 10;
+    w.tmrTimeBaseTimer();
+    EXPECT_EQ(ChannelOut[5], 77);
+    w.ProgramEnded = false;
+    w.tmrTimeBaseTimer();
+    EXPECT_EQ(ChannelOut[5], 10);
+}
+
+class PumpTest : public MainWindowTest {
+protected:
+    TWatchedMain& startWithPorts(const QByteArray& ports)
+    {
+        writeQuietConfig({}, "<interfaces>" + ports + "</interfaces>");
+        TWatchedMain& w = start();
+        w.tmrProcessInterfaces->stop();
+        w.tmrTimeBase->stop();
+        return w;
+    }
+    int processed() const { return static_cast<int>(stubs.Journal.filter(QStringLiteral(": process")).size()); }
+    TStubFactory stubs;
+};
+
+const QByteArray kIpPort = R"(<interface port="127.0.0.1" interfacetype="5" isinput="False" startchannel="1" channelcount="512"/>)";
+const QByteArray kInputPort = R"x(<interface port="USB (0)" interfacetype="2" isinput="True" startchannel="1" channelcount="0"/>)x";
+
+TEST_F(PumpTest, EachPumpRunsEveryDriverOnceAndFiresActionsOncePerChange)
+{
+    TWatchedMain& w = startWithPorts(kIpPort + kInputPort);
+    ASSERT_EQ(stubs.Created.size(), 2u);
+    EXPECT_TRUE(stubs.Journal.filter(QStringLiteral("connect")).size() >= 2);
+    TActionsList* table = w.Show->DMXInAction.ActiveActionsList;
+    ASSERT_NE(table, nullptr);
+    TAction a;
+    a.Action = QStringLiteral("FF01");
+    a.DestinationChannel = 9;
+    table->AddActions(3)->Add(a);
+
+    stubs.Created[1]->OnProcess = [] {
+        WPInputDMX[3] = 200;
+        WPProcessInput = true;
+    };
+    for (int i = 0; i < 3; ++i)
+        w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(processed(), 6);
+    EXPECT_EQ(ChannelIn[3], 200);
+    ASSERT_EQ(w.Commands.size(), 1);
+    EXPECT_EQ(w.Commands[0].Code, QStringLiteral("FF01"));
+    EXPECT_EQ(w.Commands[0].Value, 200);
+    EXPECT_EQ(w.Commands[0].Channel, 9);
+}
+
+TEST_F(PumpTest, APumpInsideAPumpDoesNothingAndAFailureDoesNotStopThePump)
+{
+    TWatchedMain& w = startWithPorts(kInputPort);
+    ASSERT_EQ(stubs.Created.size(), 1u);
+    TAction a;
+    a.Action = QStringLiteral("MB01");
+    w.Show->DMXInAction.ActiveActionsList->AddActions(1)->Add(a);
+    int nested = 0;
+    stubs.Created[0]->OnProcess = [&] {
+        if (nested++ == 0)
+            w.tmrProcessInterfacesTimer(); // a driver that let window events through
+        WPInputDMX[1] = static_cast<std::uint8_t>(nested);
+        WPProcessInput = true;
+    };
+    w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(processed(), 1);
+
+    w.FailCommands = true;
+    w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(reporter->Errors().size(), 1);
+    w.FailCommands = false;
+    w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(processed(), 3);
+    EXPECT_EQ(w.Commands.size(), 3);
+}
+
+TEST_F(PumpTest, ARecordingAppendsScenesToItsProgram)
+{
+    TWatchedMain& w = startWithPorts(kInputPort);
+    TTamorinProgram program;
+    w.RecordDMXProgram = &program;
+    WPRecordingDMX = true;
+    WPRecordingDMXFirstScene = true;
+    WPRecordDMXTime = 0;
+    WPRecordDMXStartChannel = 10;
+    WPRecordDMXCount = 2;
+    WPInputDMX[1] = 11;
+    WPInputDMX[2] = 22;
+    WPInputDMX[3] = 33;
+    w.tmrProcessInterfacesTimer();
+    ASSERT_EQ(program.Scenes.size(), 1u);
+    const TTamorinScene& s = *program.Scenes[0];
+    EXPECT_EQ(s.Channel[10], 11);
+    EXPECT_EQ(s.Channel[11], 22);
+    EXPECT_EQ(s.Channel[12], 0);
+    EXPECT_EQ(s.SceneTime(), 2);
+    EXPECT_TRUE(w.Commands.isEmpty());
+    WPRecordingDMX = false;
+    w.RecordDMXProgram = nullptr;
+}
+
+TEST_F(PumpTest, TheStatusLightBlinksWhileAPortFailsAndIsHiddenWithoutPorts)
+{
+    {
+        TWatchedMain& w = startWithPorts({});
+        EXPECT_TRUE(w.pnlInterfaceStatus->isHidden());
+        EXPECT_FALSE(w.btCopySA->isEnabled());
+        EXPECT_TRUE(w.close());
+        window.reset();
+    }
+    // A serial port has no driver here: it counts as failed.
+    TWatchedMain& w = startWithPorts(R"(<interface port="COM1" interfacetype="4" isinput="False" startchannel="1" channelcount="512"/>)");
+    EXPECT_FALSE(w.pnlInterfaceStatus->isHidden());
+    auto colour = [&] { return w.pnlInterfaceStatus->palette().color(QPalette::Window); };
+    w.tmrRefreshDataTimer();
+    const QColor first = colour();
+    w.tmrRefreshDataTimer();
+    const QColor second = colour();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first == QColor(0, 255, 0) || first == QColor(255, 0, 0));
+    EXPECT_TRUE(second == QColor(0, 255, 0) || second == QColor(255, 0, 0));
+}
+
+TEST_F(PumpTest, AfterTheCloseNoDriverRunsAndTheInterfacesAreWrittenBack)
+{
+    TWatchedMain& w = startWithPorts(kIpPort);
+    EXPECT_TRUE(w.close());
+    const int before = processed();
+    w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(processed(), before);
+    pugi::xml_node ports = readConfig().child("interfaces");
+    EXPECT_STREQ(ports.child("interface").attribute("port").value(), "127.0.0.1");
+    EXPECT_STREQ(ports.child("interface").attribute("interfacetype").value(), "5");
+}
+
+// --- the close sequence -----------------------------------------------------------
+
+TEST_F(MainWindowTest, CloseInPlaybackModeOnlyReturnsToEditMode)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    w.btPlayback->click();
+    ASSERT_EQ(WPMode, pmPlayback);
+    EXPECT_FALSE(w.pnlPlaybackArea->isHidden());
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(WPMode, pmZezeDIR);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.tmrTimeBase->isActive());
+    EXPECT_FALSE(QFile::exists(configFile() + QStringLiteral(".tmp")));
+    EXPECT_EQ(readFile(configFile()), QByteArray("<config language=\"en\" showhint=\"False\" ></config>"));
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainWindowTest, AModifiedShowIsAskedAboutAndCancelKeepsTheWindowOpen)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    w.Show->Modified = true;
+    reporter->QueueAnswer(mrCancel);
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(reporter->Questions(TRecordedQuestion::Question).size(), 1);
+    const TRecordedQuestion q = reporter->Questions(TRecordedQuestion::Question)[0];
+    EXPECT_EQ(q.Text, LMsgSaveShow);
+    EXPECT_EQ(q.Buttons, (QStringList{LYes, LNo, LCancel}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.ProgramEnded);
+    EXPECT_TRUE(w.tmrProcessInterfaces->isActive());
+    EXPECT_FALSE(logText().contains(QStringLiteral("INFO: END")));
+
+    // Yes with no file name asks for one; a cancelled name keeps the window too.
+    reporter->QueueAnswer(mrYes);
+    reporter->QueueFileName(QString());
+    EXPECT_FALSE(w.close());
+
+    reporter->QueueAnswer(mrYes);
+    reporter->QueueFileName(baseDir() + QStringLiteral("shows/kept"));
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(QFile::exists(baseDir() + QStringLiteral("shows/kept.korvshow")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("INFO: END")));
+}
+
+// --- show file -----------------------------------------------------------------
+
+TEST_F(MainWindowTest, SaveAsNamesTheShowAndSaveWritesToThatName)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    w.Show->Groups.Add(QStringLiteral("Front"));
+    w.Show->Modified = true;
+    reporter->QueueFileName(baseDir() + QStringLiteral("shows/first"));
+    w.mnuSave->trigger();
+    const QString file = baseDir() + QStringLiteral("shows/first.korvshow");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
+    EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
+    EXPECT_FALSE(w.Show->Modified);
+    EXPECT_TRUE(readFile(file).contains("Front"));
+
+    // Save goes to the same file without asking.
+    w.Show->Groups.Add(QStringLiteral("Back"));
+    w.Show->Modified = true;
+    w.mnuSave->trigger();
+    EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile).size(), 1);
+    EXPECT_TRUE(readFile(file).contains("Back"));
+
+    // Save As cancelled changes nothing.
+    w.mnuSaveShowAs->trigger();
+    EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
+    reporter->QueueFileName(file);
+    w.btOpen->click();
+    EXPECT_EQ(reporter->Questions(TRecordedQuestion::OpenFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
+    EXPECT_TRUE(reporter->Errors().isEmpty());
+    EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
+    EXPECT_FALSE(w.Show->Devices.empty());
+
+    // New of a modified show, answered Cancel: nothing changes.
+    w.Show->Modified = true;
+    reporter->QueueAnswer(mrCancel);
+    w.btNew->click();
+    EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
+    EXPECT_FALSE(w.Show->Devices.empty());
+    EXPECT_EQ(w.Show->FileName, file);
+
+    // A file of another kind is refused and the show stays.
+    const QString wrong = showCopy("wrong_root.korvshow", baseDir() + QStringLiteral("shows/wrong.korvshow"));
+    w.Show->Modified = false;
+    reporter->QueueFileName(wrong);
+    w.btOpen->click();
+    EXPECT_EQ(reporter->Errors().size(), 1);
+    EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
+    EXPECT_FALSE(w.Show->Devices.empty());
+
+    reporter->QueueFileName(file);
+    w.btOpen->click();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(QString::fromUtf8(readConfig().attribute("lastshowfile").value()), file);
+}
+
+TEST_F(MainWindowTest, NewForgetsTheFileAndTheLastShow)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
+    w.Open(file);
+    ASSERT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
+    w.btNew->click();
+    EXPECT_EQ(w.windowTitle(), WPProgram);
+    EXPECT_TRUE(w.Show->Devices.empty());
+    EXPECT_TRUE(w.close());
+    EXPECT_STREQ(readConfig().attribute("lastshowfile").value(), "");
+}
+
+TEST_F(MainWindowTest, TheFirstArgumentOrTheLastShowIsOpenedAtStart)
+{
+    const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
+    struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray attrs;
+        bool opened;
+    } cases[] = {
+        {"name in the shows folder", {QStringLiteral("every.korvshow")}, "", true},
+        {"full path", {file}, "", true},
+        {"no such show, even with the last show asked for", {QStringLiteral("none.korvshow")},
+         "reloadshow=\"True\" lastshowfile=\"" + file.toUtf8() + "\"", false},
+        {"no argument: the last show", {}, "reloadshow=\"True\" lastshowfile=\"" + file.toUtf8() + "\"", true},
+        {"no argument, not asked", {}, "reloadshow=\"False\" lastshowfile=\"" + file.toUtf8() + "\"", false},
+        {"last show gone", {}, "reloadshow=\"True\" lastshowfile=\"/nowhere/x.korvshow\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeQuietConfig(c.attrs);
+        TWatchedMain& w = start(c.args);
+        EXPECT_EQ(w.windowTitle().toStdString(),
+                  (c.opened ? WPProgram + QStringLiteral(" | ") + file : WPProgram).toStdString());
+        EXPECT_EQ(w.Show->Devices.empty(), !c.opened);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.close());
+        window.reset();
+    }
+    EXPECT_TRUE(reporter->Errors().isEmpty());
+}
+
+TEST_F(MainWindowTest, ABrokenFirstShowLeavesTheEmptyShowRunning)
+{
+    writeQuietConfig();
+    const QString file = showCopy("broken.korvshow", baseDir() + QStringLiteral("shows/broken.korvshow"));
+    TWatchedMain& w = start({file});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(reporter->Errors().size(), 1);
+    EXPECT_EQ(w.windowTitle(), WPProgram);
+    EXPECT_TRUE(w.Show->Devices.empty());
+    w.tmrTimeBaseTimer();
+    EXPECT_TRUE(w.close());
+}
+
+// Not a check: writes what the window looks like, for a person to look at.
+TEST_F(MainWindowTest, Screenshot)
+{
+    const QString out = qEnvironmentVariable("KORVANE_SCREENSHOT");
+    if (out.isEmpty())
+        GTEST_SKIP();
+    writeQuietConfig({}, R"(<Form_frmMain width="1200" height="800"/>)");
+    TWatchedMain& w = start();
+    QApplication::processEvents();
+    w.grab().save(out + QStringLiteral("/edit.png"));
+    w.btPlayback->click();
+    QApplication::processEvents();
+    w.grab().save(out + QStringLiteral("/playback.png"));
+    w.btZezeDIR->click();
+    EXPECT_TRUE(w.close());
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The settings file and the start-up decisions that need no window.
+
+#include "common/classlog.h"
+#include "common/dmxpublic.h"
+#include "interfaces/classinterfaceinfo.h"
+#include "mainwindow/settings.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace {
+
+class SettingsTest : public KorvaneTest {
+protected:
+    QString configFile() const { return baseDir() + QStringLiteral("config.xml"); }
+    QString logText() const { return QString::fromUtf8(readFile(baseDir() + QStringLiteral("korvane.log"))); }
+};
+
+TEST_F(SettingsTest, MissingFileGivesAnEmptyConfigWithDefaults)
+{
+    TSettings s;
+    s.Load(configFile());
+    EXPECT_FALSE(s.Unreadable());
+    EXPECT_STREQ(s.Root().name(), "config");
+    EXPECT_TRUE(s.Bool("showhint", true));
+    EXPECT_EQ(s.Int("gridsize", 8), 8);
+    EXPECT_EQ(s.Int("recorddmxcount", 512), 512);
+    EXPECT_FALSE(s.Has("language"));
+}
+
+TEST_F(SettingsTest, PresentValuesAreReadAsTheXmlHelpersReadThem)
+{
+    writeFile(configFile(), R"(<config showhint="false" gridsize="16" recorddmxcount="300 " language="sp"/>)");
+    TSettings s;
+    s.Load(configFile());
+    EXPECT_FALSE(s.Bool("showhint", true));
+    EXPECT_EQ(s.Int("gridsize", 8), 16);
+    // A trailing blank is no number: a hand edit reads 0, not the default.
+    EXPECT_EQ(s.Int("recorddmxcount", 512), 0);
+    EXPECT_EQ(s.String("language"), QStringLiteral("sp"));
+}
+
+TEST_F(SettingsTest, EverythingReadIsWrittenBackWithInterfacesLast)
+{
+    writeFile(configFile(), R"(<config foo="bar" recorddmxcount="300"><interfaces><interface port="x"/></interfaces><handmade a="1"/></config>)");
+    TSettings s;
+    s.Load(configFile());
+    s.SetBool("showpercent", true);
+    TInterfacesInfo none;
+    none.AddIP(QStringLiteral("127.0.0.1"));
+    s.ReplaceInterfaces(none);
+    ASSERT_TRUE(s.Save(configFile()));
+
+    pugi::xml_document doc;
+    const QByteArray bytes = readFile(configFile());
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+    pugi::xml_node root = doc.child("config");
+    EXPECT_STREQ(root.attribute("foo").value(), "bar");
+    EXPECT_STREQ(root.attribute("recorddmxcount").value(), "300");
+    EXPECT_STREQ(root.attribute("showpercent").value(), "True");
+    EXPECT_TRUE(root.child("handmade"));
+    EXPECT_STREQ(root.last_child().name(), "interfaces");
+    int interfaces = 0;
+    for (pugi::xml_node n : root.children("interfaces"))
+        interfaces += static_cast<int>(std::distance(n.children().begin(), n.children().end()));
+    EXPECT_EQ(interfaces, 1);
+    EXPECT_FALSE(QFile::exists(TSettings::TempFileName(configFile())));
+}
+
+TEST_F(SettingsTest, AnUnreadableFileIsLoggedAndKeptBesideTheNewOne)
+{
+    LogStart();
+    const QByteArray broken = "<config language=\"sp\"><interfaces></config";
+    writeFile(configFile(), broken);
+    writeFile(TSettings::BadFileName(configFile()), "older bad file");
+    TSettings s;
+    s.Load(configFile());
+    EXPECT_TRUE(s.Unreadable());
+    EXPECT_FALSE(s.Has("language"));
+    EXPECT_TRUE(logText().contains(QStringLiteral(" ERROR: ")));
+    EXPECT_TRUE(logText().contains(configFile()));
+    // Nothing is touched until the close writes.
+    EXPECT_EQ(readFile(configFile()), broken);
+
+    s.SetString("language", QStringLiteral("en"));
+    ASSERT_TRUE(s.Save(configFile()));
+    EXPECT_EQ(readFile(TSettings::BadFileName(configFile())), broken);
+    TSettings again;
+    again.Load(configFile());
+    EXPECT_FALSE(again.Unreadable());
+    EXPECT_EQ(again.String("language"), QStringLiteral("en"));
+    LogEnd();
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsThePreviousFileAndSaysSo)
+{
+    writeFile(configFile(), R"(<config language="br"/>)");
+    TSettings s;
+    s.Load(configFile());
+    // The temporary file's place is taken by a folder: nothing can be written.
+    ASSERT_TRUE(QDir().mkpath(TSettings::TempFileName(configFile())));
+    EXPECT_FALSE(s.Save(configFile()));
+    EXPECT_EQ(readFile(configFile()), QByteArray(R"(<config language="br"/>)"));
+}
+
+TEST_F(SettingsTest, VersionFromVerDat)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        QString version;
+        QString label;
+    } cases[] = {
+        {"missing", std::nullopt, QStringLiteral("200?"), QStringLiteral("2.00?")},
+        {"full", QByteArray("2104\r\nsecond line\n"), QStringLiteral("2104"), QStringLiteral("2.104")},
+        {"long", QByteArray("31415926"), QStringLiteral("31415926"), QStringLiteral("3.141")},
+        {"short", QByteArray("7\n"), QStringLiteral("7"), QStringLiteral("7.")},
+        {"empty", QByteArray(""), QString(), QStringLiteral(".")},
+        {"blank line", QByteArray("\nlater"), QString(), QStringLiteral(".")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(baseDir() + QStringLiteral("ver.dat"));
+        if (c.file)
+            writeFile(baseDir() + QStringLiteral("ver.dat"), *c.file);
+        const QString v = ReadVersion(baseDir());
+        EXPECT_EQ(v, c.version);
+        EXPECT_EQ(VersionLabel(v), c.label);
+    }
+    writeFile(baseDir() + QStringLiteral("ver.dat"), QByteArray(400, 'x'));
+    EXPECT_EQ(ReadVersion(baseDir()).size(), 255);
+}
+
+TEST_F(SettingsTest, PanelSizesAndCaption)
+{
+    EXPECT_EQ(PanelSize(0, 1000, 2), 200);
+    EXPECT_EQ(PanelSize(0, 749, 3), 224);
+    EXPECT_EQ(PanelSize(250, 1000, 2), 250);
+    EXPECT_EQ(MainCaption(QStringLiteral("Korvane"), QString()), QStringLiteral("Korvane"));
+    EXPECT_EQ(MainCaption(QStringLiteral("Korvane"), QStringLiteral("/a/b.korvshow")),
+              QStringLiteral("Korvane | /a/b.korvshow"));
+}
+
+TEST_F(SettingsTest, FirstArgumentIsAFileOrANameInTheShowsFolder)
+{
+    const QString direct = baseDir() + QStringLiteral("direct.korvshow");
+    writeFile(direct, "x");
+    writeFile(baseDir() + QStringLiteral("shows/a.korvshow"), "x");
+    ASSERT_TRUE(QDir().mkpath(baseDir() + QStringLiteral("shows/folder.korvshow")));
+    EXPECT_EQ(FirstShowFile(direct, baseDir()), direct);
+    EXPECT_EQ(FirstShowFile(QStringLiteral("a.korvshow"), baseDir()), baseDir() + QStringLiteral("shows/a.korvshow"));
+    // A folder of that name is no show.
+    EXPECT_EQ(FirstShowFile(QStringLiteral("folder.korvshow"), baseDir()), QString());
+    EXPECT_EQ(FirstShowFile(QStringLiteral("nowhere.korvshow"), baseDir()), QString());
+    EXPECT_EQ(FirstShowFile(QString(), baseDir()), QString());
+}
+
+} // namespace

@@ -375,6 +375,25 @@ TEST_F(ShowFile, OwnSectionsFollowTheirReadingRules)
     EXPECT_EQ(s.QuickMacros.Macros[0]->MacroName, QStringLiteral("F2"));
 }
 
+TEST_F(ShowFile, AnActiveUnnamedTableAndProfileStayActive)
+{
+    TShow s;
+    s.MinMaxTables.Add(QString())->MaxTable[1] = 9;
+    s.ChannelPatchProfiles.Add(QString())->Items = {{1, 2}};
+    s.MinMaxTables.SetActiveMinMaxTable(QString());
+    s.ChannelPatchProfiles.SetActiveChannelPatchProfile(QString());
+    const QByteArray written = s.SaveToBytes();
+    ResetChannelMinMax();
+    ResetChannelPatchList();
+    TShow read;
+    ASSERT_EQ(read.OpenBytes(written, QStringLiteral("x.korvshow")), TOpenResult::Opened);
+    EXPECT_NE(read.MinMaxTables.ActiveMinMaxTable, nullptr);
+    EXPECT_NE(read.ChannelPatchProfiles.ActiveChannelPatchProfile, nullptr);
+    EXPECT_EQ(ChannelMaxTable[1], 9);
+    EXPECT_TRUE(ChannelPatchListOrigin[1].Patched);
+    EXPECT_EQ(read.SaveToBytes(), written);
+}
+
 TEST_F(ShowFile, SectionsWithoutAnOwnerHereSurviveOpenAndSave)
 {
     TShow s;

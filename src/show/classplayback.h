@@ -68,7 +68,7 @@ public:
 // The pad history: entry 0 is the newest position.
 constexpr int PAD_HISTORY_SIZE = MAXPOINTS + 1;
 
-class TPlayback : private TStateHolder {
+class TPlayback final : private TStateHolder {
 public:
     // Devices, groups, the show's programs and the main pad are not owned; any may be
     // none. The playback's own pad is made by the main pad, or is a TPadSettings.

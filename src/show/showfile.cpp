@@ -61,6 +61,26 @@ public:
     std::string text;
 };
 
+// Straight into the file, without holding the whole text in memory a second time.
+class TFileWriter : public pugi::xml_writer {
+public:
+    explicit TFileWriter(QFile& file) : file_(file) {}
+    void write(const void* data, size_t size) override
+    {
+        if (ok && file_.write(static_cast<const char*>(data), static_cast<qint64>(size)) != static_cast<qint64>(size))
+            ok = false;
+    }
+    bool ok = true;
+
+private:
+    QFile& file_;
+};
+
+void saveDocument(const pugi::xml_document& Doc, pugi::xml_writer& Writer)
+{
+    Doc.save(Writer, "  ", pugi::format_default, pugi::encoding_utf8);
+}
+
 // Replaces Dest's attributes and children by copies of Source's.
 void copyContent(pugi::xml_node Dest, pugi::xml_node Source)
 {
@@ -83,13 +103,15 @@ std::filesystem::path toPath(const QString& name)
     return std::filesystem::path(QFile::encodeName(name).toStdString());
 }
 
-// Writes Bytes to Path and forces them to the disk before the file is renamed into place.
-QString writeWholeFile(const QString& Path, const QByteArray& Bytes)
+// Writes Doc to Path and forces it to the disk before the file is renamed into place.
+QString writeWholeFile(const QString& Path, const pugi::xml_document& Doc)
 {
     QFile f(Path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return f.errorString();
-    if (f.write(Bytes) != Bytes.size() || !f.flush()) {
+    TFileWriter writer(f);
+    saveDocument(Doc, writer);
+    if (!writer.ok || !f.flush()) {
         const QString error = f.errorString();
         f.close();
         return error;
@@ -302,7 +324,7 @@ QByteArray TShow::SaveToBytes() const
     pugi::xml_document doc;
     GetXML(doc);
     TStringWriter writer;
-    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    saveDocument(doc, writer);
     return QByteArray(writer.text.data(), static_cast<qsizetype>(writer.text.size()));
 }
 
@@ -331,11 +353,12 @@ bool TShow::Save(const QString& FileName)
 
     QString error;
     try {
-        const QByteArray bytes = SaveToBytes();
+        pugi::xml_document doc;
+        GetXML(doc);
         moveNext(QStringLiteral("Creating backup file"));
         // The new show goes to disk beside the old one first, so a failure on the
         // way never leaves the file half written or missing.
-        error = writeWholeFile(temp, bytes);
+        error = writeWholeFile(temp, doc);
         if (error.isEmpty()) {
             bool movedToBackup = false;
             if (QFileInfo::exists(name)) {

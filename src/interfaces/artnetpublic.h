@@ -16,6 +16,8 @@ constexpr char ARTNET_HEADER[] = "Art-Net";
 constexpr std::uint16_t ARTNET_OP_OUT = 0x5000; // ArtDmx
 constexpr std::uint16_t ARTNET_OP_POLL = 0x2000;
 constexpr std::uint16_t ARTNET_OP_POLLREPLY = 0x2100;
+// The highest Port-Address (Net, Sub-Net and Universe in 15 bits).
+constexpr std::uint16_t ARTNET_MAX_PORT_ADDRESS = 0x7FFF;
 
 // Sizes on the wire: the header (ID and OpCode) and the ArtDmx fields before its data.
 constexpr int ARTNET_HEAD_SIZE = 10;

@@ -16,6 +16,16 @@ void TInterfaceArtNetServer::Connect()
     Error = false;
     Status.clear();
     LogInfo(QStringLiteral("CONNECT PORT: ") + Port);
+    // A Port-Address has 15 bits: a higher universe (only from an edited settings
+    // file) would make packets that no other Art-Net device takes as valid.
+    if (ArtNetUniverse > ARTNET_MAX_PORT_ADDRESS) {
+        ArtNet->Disconnect();
+        Error = true;
+        Status = QStringLiteral("Invalid Art-Net universe");
+        State = isClosed;
+        LogError(Status + QStringLiteral(": ") + QString::number(ArtNetUniverse));
+        return;
+    }
     try {
         ArtNet->SetBindIP(ArtNetIP);
         ArtNet->SetLocalConnection(false);

@@ -126,6 +126,23 @@ TEST_F(ArtNetDriverTest, ConnectionFailuresShowThePeersError)
     EXPECT_EQ(s->Status, "");
 }
 
+TEST_F(ArtNetDriverTest, ServerSendsOnlyValidPortAddresses)
+{
+    auto top = server("ANServer (0.0.0.0 32767)", 32767, 1);
+    EXPECT_FALSE(top->Error);
+    top->Process();
+    ASSERT_EQ(net.SentTo(ARTNET_PORT).size(), 1u);
+    EXPECT_EQ(net.SentTo(ARTNET_PORT)[0].Data.mid(14, 2), QByteArray("\xff\x7f", 2));
+
+    auto beyond = server("ANServer (0.0.0.0 32768)", 32768, 1);
+    EXPECT_TRUE(beyond->Error);
+    EXPECT_EQ(beyond->State, isClosed);
+    EXPECT_EQ(beyond->Status, "Invalid Art-Net universe");
+    EXPECT_TRUE(readFile(beyond->LogFilePath()).contains(" ERROR: Invalid Art-Net universe: 32768\n"));
+    beyond->Process();
+    EXPECT_EQ(net.SentTo(ARTNET_PORT).size(), 1u);
+}
+
 TEST_F(ArtNetDriverTest, ServerFallsBackToAnyPortWhenTheArtNetPortIsTaken)
 {
     net.RefuseBind(ARTNET_PORT, "Address already in use");

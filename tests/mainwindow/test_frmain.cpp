@@ -340,7 +340,7 @@ protected:
     TStubFactory stubs;
 };
 
-const QByteArray kIpPort = R"(<interface port="127.0.0.1" interfacetype="5" isinput="False" startchannel="1" channelcount="512"/>)";
+const QByteArray kIpPort = R"x(<interface port="IP (127.0.0.1)" interfacetype="5" isinput="False" startchannel="1" channelcount="512"/>)x";
 const QByteArray kInputPort = R"x(<interface port="USB (0)" interfacetype="2" isinput="True" startchannel="1" channelcount="0"/>)x";
 
 TEST_F(PumpTest, EachPumpRunsEveryDriverOnceAndFiresActionsOncePerChange)
@@ -450,7 +450,7 @@ TEST_F(PumpTest, AfterTheCloseNoDriverRunsAndTheInterfacesAreWrittenBack)
     w.tmrProcessInterfacesTimer();
     EXPECT_EQ(processed(), before);
     pugi::xml_node ports = readConfig().child("interfaces");
-    EXPECT_STREQ(ports.child("interface").attribute("port").value(), "127.0.0.1");
+    EXPECT_STREQ(ports.child("interface").attribute("port").value(), "IP (127.0.0.1)");
     EXPECT_STREQ(ports.child("interface").attribute("interfacetype").value(), "5");
 }
 

@@ -7,6 +7,7 @@
 #include "common/dmxutilsgui.h"
 #include "common/frhelphintwarning.h"
 #include "common/frlanguage.h"
+#include "common/frprogress.h"
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -117,6 +119,29 @@ QFrame* rowButton(QWidget* parent, int index)
 
 } // namespace
 
+// The progress window of opening and saving a show, shown over the main window.
+class TProgressWindow : public TProgressSink {
+public:
+    explicit TProgressWindow(QWidget* owner) : owner_(owner) {}
+    void Start(const QString& Caption, std::int32_t Max) override
+    {
+        window_ = std::make_unique<TfrmProgress>(owner_);
+        window_->setWindowTitle(Caption);
+        window_->progress->setMaximum(Max);
+        window_->show();
+    }
+    void MoveNext(const QString& Text) override
+    {
+        if (window_)
+            window_->MoveNext(Text);
+    }
+    void Finish() override { window_.reset(); }
+
+private:
+    QWidget* owner_;
+    std::unique_ptr<TfrmProgress> window_;
+};
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
@@ -184,6 +209,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     // 7. The show and the engine.
     Show = std::make_unique<TShow>(this);
     Show->OnBusyChanged = [this](bool busy) { setBusy(busy); };
+    progress_ = std::make_unique<TProgressWindow>(this);
+    Show->SetProgress(progress_.get());
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();

@@ -279,6 +279,7 @@ private:
     TSpeedButton* speedButton(QWidget* parent, const char* name, const QString& caption);
     QSlider* trackBar(QWidget* parent, const char* name, int min, int max, int pos);
 
+    std::unique_ptr<TProgressSink> progress_;
     bool closed_ = false;
     bool closing_ = false;
     bool busyHeld_ = false;

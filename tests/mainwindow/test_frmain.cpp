@@ -454,6 +454,54 @@ TEST_F(PumpTest, AfterTheCloseNoDriverRunsAndTheInterfacesAreWrittenBack)
     EXPECT_STREQ(ports.child("interface").attribute("interfacetype").value(), "5");
 }
 
+TEST_F(PumpTest, NothingRunsWhileAShowIsOpenedOrSaved)
+{
+    TWatchedMain& w = startWithPorts(kIpPort);
+    const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
+    // Timers that fire while the progress window lets events through.
+    struct TSink : TProgressSink {
+        std::function<void()> Step;
+        void Start(const QString&, std::int32_t) override {}
+        void MoveNext(const QString&) override { Step(); }
+        void Finish() override {}
+    } sink;
+    int steps = 0;
+    sink.Step = [&] {
+        ++steps;
+        w.Engine->WProcessOutput.ValuesManual[7] = 99;
+        w.tmrTimeBaseTimer();
+        w.tmrProcessInterfacesTimer();
+    };
+    w.Show->SetProgress(&sink);
+    const int before = processed();
+    ASSERT_EQ(w.Open(file), TOpenResult::Opened);
+    w.Show->Modified = true;
+    ASSERT_TRUE(w.mnuSaveClick());
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(processed(), before);
+    EXPECT_EQ(ChannelOut[7], 0);
+
+    w.Show->SetProgress(nullptr);
+    w.tmrTimeBaseTimer();
+    w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(ChannelOut[7], 99);
+    EXPECT_EQ(processed(), before + 1);
+}
+
+TEST_F(MainWindowTest, TheFunctionsPanelIsRebuiltOnceTheSelectionRests)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    // A selection change: the flag down, the timer on; the first tick only raises the flag.
+    w.WCanProcess = false;
+    w.tmrProcess->start();
+    w.tmrProcessTimer();
+    EXPECT_TRUE(w.tmrProcess->isActive());
+    w.tmrProcessTimer();
+    EXPECT_FALSE(w.tmrProcess->isActive());
+    EXPECT_TRUE(w.WCanProcess);
+}
+
 // --- the close sequence -----------------------------------------------------------
 
 TEST_F(MainWindowTest, CloseInPlaybackModeOnlyReturnsToEditMode)

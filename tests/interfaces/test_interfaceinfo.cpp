@@ -4,6 +4,7 @@
 
 #include "interfaces/classinterfaceartnetnode.h"
 #include "interfaces/classinterfaceartnetserver.h"
+#include "common/dmxpublic.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/classinterfaceip.h"
 #include "interfaces/classinterfaceusbclassic.h"
@@ -403,4 +404,30 @@ TEST_F(InterfaceInfoTest, DefaultFactoryMakesEachTypesDriver)
     EXPECT_EQ(node->State, isReading);
     list.DisconnectAllInterfaces();
     EXPECT_EQ(net.BoundCount(ARTNET_PORT), 0);
+}
+
+TEST_F(InterfaceInfoTest, HandEditedPortsFailWithoutStoppingTheOthers)
+{
+    TUdpMemoryNetwork net;
+    net.Install();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"~(<interfaces>
+        <interface port="USB (x)" interfacetype="0"/>
+        <interface port="IP (not an address)" interfacetype="5"/>
+        <interface port="IP (10.0.0.5)" interfacetype="5" startchannel="4000" channelcount="1024"/>
+      </interfaces>)~"));
+    TInterfacesInfo list;
+    list.Define(doc.first_child());
+    list.ConnectAllInterfaces();
+    ChannelOut.fill(1);
+    list.ProcessExternalInterfaces();
+    EXPECT_TRUE(list[0].GetError());
+    EXPECT_TRUE(list[1].GetError());
+    EXPECT_FALSE(list[2].GetError());
+    const auto sent = net.SentTo(IP_INTERFACE_PORT);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].ToAddress, "10.0.0.5");
+    EXPECT_EQ(sent[0].Data.size(), 1025);
+    EXPECT_EQ(sent[0].Data.mid(1, 97), QByteArray(97, '\1')) << "channels 4000 to 4096";
+    EXPECT_EQ(sent[0].Data.mid(98), QByteArray(927, '\0')) << "channels past 4096 send 0";
 }

@@ -8,6 +8,7 @@
 #include "common/dmxutilsgui.h"
 #include "common/frlanguage.h"
 #include "common/language.h"
+#include "mainwindow/frconfig.h"
 #include "mainwindow/frmain.h"
 #include "show/classaction.h"
 #include "support/modalhelper.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
@@ -305,6 +307,53 @@ TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
     EXPECT_TRUE(w.pnlTables->isHidden());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("language").value(), "br");
+}
+
+TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
+{
+    writeQuietConfig("showpercent=\"True\"");
+    TWatchedMain& w = start();
+    QStringList items;
+    auto tickAll = [&items](int result) {
+        return [&items, result](QDialog& d) {
+            auto& c = static_cast<TfrmConfig&>(d);
+            items.clear();
+            for (int i = 0; i < c.check->count(); ++i) {
+                items << c.check->item(i)->text();
+                c.check->item(i)->setCheckState(c.check->item(i)->checkState() == Qt::Checked ? Qt::Unchecked
+                                                                                              : Qt::Checked);
+            }
+            (result == mrOk ? c.btOk : c.btCancel)->click();
+            return d.result();
+        };
+    };
+    reporter->QueueDialog(tickAll(mrCancel));
+    w.mnuGeneralOptions->trigger();
+    EXPECT_EQ(items, (QStringList{LOptionsTCPUDPServer, LOptionsShowDMXAsPercent, LOptionsReloadLastShow,
+                                  LOptionsLockSplitters, LOptionsLockDevices, LOptionsShowPagePanel,
+                                  LOptionsShowSceneNames}));
+    EXPECT_TRUE(WPShowDMXAsPercent);
+    EXPECT_FALSE(w.SplittersLocked);
+    // The delayed rebuild of the functions panel is asked for after Cancel too.
+    EXPECT_TRUE(w.tmrProcess->isActive());
+
+    reporter->QueueDialog(tickAll(mrOk));
+    w.mnuGeneralOptions->trigger();
+    EXPECT_FALSE(WPShowDMXAsPercent);
+    EXPECT_TRUE(WPTcpUdpServerActive);
+    EXPECT_TRUE(w.SplittersLocked);
+    EXPECT_FALSE(w.splitterLeftRight->handle(1)->isEnabled());
+    EXPECT_TRUE(w.DeviceListLocked);
+    EXPECT_FALSE(w.pnlStages->isHidden());
+    EXPECT_TRUE(w.Show->ShowSceneNames);
+    EXPECT_TRUE(w.close());
+    pugi::xml_node root = readConfig();
+    EXPECT_STREQ(root.attribute("reloadshow").value(), "True");
+    EXPECT_STREQ(root.attribute("showpercent").value(), "False");
+    EXPECT_STREQ(root.attribute("locksplit").value(), "True");
+    EXPECT_STREQ(root.attribute("lockdevices").value(), "True");
+    EXPECT_STREQ(root.attribute("stagepanel").value(), "True");
+    EXPECT_STREQ(root.attribute("tcpudpserveractive").value(), "True");
 }
 
 // --- timers ---------------------------------------------------------------------

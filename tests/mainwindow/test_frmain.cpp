@@ -3,6 +3,7 @@
 
 #include "../interfaces/test_interfaceinfostub.h"
 #include "common/classlog.h"
+#include "common/dialogreportergui.h"
 #include "common/dmxpublic.h"
 #include "common/frhelphintwarning.h"
 #include "common/dmxutilsgui.h"
@@ -111,17 +112,41 @@ int dialogsOf(const TTestReporter& r, const char* cls)
 
 TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
 {
-    reporter->QueueDialog([](QDialog& d) {
+    // What the half-built window is like when each question comes.
+    struct TSeen {
+        bool visible;
+        bool enabled;
+        bool engineRunning;
+        bool hasCaption;
+    };
+    QList<TSeen> seen;
+    auto look = [&seen] {
+        auto* m = static_cast<TfrmMain*>(MainWindow());
+        seen.append({m->isVisible(), m->isEnabled(), m->tmrTimeBase->isActive(), !m->windowTitle().isEmpty()});
+    };
+    reporter->QueueDialog([&](QDialog& d) {
+        look();
         static_cast<TfrmLanguage&>(d).btSp->click();
         return d.result();
     });
-    reporter->QueueDialog([](QDialog& d) {
+    reporter->QueueDialog([&](QDialog& d) {
+        look();
         auto& w = static_cast<TfrmHelpHintWarning&>(d);
+        EXPECT_EQ(w.windowTitle(), WPProgram);
         w.ckNoShowAgain->setChecked(true);
         w.btOk->click();
         return d.result();
     });
     TWatchedMain& w = start();
+    ASSERT_EQ(seen.size(), 2);
+    // The language is asked before the window shows and before the engine runs ...
+    EXPECT_FALSE(seen[0].visible);
+    EXPECT_FALSE(seen[0].enabled);
+    EXPECT_FALSE(seen[0].engineRunning);
+    // ... the hint warning over the shown window, with the engine already running.
+    EXPECT_TRUE(seen[1].visible);
+    EXPECT_TRUE(seen[1].engineRunning);
+    EXPECT_TRUE(seen[1].hasCaption);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 1);
     EXPECT_EQ(WPLanguage, QStringLiteral("sp"));

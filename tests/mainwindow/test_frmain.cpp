@@ -10,6 +10,7 @@
 #include "common/frlanguage.h"
 #include "common/language.h"
 #include "mainwindow/frconfig.h"
+#include "mainwindow/frintro.h"
 #include "mainwindow/frmain.h"
 #include "show/classaction.h"
 #include "support/modalhelper.h"
@@ -199,6 +200,50 @@ TEST_F(MainWindowTest, AStoredLanguageIsNotAskedAndHandWrittenValuesSurvive)
     EXPECT_STREQ(root.attribute("gridsize").value(), "16");
     EXPECT_STREQ(root.attribute("showhintwarning").value(), "False");
     EXPECT_TRUE(root.child("handmade"));
+}
+
+TEST_F(MainWindowTest, ALanguageWindowClosedWithoutAChoiceStoresEnglishAsItStands)
+{
+    // No handler: the language window is closed without a button.
+    start();
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
+    EXPECT_EQ(window->btNew->text(), LMnuNewShow);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(readConfig().attribute("language"));
+    EXPECT_STREQ(readConfig().attribute("language").value(), "");
+    window.reset();
+    reporter->Clear();
+    start();
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 0);
+}
+
+TEST_F(MainWindowTest, SplashAndAboutShowTheVersion)
+{
+    struct Case {
+        QString version;
+        QString label;
+    } cases[] = {{QStringLiteral("200?"), QStringLiteral("2.00?")}, {QStringLiteral("31"), QStringLiteral("3.1")},
+                 {QString(), QStringLiteral(".")}};
+    for (const Case& c : cases) {
+        WPVersion = c.version;
+        TfrmIntro intro;
+        EXPECT_EQ(intro.lbProgram->text(), c.label);
+        EXPECT_EQ(intro.size(), QSize(500, 250));
+    }
+    WPVersion = QStringLiteral("999");
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    w.mnuAbout->trigger();
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmIntro"), 1);
+}
+
+TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndGoesNoFurther)
+{
+    TfrmMain::Guarded(QStringLiteral("tmrTimeBase"), [] { throw std::runtime_error("boom"); });
+    TfrmMain::Guarded(QStringLiteral("btOpen"), [] { throw 42; });
+    ASSERT_EQ(reporter->Errors().size(), 2);
+    EXPECT_TRUE(reporter->Errors()[0].contains(QStringLiteral("boom")));
+    EXPECT_TRUE(reporter->Errors()[1].startsWith(QStringLiteral("btOpen")));
 }
 
 TEST_F(MainWindowTest, HintsOffShowNoWarningAndSwallowTooltips)

@@ -8,10 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <sstream>
 
 namespace {
 QString name(const char* n) { return QString::fromLatin1(n); }
+
+// Replaces To in one step, so there is never a moment without the file.
+bool replaceFile(const QString& From, const QString& To)
+{
+    return std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0;
+}
 } // namespace
 
 TSettings::TSettings()
@@ -54,8 +61,7 @@ bool TSettings::Save(const QString& FileName)
 {
     if (unreadable_ && unreadableFile_ == FileName && QFile::exists(FileName)) {
         const QString bad = BadFileName(FileName);
-        QFile::remove(bad);
-        if (!QFile::rename(FileName, bad))
+        if (!replaceFile(FileName, bad))
             LogError(QStringLiteral("SETTINGS: cannot keep ") + FileName + QStringLiteral(" as ") + bad);
         unreadable_ = false;
     }
@@ -68,13 +74,8 @@ bool TSettings::Save(const QString& FileName)
     ok = ok && file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
     ok = file.flush() && ok;
     file.close();
-    if (ok) {
-        // QFile::rename does not replace; the old file goes only once the new one is whole.
-        if (QFile::exists(FileName) && !QFile::remove(FileName))
-            ok = false;
-        else
-            ok = QFile::rename(temp, FileName);
-    }
+    // The old file goes only once the new one is whole.
+    ok = ok && replaceFile(temp, FileName);
     if (!ok) {
         LogError(QStringLiteral("SETTINGS: cannot write ") + FileName);
         QFile::remove(temp);

@@ -4,6 +4,7 @@
 #include "support/modalhelper.h"
 #include "support/testreporter.h"
 
+#include "common/frwait.h"
 #include "common/language.h"
 #include "interfaces/classinterfaceusbsa.h"
 #include "interfaces/frsainterfacecopyprogram.h"
@@ -13,7 +14,9 @@
 #include "show/classprogramscene.h"
 #include "show/classsainterface.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -441,6 +444,18 @@ protected:
 
 TEST_F(SACopyRunTest, CopyLoadsTheImageAndCloses)
 {
+    // The wait window comes up over a disabled dialog.
+    class TShowWatch : public QObject {
+    public:
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && qobject_cast<TfrmWait*>(o))
+                dialogEnabled.push_back(static_cast<QWidget*>(o)->parentWidget()->isEnabled());
+            return false;
+        }
+        std::vector<bool> dialogEnabled;
+    } watch;
+    qApp->installEventFilter(&watch);
     open([&](TfrmSAInterfaceCopyProgram& w) {
         EXPECT_EQ(w.cbNumberChannels->currentText(), "64");
         ASSERT_TRUE(w.btProgram->isEnabled());
@@ -450,6 +465,8 @@ TEST_F(SACopyRunTest, CopyLoadsTheImageAndCloses)
         EXPECT_TRUE(w.isEnabled());
         EXPECT_TRUE(w.findChildren<QDialog*>().isEmpty()); // wait and program-mode windows gone
     });
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.dialogEnabled, std::vector<bool>({false}));
     EXPECT_TRUE(askedForProgramMode);
     EXPECT_EQ(reporter->Questions()[0].Answer, mrOk);
     EXPECT_TRUE(reporter->Errors().isEmpty());

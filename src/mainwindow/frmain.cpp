@@ -974,25 +974,19 @@ void TfrmMain::applyGeometry()
     splitParametersPad->setSizes({qMax(1, H - pad), pad});
     splitBottom->setSizes({qMax(1, H - signal), signal});
     pnlZezeDIR->setSizes({qMax(1, H - programs), programs});
-    auto listWidth = [this](const char* attr, QWidget* list) {
+    // The lists keep their built widths unless the settings hold one.
+    auto stored = [this](const char* attr, int builtWidth) {
         const int w = Settings.Int(attr, 0);
-        if (w == 0)
-            return;
-        auto* split = qobject_cast<QSplitter*>(list->parentWidget());
-        if (!split && list->parentWidget())
-            split = qobject_cast<QSplitter*>(list->parentWidget()->parentWidget());
-        if (!split)
-            return;
-        QList<int> sizes = split->sizes();
-        for (int i = 0; i < split->count(); ++i)
-            if (split->widget(i) == list || split->widget(i)->isAncestorOf(list))
-                sizes[i] = w;
-        split->setSizes(sizes);
+        return w != 0 ? w : builtWidth;
     };
-    listWidth("lstPrograms", lstPrograms);
-    listWidth("lstGroups", lstGroups);
-    listWidth("lstDevices", lstDevices);
-    ckLedFrames->setFixedWidth(Settings.Int("lstGroups", 0) != 0 ? Settings.Int("lstGroups", 0) : 96);
+    auto* splitDevices = findChild<QSplitter*>(QStringLiteral("splitDevices"));
+    const int groups = stored("lstGroups", 96);
+    const int devices = stored("lstDevices", 94);
+    splitDevices->setSizes({groups, qMax(1, W - groups - devices), devices});
+    auto* splitPrograms = findChild<QSplitter*>(QStringLiteral("splitPrograms"));
+    const int programsList = stored("lstPrograms", 120);
+    splitPrograms->setSizes({programsList, qMax(1, W - programsList)});
+    ckLedFrames->setFixedWidth(groups);
 }
 
 // ---------------------------------------------------------------------------

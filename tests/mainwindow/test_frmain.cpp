@@ -307,6 +307,36 @@ TEST_F(MainWindowTest, WindowPositionAndPanelSizes)
     }
 }
 
+TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
+{
+    writeQuietConfig(R"(pnlPad="120" pnlPrograms="140" lstPrograms="150" lstGroups="110" lstDevices="100")",
+                     R"(<Form_frmMain width="1000" height="700"/>)");
+    TWatchedMain& w = start();
+    QApplication::processEvents();
+    EXPECT_EQ(w.pnlPad->height(), 120);
+    EXPECT_EQ(w.pnlPrograms->height(), 140);
+    EXPECT_EQ(w.lstPrograms->width(), 150);
+    EXPECT_EQ(w.lstGroups->width(), 110);
+    EXPECT_EQ(w.ckLedFrames->width(), 110);
+    EXPECT_EQ(w.lstDevices->width(), 100);
+    // The operator drags the bottom panel up by 40 pixels.
+    QList<int> sizes = w.splitBottom->sizes();
+    const int bottom = sizes[1] + 40;
+    sizes[0] -= 40;
+    sizes[1] = bottom;
+    w.splitBottom->setSizes(sizes);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(readConfig().attribute("pnlSignal").as_int(), bottom);
+    EXPECT_EQ(readConfig().attribute("lstDevices").as_int(), 100);
+    window.reset();
+
+    TWatchedMain& again = start();
+    QApplication::processEvents();
+    EXPECT_EQ(again.pnlBottom->height(), bottom);
+    EXPECT_EQ(again.pnlPad->height(), 120);
+}
+
 TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)
 {
     writeQuietConfig();

@@ -1,5 +1,6 @@
 #include "interfaces/saimage.h"
 
+#include "common/language.h"
 #include "common/reporter.h"
 #include "interfaces/classinterfaceusbsa.h"
 #include "show/classcontrols.h"
@@ -20,21 +21,17 @@ constexpr int kProgramModeSettleMs = 100;
 
 QString tooManyScenes(const QString& name, std::int32_t count)
 {
-    return QStringLiteral("The program \"%1\" has %2 scenes; the Stand Alone interface stores at most %3 scenes "
-                          "per program")
-        .arg(name)
-        .arg(count)
-        .arg(SA_MAX_SCENES);
+    return LErrSATooManyScenes.arg(name).arg(count).arg(SA_MAX_SCENES);
 }
 
 QString doesNotFit()
 {
-    return QStringLiteral("The programs do not fit into the memory of the Stand Alone interface");
+    return LErrSADoesNotFit;
 }
 
 QString pageFailed(std::uint16_t page)
 {
-    return QStringLiteral("The Stand Alone interface did not confirm page %1; the copy was stopped").arg(page);
+    return LErrSAPageFailed.arg(page);
 }
 
 void put24(std::array<std::uint8_t, SA_HEADER_SIZE>& header, int at, std::int32_t value)

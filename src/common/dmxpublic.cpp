@@ -91,6 +91,13 @@ void StringToDMXArray(TDMXArray& Source, const QString& S)
     HexToChannelValues(Source.data(), CHANNEL_COUNT, S);
 }
 
+TChannelOffsets ChannelBlockOffsets(std::int64_t base, std::int64_t count)
+{
+    const std::int64_t first = std::max<std::int64_t>(0, 1 - base);
+    const std::int64_t last = std::min<std::int64_t>(count, CHANNEL_COUNT + 1 - base);
+    return {first, std::max(first, last)};
+}
+
 QString ShortText(const QString& s)
 {
     if (s.size() <= SHORT_TEXT_LENGTH)

@@ -107,6 +107,15 @@ QString ChannelValuesToHex(const std::uint8_t* values, int count);
 // Fills values[0..count-1] from a hex text; false (and all zero) for an odd or too long text.
 bool HexToChannelValues(std::uint8_t* values, int count, const QString& S);
 
+// The offsets i in [0, count) of the block of channels starting at base for which
+// base + i is a channel of the space, as the half-open range [first, last); empty
+// (first == last) when none is. Block moves and copies clip with it.
+struct TChannelOffsets {
+    std::int64_t first;
+    std::int64_t last;
+};
+TChannelOffsets ChannelBlockOffsets(std::int64_t base, std::int64_t count);
+
 // Cuts a text to at most 255 characters without splitting a surrogate pair.
 QString ShortText(const QString& s);
 

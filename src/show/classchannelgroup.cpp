@@ -8,19 +8,6 @@ namespace {
 
 char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
-// The offsets i in [0, count) for which base + i is a channel, as a half-open range.
-struct OffsetRange {
-    std::int64_t first;
-    std::int64_t last; // one past the end
-};
-
-OffsetRange channelOffsets(std::int64_t base, std::int64_t count)
-{
-    const std::int64_t first = std::max<std::int64_t>(0, 1 - base);
-    const std::int64_t last = std::min<std::int64_t>(count, CHANNEL_COUNT + 1 - base);
-    return {first, std::max(first, last)};
-}
-
 } // namespace
 
 bool SameNameAsciiNoCase(const QString& a, const QString& b)
@@ -113,8 +100,8 @@ std::int32_t TGroups::ChangeGroupChannel(std::int32_t OChannel, std::int32_t Des
     const std::int64_t o = OChannel;
     const std::int64_t d = DestChannel;
     // Offsets valid in both blocks, and offsets valid in the origin block.
-    const OffsetRange fromOrigin = channelOffsets(o, n);
-    const OffsetRange toDest = channelOffsets(d, n);
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, n);
+    const TChannelOffsets toDest = ChannelBlockOffsets(d, n);
     const std::int64_t copyFirst = std::max(fromOrigin.first, toDest.first);
     const std::int64_t copyLast = std::min(fromOrigin.last, toDest.last);
     for (const auto& group : ChannelGroups) {
@@ -134,8 +121,8 @@ std::int32_t TGroups::DuplicateGroupChannel(std::int32_t OChannel, std::int32_t 
 {
     const std::int64_t o = OChannel;
     const std::int64_t d = DestChannel;
-    const OffsetRange fromOrigin = channelOffsets(o, ChannelCount);
-    const OffsetRange toDest = channelOffsets(d, ChannelCount);
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, ChannelCount);
+    const TChannelOffsets toDest = ChannelBlockOffsets(d, ChannelCount);
     const std::int64_t first = std::max(fromOrigin.first, toDest.first);
     const std::int64_t last = std::min(fromOrigin.last, toDest.last);
     for (const auto& group : ChannelGroups)

@@ -10,20 +10,7 @@
 
 namespace {
 
-// The offsets i in [0, count) for which base + i is a channel: [first, last).
-struct OffsetRange {
-    std::int64_t first;
-    std::int64_t last;
-};
-
-OffsetRange channelOffsets(std::int64_t base, std::int64_t count)
-{
-    const std::int64_t first = std::max<std::int64_t>(0, 1 - base);
-    const std::int64_t last = std::min<std::int64_t>(count, CHANNEL_COUNT + 1 - base);
-    return {first, std::max(first, last)};
-}
-
-OffsetRange intersect(OffsetRange a, OffsetRange b)
+TChannelOffsets intersect(TChannelOffsets a, TChannelOffsets b)
 {
     const std::int64_t first = std::max(a.first, b.first);
     return {first, std::max(first, std::min(a.last, b.last))};
@@ -445,8 +432,8 @@ std::int32_t TTamorinProgram::ChangeSceneChannel(std::int32_t Origin, std::int32
     const std::int64_t o = Origin;
     const std::int64_t d = Dest;
     const std::int64_t n = Count;
-    const OffsetRange fromOrigin = channelOffsets(o, n);
-    const OffsetRange copy = intersect(fromOrigin, channelOffsets(d, n));
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, n);
+    const TChannelOffsets copy = intersect(fromOrigin, ChannelBlockOffsets(d, n));
     for (const auto& scene : Scenes) {
         const TDMXArray before = scene->Channel;
         for (std::int64_t i = copy.first; i < copy.last; ++i)
@@ -464,7 +451,7 @@ std::int32_t TTamorinProgram::DuplicateSceneChannel(std::int32_t Origin, std::in
 {
     const std::int64_t o = Origin;
     const std::int64_t d = Dest;
-    const OffsetRange copy = intersect(channelOffsets(o, Count), channelOffsets(d, Count));
+    const TChannelOffsets copy = intersect(ChannelBlockOffsets(o, Count), ChannelBlockOffsets(d, Count));
     for (const auto& scene : Scenes)
         for (std::int64_t i = copy.first; i < copy.last; ++i)
             scene->Channel[static_cast<int>(d + i)] = scene->Channel[static_cast<int>(o + i)];
@@ -473,7 +460,7 @@ std::int32_t TTamorinProgram::DuplicateSceneChannel(std::int32_t Origin, std::in
 
 std::int32_t TTamorinProgram::MaxChannelUse(std::int32_t StartChannel, std::int32_t Count) const
 {
-    const OffsetRange offsets = channelOffsets(StartChannel, Count);
+    const TChannelOffsets offsets = ChannelBlockOffsets(StartChannel, Count);
     for (std::int64_t i = offsets.last - 1; i >= offsets.first; --i) {
         const int c = static_cast<int>(StartChannel + i);
         for (const auto& scene : Scenes)

@@ -9,18 +9,6 @@
 
 namespace {
 
-struct OffsetRange {
-    std::int64_t first; // first offset in the block whose channel lies in 1..4096
-    std::int64_t last;  // one past the last such offset
-};
-
-OffsetRange channelOffsets(std::int64_t base, std::int64_t count)
-{
-    const std::int64_t first = std::max<std::int64_t>(0, 1 - base);
-    const std::int64_t last = std::min<std::int64_t>(count, CHANNEL_COUNT + 1 - base);
-    return {first, std::max(first, last)};
-}
-
 std::int64_t clampChannel(std::int64_t c) { return std::clamp<std::int64_t>(c, 1, CHANNEL_COUNT + 1); }
 
 template <typename F>
@@ -333,8 +321,8 @@ std::int32_t TStates::ChangeStateChannel(std::int32_t OChannel, std::int32_t Des
     const std::int64_t n = ChannelCount;
     const std::int64_t o = OChannel;
     const std::int64_t d = DestChannel;
-    const OffsetRange fromOrigin = channelOffsets(o, n);
-    const OffsetRange toDest = channelOffsets(d, n);
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, n);
+    const TChannelOffsets toDest = ChannelBlockOffsets(d, n);
     const std::int64_t copyFirst = std::max(fromOrigin.first, toDest.first);
     const std::int64_t copyLast = std::min(fromOrigin.last, toDest.last);
     for (const auto& s : States) {
@@ -360,8 +348,8 @@ std::int32_t TStates::DuplicateStateChannel(std::int32_t OChannel, std::int32_t 
 {
     const std::int64_t o = OChannel;
     const std::int64_t d = DestChannel;
-    const OffsetRange fromOrigin = channelOffsets(o, ChannelCount);
-    const OffsetRange toDest = channelOffsets(d, ChannelCount);
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, ChannelCount);
+    const TChannelOffsets toDest = ChannelBlockOffsets(d, ChannelCount);
     const std::int64_t first = std::max(fromOrigin.first, toDest.first);
     const std::int64_t last = std::min(fromOrigin.last, toDest.last);
     for (const auto& s : States) {

@@ -3,6 +3,8 @@
 #include "ftditestsupport.h"
 #include "support/testreporter.h"
 
+#include "common/language.h"
+
 #include "interfaces/classinterfaceusbsa.h"
 #include "interfaces/saimage.h"
 #include "show/classcontrols.h"
@@ -22,6 +24,12 @@ std::uint8_t cell(int prog, int scene, int i) { return static_cast<std::uint8_t>
 
 class SAImageTest : public KorvaneTest {
 protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        PConfigLanguage(); // the errors are read by their words
+    }
+
     // A program whose scenes are value scenes ('v') or transitions ('t'); value scene j
     // holds cell(prog, j, i) at channel start + i for i < 32, and 99 just outside.
     TTamorinProgram* program(const QString& name, int prog, const std::string& kinds, int start = 10)
@@ -376,6 +384,7 @@ protected:
     void SetUp() override
     {
         FtdiTest::SetUp();
+        PConfigLanguage(); // the errors are read by their words
         fresh();
         for (int p = 0; p < 3; ++p) {
             TTamorinProgram* prog = programs.Add(QString("P%1").arg(p));

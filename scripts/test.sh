@@ -9,7 +9,7 @@ build="$here/build/check"
 jobs="$(nproc)"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-O1 -g" \
+  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
 cmake --build "$build" --parallel "$jobs"
 

@@ -154,11 +154,11 @@ void TfrmInputDMX::Load(TActionsHandler& ActionsHandler)
     WActionsHandler = &ActionsHandler;
     RefreshActionsList();
     RefreshActionsMenu();
-    int index = -1;
-    if (ActionsHandler.ActiveActionsList)
-        index = cbActionList->findText(ActionsHandler.ActiveActionsList->Name, Qt::MatchFixedString);
-    else if (cbActionList->count() > 0)
-        index = 0;
+    // The list shows the tables in the handler's order, so an entry's row is its table.
+    int index = cbActionList->count() > 0 ? 0 : -1;
+    for (int i = 0; i < ActionsHandler.Count(); ++i)
+        if (ActionsHandler.ActionsLists[static_cast<size_t>(i)].get() == ActionsHandler.ActiveActionsList)
+            index = i;
     {
         const QSignalBlocker block(cbActionList);
         cbActionList->setCurrentIndex(index);
@@ -175,9 +175,11 @@ void TfrmInputDMX::SetupAction(TActionsHandler& ActionsHandler)
 
 TActionsList* TfrmInputDMX::GetCurrentActionsList() const
 {
-    if (!WActionsHandler || cbActionList->currentIndex() < 0)
+    // By row, not by name: tables read from a file may share a name.
+    const int index = cbActionList->currentIndex();
+    if (!WActionsHandler || index < 0 || index >= WActionsHandler->Count())
         return nullptr;
-    return WActionsHandler->GetListByName(cbActionList->currentText());
+    return WActionsHandler->ActionsLists[static_cast<size_t>(index)].get();
 }
 
 int TfrmInputDMX::currentChannel() const { return lstDMXChannel->currentRow() + 1; }
@@ -306,7 +308,7 @@ void TfrmInputDMX::btAddDMXInputActionsClick()
         return;
     }
     RefreshActionsList();
-    cbActionList->setCurrentIndex(cbActionList->findText(list->Name, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    cbActionList->setCurrentIndex(WActionsHandler->Count() - 1);
     RefreshChannelList();
     RefreshList();
 }

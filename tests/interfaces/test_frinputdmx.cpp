@@ -106,6 +106,21 @@ TEST_F(InputDMXEditor, OpensOnTheActiveTableWithItsTextsAndChannels)
     EXPECT_EQ(handler.ActiveActionsList, nullptr);
 }
 
+TEST_F(InputDMXEditor, TablesThatShareANameAreEditedEachOnItsOwn)
+{
+    // A show file may hold names that the editor itself would refuse.
+    TActionsList* twin = handler.Add(QStringLiteral("LIVE"));
+    handler.ActiveActionsList = twin;
+    open();
+    EXPECT_EQ(form->cbActionList->currentIndex(), 2);
+    chooseChannel(4);
+    form->AddActionString(QStringLiteral("[FF01]"));
+    EXPECT_EQ(twin->GetActionsByChannel(4)->Count(), 1);
+    EXPECT_EQ(table("live")->GetActionsByChannel(4), nullptr);
+    form->cbActionList->setCurrentIndex(1);
+    EXPECT_EQ(channelRow(4), "4");
+}
+
 TEST_F(InputDMXEditor, RunsModallyThroughTheDialogSeamAndCloses)
 {
     TfrmInputDMX f;

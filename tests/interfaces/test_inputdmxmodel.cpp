@@ -515,3 +515,24 @@ TEST_F(InputDMXRecording, ClosingStopsARunningRecordingAndLeavesAPausedOne)
     rig->Run({{1, 9}});
     EXPECT_EQ(program()->SceneCount(), 1);
 }
+
+TEST_F(InputDMXActions, EveryCutOfAGoodFileImportsWholeOrLeavesTheTable)
+{
+    const QByteArray whole = readFile(dataFile("inputdmx/twochannels.dmxinputaction"));
+    ASSERT_FALSE(whole.isEmpty());
+    const QString path = baseDir() + "cut.dmxinputaction";
+    for (qsizetype n = 0; n <= whole.size(); ++n) {
+        TActionsHandler handler;
+        TActionsList* list = handler.Add(QStringLiteral("t"));
+        InputActions::AddActionString(list, 9, QStringLiteral("[FF09]"), 9);
+        writeFile(path, whole.left(n));
+        QString error;
+        const auto result = InputActions::ImportFile(*list, path, error);
+        if (result == InputActions::TImportResult::Imported) {
+            EXPECT_EQ(list->GetActionsByChannel(9), nullptr) << n;
+        } else {
+            ASSERT_EQ(actionsOf(list, 9), (Pairs{{"FF09", 9}})) << n;
+            EXPECT_EQ(list->ActionsList.size(), 1u) << n;
+        }
+    }
+}

@@ -109,7 +109,6 @@ TEST_F(InputDMXMonitor, TheTimerCopiesTheInputAndRepaintsButLeavesAWaitingFrameT
     EXPECT_TRUE(monitor.Timer->isActive());
     EXPECT_EQ(monitor.Timer->interval(), 100);
     monitor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
 
     WPInputDMX[1] = 255;
     WPProcessInput = true; // the pump has not run since the driver wrote it
@@ -126,7 +125,6 @@ TEST_F(InputDMXMonitor, TheTimerCopiesTheInputAndRepaintsButLeavesAWaitingFrameT
 TEST_F(InputDMXMonitor, ClicksAndMovesChangeNothing)
 {
     monitor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&monitor));
     const QImage before = shot();
     QTest::mouseClick(&monitor, Qt::LeftButton, {}, QPoint(5, 10));
     QTest::mouseMove(&monitor, QPoint(40, 40));

@@ -56,13 +56,24 @@ void TInterfacePump::Run()
 
 void TInterfacePump::takeInput()
 {
+    // A failing action must not leave the later changed channels behind: they are
+    // taken over and their actions run, and the first failure is reported once.
+    std::exception_ptr failure;
     for (int c = 1; c <= INPUT_CHANNEL_COUNT; ++c) {
         if (ChannelIn[c] == WPInputDMX[c])
             continue;
         ChannelIn[c] = WPInputDMX[c];
-        if (host_)
+        if (!host_)
+            continue;
+        try {
             host_->DoInputAction(c, ChannelIn[c]);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TInterfacePump::recordInput()

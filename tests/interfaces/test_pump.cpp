@@ -146,6 +146,20 @@ TEST_F(PumpTest, ErrorsAreReportedAndTheFlagCleared)
     EXPECT_FALSE(pump.ProcessingInterfaces);
 }
 
+TEST_F(PumpTest, AFailingActionLeavesNoLaterChangeBehind)
+{
+    LogStart();
+    host.ThrowOnAction = true;
+    bringIn({{1, 1}, {7, 70}, {512, 5}});
+    pump.Run();
+    LogEnd();
+    // Every changed channel was taken over and its action ran; one error was reported.
+    EXPECT_EQ(host.Actions, (std::vector<std::pair<int, int>>{{1, 1}, {7, 70}, {512, 5}}));
+    EXPECT_EQ(ChannelIn[7], 70);
+    EXPECT_EQ(ChannelIn[512], 5);
+    EXPECT_EQ(readFile(baseDir() + "korvane.log").count(" ERROR: action failed"), 1);
+}
+
 TEST_F(PumpTest, RecordingAppendsTimedScenes)
 {
     WPRecordingDMX = true;

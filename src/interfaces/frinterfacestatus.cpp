@@ -85,8 +85,16 @@ TfrmInterfaceStatus::TfrmInterfaceStatus(QWidget* parent) : QDialog(parent)
     connect(tmrStatus, &QTimer::timeout, this, &TfrmInterfaceStatus::tmrStatusTimer);
     tmrStatus->start();
 
-    setFixedSize(WINDOW_WIDTH, BASE_HEIGHT);
+    placeButtons(BASE_HEIGHT);
     PutAccelInForm(this);
+}
+
+void TfrmInterfaceStatus::placeButtons(int height)
+{
+    setFixedSize(WINDOW_WIDTH, height);
+    // The buttons stay under the last row.
+    btReconnect->setGeometry(WINDOW_WIDTH - 2 * 88 - 16, height - 36, 88, 25);
+    btClose->setGeometry(WINDOW_WIDTH - 88 - 8, height - 36, 88, 25);
 }
 
 void TfrmInterfaceStatus::ShowInterfacesStatus(TInterfacesInfo* Interfaces)
@@ -99,11 +107,7 @@ void TfrmInterfaceStatus::ShowInterfacesStatus(TInterfacesInfo* Interfaces)
         ctrl->move(8, ROW_TOP + ROW_STEP * i);
         InterfaceInfoCtrls.push_back(ctrl);
     }
-    const int height = BASE_HEIGHT + ROW_STEP * count;
-    setFixedSize(WINDOW_WIDTH, height);
-    // The buttons stay under the last row.
-    btReconnect->setGeometry(WINDOW_WIDTH - 2 * 88 - 16, height - 36, 88, 25);
-    btClose->setGeometry(WINDOW_WIDTH - 88 - 8, height - 36, 88, 25);
+    placeButtons(BASE_HEIGHT + ROW_STEP * count);
     ExecModal(*this);
 }
 

@@ -68,4 +68,7 @@ public slots:
     void tmrStatusTimer();
     void btReconnectClick();
     void reject() override;
+
+private:
+    void placeButtons(int height);
 };

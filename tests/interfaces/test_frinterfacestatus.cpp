@@ -92,6 +92,10 @@ TEST_F(InterfaceStatusWindowTest, RowsShowTypeStatusAndLamp)
             EXPECT_TRUE(ctrl->LabelIntType->text().isEmpty());
         }
         EXPECT_FALSE(w.btReconnect->isEnabled());
+        for (QPushButton* b : {w.btClose, w.btReconnect}) {
+            EXPECT_GE(b->y(), 8 + 32 * 3) << "under the last row";
+            EXPECT_LE(b->geometry().bottom(), w.height());
+        }
 
         w.tmrStatusTimer();
         const struct {

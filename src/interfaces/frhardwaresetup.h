@@ -36,8 +36,8 @@ public:
     TInterfaceInfo* GetSelected() const;
     // One row per port in list order; the start-channel edit and Input wait for a selection.
     void RefreshList();
-    // Takes the discovery answers waiting on the dialog's socket (also called by itself
-    // when they arrive).
+    // Takes the discovery answers still waiting on the dialog's socket; the socket
+    // hands them over by itself as they arrive.
     void UDPOnReceive();
 
     QLabel* lbWait;

@@ -56,6 +56,7 @@ public:
     // Builds one row per port of Interfaces (the ports there are now) and shows the
     // window modally. The list is not owned.
     void ShowInterfacesStatus(TInterfacesInfo* Interfaces);
+    void ShowInterfacesStatus(TInterfacesInfo& Interfaces) { ShowInterfacesStatus(&Interfaces); }
 
     QPushButton* btClose;
     QPushButton* btReconnect;

@@ -40,7 +40,7 @@ protected:
             check(static_cast<TfrmInterfaceStatus&>(d));
             return int(mrCancel);
         });
-        w.ShowInterfacesStatus(&list);
+        w.ShowInterfacesStatus(list);
     }
 
     TTestReporter* reporter = nullptr;

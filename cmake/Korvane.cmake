@@ -14,6 +14,21 @@ function(korvane_compile_options)
   endif()
 endfunction()
 
+# moc runs only when a file it already knows changes, so a header added to a folder
+# later would never be moc'ed in an existing build tree: when the list of files
+# changes, the moc step's stamp is removed so it runs again.
+function(korvane_rerun_moc_on_new_files target files)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.files)
+  set(old "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT old STREQUAL "${files}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${list_file} "${files}")
+  endif()
+endfunction()
+
 # korvane_add_folder(<name> DEPS <model deps...> GUI_DEPS <gui deps...> EXCLUDE <file names...>)
 #
 # Every folder under src/ builds a model library korvane_<name> from its sources
@@ -41,6 +56,7 @@ function(korvane_add_folder name)
   list(FILTER model_cpp INCLUDE REGEX "\\.(cpp|qrc)$")
   if(model_cpp)
     add_library(korvane_${name} STATIC ${model_sources})
+    korvane_rerun_moc_on_new_files(korvane_${name} "${model_sources}")
     set(scope PUBLIC)
   else()
     # A folder whose model code has not arrived yet still offers its target.
@@ -54,6 +70,7 @@ function(korvane_add_folder name)
   if(gui_sources)
     file(GLOB gui_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fr*.h ${CMAKE_CURRENT_SOURCE_DIR}/*gui.h)
     add_library(korvane_${name}_gui STATIC ${gui_sources} ${gui_headers})
+    korvane_rerun_moc_on_new_files(korvane_${name}_gui "${gui_sources};${gui_headers}")
     target_link_libraries(korvane_${name}_gui PUBLIC korvane_${name} Qt6::Widgets ${ARG_GUI_DEPS})
   endif()
 endfunction()

@@ -12,6 +12,7 @@
 #include "common/language.h"
 #include "common/reporter.h"
 #include "interfaces/classinterfaceinfo.h"
+#include "interfaces/frhardwaresetup.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frintro.h"
 
@@ -427,6 +428,8 @@ void TfrmMain::buildToolBox()
     btInterfaces = speedButton(pnlInterfaces, "btInterfaces", QString());
     btCopySA = speedButton(pnlInterfaces, "btCopySA", QString());
     btFixReset = speedButton(pnlInterfaces, "btFixReset", QStringLiteral("Reset"));
+    connect(btInterfaces, &QToolButton::clicked, this,
+            [this] { Guarded(QStringLiteral("btInterfaces"), [this] { btInterfacesClick(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{pnlInterfaceStatus, btInterfaces, btCopySA, btFixReset})
         r->addWidget(w);
     l->addWidget(pnlInterfaces);
@@ -1500,6 +1503,26 @@ bool TfrmMain::ReconnectOutputs()
     RefreshInterfacesPanel();
     RefreshCopyProgramsButton();
     return true;
+}
+
+void TfrmMain::btInterfacesClick()
+{
+    OpenHardwareSetup(this, *InterfacesInfo, *this);
+}
+
+bool TfrmMain::PumpBusy() const { return Pump && Pump->ProcessingInterfaces; }
+
+void TfrmMain::HoldPump()
+{
+    // The pump's own re-entry flag keeps it idle; no driver it could still use is left.
+    Pump->ProcessingInterfaces = true;
+    InterfacesInfo->DisconnectAllInterfaces();
+}
+
+void TfrmMain::ReleasePump()
+{
+    ReconnectOutputs();
+    Pump->ProcessingInterfaces = false;
 }
 
 void TfrmMain::RefreshCopyProgramsButton()

@@ -5,6 +5,7 @@
 // when moved comes with their own code.
 
 #include "common/outputmonitor.h"
+#include "interfaces/hardwaredetect.h"
 #include "interfaces/interfacepump.h"
 #include "mainwindow/settings.h"
 #include "show/classaction.h"
@@ -54,7 +55,8 @@ public:
 class TfrmMain : public QWidget,
                  public TActionDispatcher,
                  public TInterfacePumpHost,
-                 public TOutputMonitor {
+                 public TOutputMonitor,
+                 public TInterfacePumpHolder {
     Q_OBJECT
 public:
     // Builds the whole running system in its fixed order (see the constructor).
@@ -230,6 +232,11 @@ public:
     TOpenResult Open(const QString& FileName);
     void ReloadLastShow();
     bool ReconnectOutputs();
+    // The hardware setup edits the interface list while the window holds the pump.
+    void btInterfacesClick();
+    bool PumpBusy() const override;
+    void HoldPump() override;
+    void ReleasePump() override;
     void RefreshCopyProgramsButton();
     void RefreshInterfacesPanel();
 

@@ -838,3 +838,28 @@ TEST_F(MainWindowTest, Screenshot)
 }
 
 } // namespace
+
+TEST_F(PumpTest, TheHardwareSetupRunsWithThePumpHeldAndReconnectsAfter)
+{
+    TWatchedMain& w = startWithPorts(kIpPort);
+    ASSERT_EQ(stubs.Created.size(), 1u);
+    int processedInside = -1;
+    bool heldInside = false;
+    reporter->QueueDialog([&](QDialog& d) {
+        // While the setup is open the pump stays idle and no driver is left to it.
+        heldInside = w.PumpBusy();
+        const int before = processed();
+        w.tmrProcessInterfacesTimer();
+        processedInside = processed() - before;
+        return d.result();
+    });
+    QTest::mouseClick(w.btInterfaces, Qt::LeftButton);
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmHardwareSetup"), 1);
+    EXPECT_TRUE(heldInside);
+    EXPECT_EQ(processedInside, 0);
+    // Afterwards the ports are connected again and the pump runs them.
+    EXPECT_FALSE(w.PumpBusy());
+    const int before = processed();
+    w.tmrProcessInterfacesTimer();
+    EXPECT_EQ(processed(), before + 1);
+}

@@ -13,6 +13,7 @@
 #include "common/reporter.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
+#include "interfaces/frinterfacestatus.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frintro.h"
 
@@ -1308,6 +1309,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && mnuShowHints && !mnuShowHints->isChecked())
         return true;
+    // The status light is a label: its click opens the status window.
+    if (watched == pnlInterfaceStatus && event->type() == QEvent::MouseButtonRelease) {
+        Guarded(QStringLiteral("pnlInterfaceStatus"), [this] { pnlInterfaceStatusClick(); });
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -1503,6 +1509,13 @@ bool TfrmMain::ReconnectOutputs()
     RefreshInterfacesPanel();
     RefreshCopyProgramsButton();
     return true;
+}
+
+void TfrmMain::pnlInterfaceStatusClick()
+{
+    // The pump keeps running while the window shows the ports' states.
+    TfrmInterfaceStatus status(this);
+    status.ShowInterfacesStatus(*InterfacesInfo);
 }
 
 void TfrmMain::btInterfacesClick()

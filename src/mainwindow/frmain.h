@@ -234,6 +234,7 @@ public:
     bool ReconnectOutputs();
     // The hardware setup edits the interface list while the window holds the pump.
     void btInterfacesClick();
+    void pnlInterfaceStatusClick();
     bool PumpBusy() const override;
     void HoldPump() override;
     void ReleasePump() override;

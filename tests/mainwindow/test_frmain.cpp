@@ -863,3 +863,18 @@ TEST_F(PumpTest, TheHardwareSetupRunsWithThePumpHeldAndReconnectsAfter)
     w.tmrProcessInterfacesTimer();
     EXPECT_EQ(processed(), before + 1);
 }
+
+TEST_F(PumpTest, TheStatusLightOpensTheStatusWindowWhileThePumpRuns)
+{
+    TWatchedMain& w = startWithPorts(kIpPort);
+    int processedInside = -1;
+    reporter->QueueDialog([&](QDialog& d) {
+        const int before = processed();
+        w.tmrProcessInterfacesTimer();
+        processedInside = processed() - before;
+        return d.result();
+    });
+    QTest::mouseClick(w.pnlInterfaceStatus, Qt::LeftButton);
+    EXPECT_EQ(dialogsOf(*reporter, "TfrmInterfaceStatus"), 1);
+    EXPECT_EQ(processedInside, 1);
+}

@@ -116,6 +116,41 @@ struct TChannelOffsets {
 };
 TChannelOffsets ChannelBlockOffsets(std::int64_t base, std::int64_t count);
 
+// Moves a block of count channels from origin to dest: each destination channel takes
+// the origin's value as it was before the move (the blocks may overlap), and origin
+// channels outside the destination block become zero. Channels outside the space are
+// skipped (so a destination whose source does not exist keeps its value).
+template <typename T>
+void MoveChannelBlock(TChannelArray<T, CHANNEL_COUNT>& a, std::int64_t origin, std::int64_t dest, std::int64_t count)
+{
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(origin, count);
+    const TChannelOffsets toDest = ChannelBlockOffsets(dest, count);
+    const std::int64_t first = std::max(fromOrigin.first, toDest.first);
+    const std::int64_t last = std::max(first, std::min(fromOrigin.last, toDest.last));
+    const TChannelArray<T, CHANNEL_COUNT> before = a;
+    for (std::int64_t i = first; i < last; ++i)
+        a[static_cast<int>(dest + i)] = before[static_cast<int>(origin + i)];
+    for (std::int64_t i = fromOrigin.first; i < fromOrigin.last; ++i) {
+        const std::int64_t c = origin + i;
+        if (c < dest || c > dest + count - 1)
+            a[static_cast<int>(c)] = T{};
+    }
+}
+
+// Copies a block of count channels from origin to dest one by one in ascending order,
+// so an overlapping copy forward repeats the pattern. Channels outside the space are skipped.
+template <typename T>
+void DuplicateChannelBlock(TChannelArray<T, CHANNEL_COUNT>& a, std::int64_t origin, std::int64_t dest,
+                           std::int64_t count)
+{
+    const TChannelOffsets fromOrigin = ChannelBlockOffsets(origin, count);
+    const TChannelOffsets toDest = ChannelBlockOffsets(dest, count);
+    const std::int64_t first = std::max(fromOrigin.first, toDest.first);
+    const std::int64_t last = std::min(fromOrigin.last, toDest.last);
+    for (std::int64_t i = first; i < last; ++i)
+        a[static_cast<int>(dest + i)] = a[static_cast<int>(origin + i)];
+}
+
 // Cuts a text to at most 255 characters without splitting a surrogate pair.
 QString ShortText(const QString& s);
 

@@ -96,37 +96,14 @@ void TGroups::GetXML(pugi::xml_node pXMLNode) const
 
 std::int32_t TGroups::ChangeGroupChannel(std::int32_t OChannel, std::int32_t DestChannel, std::int32_t ChannelCount)
 {
-    const std::int64_t n = ChannelCount;
-    const std::int64_t o = OChannel;
-    const std::int64_t d = DestChannel;
-    // Offsets valid in both blocks, and offsets valid in the origin block.
-    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, n);
-    const TChannelOffsets toDest = ChannelBlockOffsets(d, n);
-    const std::int64_t copyFirst = std::max(fromOrigin.first, toDest.first);
-    const std::int64_t copyLast = std::min(fromOrigin.last, toDest.last);
-    for (const auto& group : ChannelGroups) {
-        const auto before = group->ChannelState;
-        for (std::int64_t i = copyFirst; i < copyLast; ++i)
-            group->ChannelState[static_cast<int>(d + i)] = before[static_cast<int>(o + i)];
-        for (std::int64_t i = fromOrigin.first; i < fromOrigin.last; ++i) {
-            const std::int64_t c = o + i;
-            if (c < d || c > d + n - 1)
-                group->ChannelState[static_cast<int>(c)] = 0;
-        }
-    }
+    for (const auto& group : ChannelGroups)
+        MoveChannelBlock(group->ChannelState, OChannel, DestChannel, ChannelCount);
     return Count();
 }
 
 std::int32_t TGroups::DuplicateGroupChannel(std::int32_t OChannel, std::int32_t DestChannel, std::int32_t ChannelCount)
 {
-    const std::int64_t o = OChannel;
-    const std::int64_t d = DestChannel;
-    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, ChannelCount);
-    const TChannelOffsets toDest = ChannelBlockOffsets(d, ChannelCount);
-    const std::int64_t first = std::max(fromOrigin.first, toDest.first);
-    const std::int64_t last = std::min(fromOrigin.last, toDest.last);
     for (const auto& group : ChannelGroups)
-        for (std::int64_t i = first; i < last; ++i)
-            group->ChannelState[static_cast<int>(d + i)] = group->ChannelState[static_cast<int>(o + i)];
+        DuplicateChannelBlock(group->ChannelState, OChannel, DestChannel, ChannelCount);
     return Count();
 }

@@ -10,12 +10,6 @@
 
 namespace {
 
-TChannelOffsets intersect(TChannelOffsets a, TChannelOffsets b)
-{
-    const std::int64_t first = std::max(a.first, b.first);
-    return {first, std::max(first, std::min(a.last, b.last))};
-}
-
 const QString kScene = QStringLiteral("scene");
 
 } // namespace
@@ -429,32 +423,15 @@ void TTamorinProgram::ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool PUseFil
 
 std::int32_t TTamorinProgram::ChangeSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
 {
-    const std::int64_t o = Origin;
-    const std::int64_t d = Dest;
-    const std::int64_t n = Count;
-    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, n);
-    const TChannelOffsets copy = intersect(fromOrigin, ChannelBlockOffsets(d, n));
-    for (const auto& scene : Scenes) {
-        const TDMXArray before = scene->Channel;
-        for (std::int64_t i = copy.first; i < copy.last; ++i)
-            scene->Channel[static_cast<int>(d + i)] = before[static_cast<int>(o + i)];
-        for (std::int64_t i = fromOrigin.first; i < fromOrigin.last; ++i) {
-            const std::int64_t c = o + i;
-            if (c < d || c > d + n - 1)
-                scene->Channel[static_cast<int>(c)] = 0;
-        }
-    }
+    for (const auto& scene : Scenes)
+        MoveChannelBlock(scene->Channel, Origin, Dest, Count);
     return SceneCount();
 }
 
 std::int32_t TTamorinProgram::DuplicateSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
 {
-    const std::int64_t o = Origin;
-    const std::int64_t d = Dest;
-    const TChannelOffsets copy = intersect(ChannelBlockOffsets(o, Count), ChannelBlockOffsets(d, Count));
     for (const auto& scene : Scenes)
-        for (std::int64_t i = copy.first; i < copy.last; ++i)
-            scene->Channel[static_cast<int>(d + i)] = scene->Channel[static_cast<int>(o + i)];
+        DuplicateChannelBlock(scene->Channel, Origin, Dest, Count);
     return SceneCount();
 }
 

@@ -318,48 +318,17 @@ void TStates::RenameProgram(const QString& pOldName, const QString& pNewName)
 
 std::int32_t TStates::ChangeStateChannel(std::int32_t OChannel, std::int32_t DestChannel, std::int32_t ChannelCount)
 {
-    const std::int64_t n = ChannelCount;
-    const std::int64_t o = OChannel;
-    const std::int64_t d = DestChannel;
-    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, n);
-    const TChannelOffsets toDest = ChannelBlockOffsets(d, n);
-    const std::int64_t copyFirst = std::max(fromOrigin.first, toDest.first);
-    const std::int64_t copyLast = std::min(fromOrigin.last, toDest.last);
-    for (const auto& s : States) {
-        if (!s)
-            continue;
-        forEachArray(*s, [&](TDMXArray& a) {
-            // The origin as it was, since the blocks may overlap.
-            const TDMXArray before = a;
-            for (std::int64_t i = copyFirst; i < copyLast; ++i)
-                a[static_cast<int>(d + i)] = before[static_cast<int>(o + i)];
-            for (std::int64_t i = fromOrigin.first; i < fromOrigin.last; ++i) {
-                const std::int64_t c = o + i;
-                if (c < d || c > d + n - 1)
-                    a[static_cast<int>(c)] = 0;
-            }
-        });
-    }
+    for (const auto& s : States)
+        if (s)
+            forEachArray(*s, [&](TDMXArray& a) { MoveChannelBlock(a, OChannel, DestChannel, ChannelCount); });
     return Count();
 }
 
 std::int32_t TStates::DuplicateStateChannel(std::int32_t OChannel, std::int32_t DestChannel,
                                             std::int32_t ChannelCount)
 {
-    const std::int64_t o = OChannel;
-    const std::int64_t d = DestChannel;
-    const TChannelOffsets fromOrigin = ChannelBlockOffsets(o, ChannelCount);
-    const TChannelOffsets toDest = ChannelBlockOffsets(d, ChannelCount);
-    const std::int64_t first = std::max(fromOrigin.first, toDest.first);
-    const std::int64_t last = std::min(fromOrigin.last, toDest.last);
-    for (const auto& s : States) {
-        if (!s)
-            continue;
-        // Ascending, one by one: an overlapping copy forward repeats the pattern.
-        forEachArray(*s, [&](TDMXArray& a) {
-            for (std::int64_t i = first; i < last; ++i)
-                a[static_cast<int>(d + i)] = a[static_cast<int>(o + i)];
-        });
-    }
+    for (const auto& s : States)
+        if (s)
+            forEachArray(*s, [&](TDMXArray& a) { DuplicateChannelBlock(a, OChannel, DestChannel, ChannelCount); });
     return Count();
 }

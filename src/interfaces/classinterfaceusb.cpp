@@ -92,3 +92,24 @@ void TInterfaceUSB::FailRunning(const QString& text, FT_STATUS status)
     Error = true;
     Disconnect();
 }
+
+std::optional<std::uint32_t> TInterfaceUSB::ReadWaiting(const QString& statusErrorText, const QString& readErrorText)
+{
+    std::uint32_t rx = 0, tx = 0, events = 0;
+    FT_STATUS st = FT_GetStatus(USBHandle, &rx, &tx, &events);
+    if (st != FT_OK) {
+        FailRunning(statusErrorText, st);
+        return std::nullopt;
+    }
+    const std::uint32_t n = std::min(rx, MAX_READ);
+    if (n == 0)
+        return 0u;
+    std::uint32_t got = 0;
+    st = FT_Read(USBHandle, USBIN_BUFFER.data(), n, &got);
+    if (st != FT_OK) {
+        FailRunning(readErrorText, st);
+        return std::nullopt;
+    }
+    // Only bytes that really arrived count; an older byte left in the buffer does not.
+    return std::min(got, n);
+}

@@ -3,6 +3,8 @@
 // receive buffer, the connection through the FTDI layer and the close.
 
 #include "interfaces/classinterfacebase.h"
+
+#include <optional>
 #include "interfaces/d2xx.h"
 
 #include <cstdint>
@@ -45,6 +47,10 @@ protected:
     void CloseThroughProcess();
     // Logs a failed call of the running connection and disconnects the driver.
     void FailRunning(const QString& text, FT_STATUS status);
+    // Reads the bytes waiting on the device (at most MAX_READ) into USBIN_BUFFER and
+    // returns how many arrived; a failed status or read fails the connection with the
+    // given log text and returns nullopt.
+    std::optional<std::uint32_t> ReadWaiting(const QString& statusErrorText, const QString& readErrorText);
 
     bool usbOpen_ = false;
 };

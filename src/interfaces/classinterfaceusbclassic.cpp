@@ -47,24 +47,10 @@ void TInterfaceUSBClassic::ProcessWriting()
         FailRunning(QStringLiteral("USB WRITE ERR CODE: "), st);
         return;
     }
-    std::uint32_t rx = 0, tx = 0, events = 0;
-    st = FT_GetStatus(USBHandle, &rx, &tx, &events);
-    if (st != FT_OK) {
-        FailRunning(QStringLiteral("USB GET STATUS ERR CODE: "), st);
-        return;
-    }
-    const std::uint32_t n = std::min(rx, MAX_READ);
-    if (n == 0)
-        return;
-    std::uint32_t got = 0;
-    st = FT_Read(USBHandle, USBIN_BUFFER.data(), n, &got);
-    if (st != FT_OK) {
-        FailRunning(QStringLiteral("USB READ ERR CODE: "), st);
-        return;
-    }
-    // Only bytes that really arrived count; an older byte left in the buffer does not.
-    if (got > 0)
-        ReplyStatus(USBIN_BUFFER[got - 1]);
+    const std::optional<std::uint32_t> got =
+        ReadWaiting(QStringLiteral("USB GET STATUS ERR CODE: "), QStringLiteral("USB READ ERR CODE: "));
+    if (got && *got > 0)
+        ReplyStatus(USBIN_BUFFER[*got - 1]);
 }
 
 void TInterfaceUSBClassic::ReplyStatus(std::uint8_t last)

@@ -118,22 +118,10 @@ void TInterfaceUSBInput::Process()
     switch (State) {
     case isReading: {
         measureRate();
-        std::uint32_t rx = 0, tx = 0, events = 0;
-        FT_STATUS st = FT_GetStatus(USBHandle, &rx, &tx, &events);
-        if (st != FT_OK) {
-            FailRunning(QStringLiteral("USB INPUT GETSTATUS ERR CODE: "), st);
-            return;
-        }
-        const std::uint32_t n = std::min(rx, MAX_READ);
-        if (n == 0)
-            return;
-        std::uint32_t got = 0;
-        st = FT_Read(USBHandle, USBIN_BUFFER.data(), n, &got);
-        if (st != FT_OK) {
-            FailRunning(QStringLiteral("USB READ GETSTATUS ERR CODE: "), st);
-            return;
-        }
-        Parser.Feed(USBIN_BUFFER.data(), std::min(got, n), [this](std::int32_t count) { frameDone(count); });
+        const std::optional<std::uint32_t> got =
+            ReadWaiting(QStringLiteral("USB INPUT GETSTATUS ERR CODE: "), QStringLiteral("USB READ GETSTATUS ERR CODE: "));
+        if (got && *got > 0)
+            Parser.Feed(USBIN_BUFFER.data(), *got, [this](std::int32_t count) { frameDone(count); });
         break;
     }
     case isWriting:

@@ -1,5 +1,7 @@
 #include "interfaces/classinterfaceusb.h"
 
+#include <algorithm>
+
 void TInterfaceUSB::CloseUSB()
 {
     if (usbOpen_)

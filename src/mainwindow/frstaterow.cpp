@@ -56,8 +56,10 @@ TStateRow::TStateRow(QWidget* parent, QWidget* StagesParent) : QWidget(parent)
     mnuRemoveMIDIState = NewMenuItem(popUpState, "mnuRemoveMIDIState");
     mnuChannelOverride = NewMenuItem(popUpState, "mnuChannelOverride");
     mnuStage = NewMenu(this, "mnuStage");
-    for (int i = 0; i < 40; ++i)
-        mnuStageItem[static_cast<std::size_t>(i)] = NewMenuItem(mnuStage, ("mnuStage" + QByteArray::number(i)).constData());
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray name = "mnuStage" + QByteArray::number(i);
+        mnuStageItem[static_cast<std::size_t>(i)] = NewMenuItem(mnuStage, name.constData());
+    }
 }
 
 void TStateRow::ShowInputColumn(bool Show) { WStateButton[INPUT_COLUMN]->setVisible(Show); }

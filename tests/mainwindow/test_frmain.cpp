@@ -432,7 +432,8 @@ TEST_F(MainWindowTest, EveryPanelSpeaksTheLanguageChosenWhileTheProgramRuns)
     };
     const TText texts[] = {
         {"toolbar", [&] { return w.ToolBar->btNew->text(); }, {"New Show", "Novo Show", "Nuevo Show"}},
-        {"fixture area", [&] { return w.FixtureArea->mnuInvPan->text(); }, {"Invert pan", "Inverter pan", "Invertir pan"}},
+        {"fixture area", [&] { return w.FixtureArea->mnuInvPan->text(); },
+         {"Invert pan", "Inverter pan", "Invertir pan"}},
         {"functions panel", [&] { return w.FunctionsPanel->btFunction->text(); }, {"Function", "Função", "Función"}},
         {"pad panel", [&] { return w.PadPanel->mnuLoadPoints->text(); },
          {"Load points...", "Carregar pontos...", "Cargar puntos..."}},

@@ -95,7 +95,7 @@ TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
     PutAccelInForm(this);
 
     connect(cbMinMax, &QComboBox::currentIndexChanged, this, [this] { RefreshTable(); });
-    connect(lstMinmax->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { lstMinmaxChange(); });
+    connect(lstMinmax->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { lstMinmaxChange(); });
     connect(edMin, &QSpinBox::valueChanged, this, &TfrmMinMax::edMinChange);
     connect(edMax, &QSpinBox::valueChanged, this, &TfrmMinMax::edMaxChange);
     connect(btAddMinMax, &QPushButton::clicked, this, &TfrmMinMax::btAddMinMaxClick);
@@ -128,10 +128,8 @@ TMinMaxTable* TfrmMinMax::GetSelectedTable() const
 
 int TfrmMinMax::selectedChannel() const
 {
-    const QModelIndex current = lstMinmax->selectionModel()->currentIndex();
-    if (!current.isValid() || !lstMinmax->selectionModel()->isRowSelected(current.row()))
-        return 0;
-    return current.row() + 1;
+    const QModelIndexList rows = lstMinmax->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
 }
 
 void TfrmMinMax::RefreshMinMaxList()

@@ -204,12 +204,12 @@ void TfrmPatches::btAddPatchClick()
 void TfrmPatches::btRemovePatchClick()
 {
     TchannelPatchProfile* profile = GetSelectedProfile();
-    const QModelIndex current = lstPatch->selectionModel()->currentIndex();
-    if (!profile || !current.isValid() || !lstPatch->selectionModel()->isRowSelected(current.row()))
+    const QModelIndexList rows = lstPatch->selectionModel()->selectedIndexes();
+    if (!profile || rows.isEmpty())
         return;
     int origin = 0;
     int destination = 0;
-    if (!model_->Patch(current.row(), origin, destination))
+    if (!model_->Patch(rows.first().row(), origin, destination))
         return;
     RemovePatchesWithOrigin(*profile, origin);
     RefreshChannelPatchList();

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the main window's output monitor: channel names and fixture
-// ranges set by the test, registered while it lives.
+// ranges set by the test, registered while it lives. The fixture's SetUp resets
+// the globals, so a monitor made before it registers again with Register.
 
 #include "common/outputmonitor.h"
 
@@ -10,7 +11,8 @@
 
 class TFakeOutputMonitor : public TOutputMonitor {
 public:
-    TFakeOutputMonitor() { SetOutputMonitor(this); }
+    TFakeOutputMonitor() { Register(); }
+    void Register() { SetOutputMonitor(this); }
     ~TFakeOutputMonitor() override
     {
         if (OutputMonitor() == this)

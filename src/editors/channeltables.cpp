@@ -8,8 +8,9 @@
 #include "show/classminmax.h"
 #include "show/classprogramscene.h"
 
+#include <QHash>
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -20,6 +21,15 @@ TNewTableName checkName(const QString& Typed, const std::function<bool(const QSt
         return out;
     out.Name = Clear(Typed);
     out.Result = Taken(out.Name) ? TNewTableName::InUse : TNewTableName::Ok;
+    return out;
+}
+
+QString asciiUpper(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - u'a' + u'A');
     return out;
 }
 
@@ -78,16 +88,23 @@ void AutoChannelGroups(TGroups& Groups, const QStringList& Names, const std::fun
 {
     if (Names.isEmpty())
         return;
-    // Each channel's name is read once, not once per group.
-    std::vector<QString> channelNames(CHANNEL_COUNT + 1);
-    for (int c = 1; c <= CHANNEL_COUNT; ++c)
-        channelNames[static_cast<std::size_t>(c)] = ChannelName(c);
+    // The channels of each name, read once: a show of many distinct names (pixel
+    // fixtures) stays linear instead of comparing every name with every channel.
+    QHash<QString, std::vector<int>> channelsOf;
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        const QString name = ChannelName(c);
+        if (!name.isEmpty())
+            channelsOf[asciiUpper(name)].push_back(c);
+    }
     for (const QString& name : Names) {
         TGroup* group = Groups.GetGroup(name);
         if (!group)
             group = Groups.Add(name);
-        for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            group->ChannelState[c] = SameNameAsciiNoCase(channelNames[static_cast<std::size_t>(c)], name) ? 1 : 0;
+        group->ChannelState.fill(0);
+        const auto found = channelsOf.constFind(asciiUpper(name));
+        if (found != channelsOf.constEnd())
+            for (const int c : *found)
+                group->ChannelState[c] = 1;
     }
 }
 

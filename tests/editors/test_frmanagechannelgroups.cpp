@@ -135,6 +135,7 @@ TEST_F(GroupsEditor, NewGroupsTicksAndRemove)
         {"pan", {"Pan"}},  // taken ignoring case: nothing, no message
         {nullptr, {"Pan"}},
         {"", {"Pan"}},
+        {"   ", {"Pan"}},
         {"My group!", {"Pan", "My group_"}},
         {"Back", {"Pan", "My group_", "Back"}},
     };

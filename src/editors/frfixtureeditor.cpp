@@ -75,7 +75,6 @@ TfrmFixtureEditor::TfrmFixtureEditor(const TDeviceList& Devices, TProcessOutput&
     setObjectName(QStringLiteral("frmFixtureEditor"));
     pg = named(new QTabWidget(this), ln("pg"));
     btOk = button(this, ln("btOk"), LOk);
-    btOk->setDefault(true);
 
     tbBasic = buildBasicPage();
     tbDescription = buildDescriptionPage();

@@ -113,6 +113,7 @@ TEST_F(FixtureEditor, ManufacturerAndModelAreCleanedOnLeaving)
     QTest::keyClicks(form->edModel, QStringLiteral("X-1"));
     QTest::keyClick(form->edModel, Qt::Key_Return);
     EXPECT_EQ(spot().Model, QStringLiteral("X_1"));
+    EXPECT_TRUE(form->isVisible()) << "Return leaves a field, it does not close the editor";
 }
 
 TEST_F(FixtureEditor, BlockNeverPassesChannel4096)

@@ -42,6 +42,9 @@ struct TRangePageInfo {
 };
 const std::array<TRangePageInfo, RANGE_PAGE_COUNT>& RangePages();
 
+// The index of the first library entry named Name (exact), -1 when none.
+inline int SearchInList(const TParameterLibrary& Library, const QString& Name) { return Library.IndexOf(Name); }
+
 // Whether a value-range page is shown for the fixture: its wheel is available
 // (colour wheel I also for CMY and RGB fixtures).
 bool RangePageShown(const TDevice& Device, TRangePage Page);

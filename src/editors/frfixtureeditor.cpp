@@ -96,7 +96,7 @@ TfrmFixtureEditor::TfrmFixtureEditor(const TDeviceList& Devices, TProcessOutput&
     main->addWidget(pg, 1);
     main->addLayout(bottom);
     setMinimumSize(800, 525);
-    resize(800, 560);
+    resize(1060, 560);
 
     // FormCreate.
     setWindowTitle(LFixtureEditorCaption);
@@ -776,7 +776,7 @@ void TfrmFixtureEditor::RefreshList(TRangePage Page)
         auto* item = new QTreeWidgetItem({v.ParameterName, QString::number(v.MinValue), QString::number(v.MaxValue)});
         item->setTextAlignment(1, Qt::AlignCenter);
         item->setTextAlignment(2, Qt::AlignCenter);
-        const int picture = library.IndexOf(v.ParameterName);
+        const int picture = SearchInList(library, v.ParameterName);
         item->setData(0, Qt::UserRole, picture);
         if (picture >= 0)
             item->setIcon(0, QIcon(QPixmap::fromImage(library.Images().value(picture))));

@@ -202,8 +202,8 @@ QString FormatStrFloatTo3D(const QString& S) { return FormatFloatTo3D(XMLToFloat
 
 namespace {
 
-// Channel descriptions stop where the monitor's channel names do.
-constexpr std::int32_t DESCRIBED_CHANNELS = 2048;
+// Channel descriptions cover the whole channel space, as fixtures may reach 4096.
+constexpr std::int32_t DESCRIBED_CHANNELS = CHANNEL_COUNT;
 
 TOutputMonitor* outputMonitor = nullptr;
 

@@ -39,10 +39,10 @@ QString FormatStrFloatTo3D(const QString& S);
 
 // ---- Lookups and labels
 
-// The output monitor's name of a channel 1..2048, trimmed; empty for any other
+// The output monitor's name of a channel 1..4096, trimmed; empty for any other
 // channel or without a monitor.
 QString GetChannelDescription(std::uint16_t Channel);
-// "Fix1, Fix2 - Dimmer": the names of the fixtures covering a channel 1..2048 and
+// "Fix1, Fix2 - Dimmer": the names of the fixtures covering a channel 1..4096 and
 // the channel's name, either alone when the other is empty.
 QString GetFullChannelDescription(std::uint16_t Channel);
 // Only the characters "+", "-", "<", ">" and "A" to "Z" of S: the key-command code

@@ -4,6 +4,7 @@
 // window implements it and registers it with SetOutputMonitor while it exists.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -22,6 +23,10 @@ public:
     // The registered fixtures, in the order of registration.
     virtual std::int32_t FixtureCount() const = 0;
     virtual TRecFixture Fixture(std::int32_t Index) const = 0;
+    // The distinct channel names in channel order: each trimmed, empty ones skipped,
+    // a name equal to an earlier one ignoring ASCII case left out (the first form
+    // stays). The default reads ChannelName over all 4096 channels.
+    virtual QStringList GetListOfChannelNames() const;
 };
 
 // The monitor the channel descriptions read; nullptr when there is none. The

@@ -59,29 +59,113 @@ TEST_F(Language, EveryRowHasATextOfItsOwnInEveryLanguageButTheNamedExceptions)
     }
 }
 
-// The windows replace "%" and "%1" to "%4" in the text of any language alike.
-TEST_F(Language, EveryLanguageKeepsTheRowsPlaceholders)
+// The windows replace "%" and "%1" to "%4" in the text of any language alike, and
+// a caption's "&" gives its control the keyboard accelerator in any language: a
+// translation that drops, adds or doubles either breaks the window showing it.
+TEST_F(Language, EveryLanguageKeepsTheRowsPlaceholdersAndAccelerators)
 {
     const QRegularExpression placeholder(QStringLiteral("%[1-4]?"));
-    auto placeholders = [&placeholder](const char* text) {
+    auto placeholders = [&placeholder](const QString& text) {
         QStringList found;
-        for (auto it = placeholder.globalMatch(QString::fromUtf8(text)); it.hasNext();)
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
             found << it.next().captured();
         found.sort();
         return found;
     };
+    // "&&" stands for a literal ampersand; a single "&" marks the character after it.
+    auto accelerators = [](const QString& text) {
+        int count = 0;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (text[k] != QLatin1Char('&'))
+                continue;
+            if (k + 1 < text.size() && text[k + 1] == QLatin1Char('&')) {
+                ++k;
+                continue;
+            }
+            EXPECT_LT(k + 1, text.size()) << "an accelerator marks nothing: " << text.toStdString();
+            ++count;
+        }
+        return count;
+    };
     int withPlaceholders = 0;
+    int withAccelerators = 0;
     for (int k = 0; k < LanguageRowCount(); ++k) {
         const TLanguageRow& row = LanguageRows()[k];
-        const QStringList english = placeholders(row.English);
-        withPlaceholders += english.isEmpty() ? 0 : 1;
+        const QString english = QString::fromUtf8(row.English);
+        withPlaceholders += placeholders(english).isEmpty() ? 0 : 1;
+        withAccelerators += accelerators(english) > 0 ? 1 : 0;
         for (const char* other : {row.Portuguese, row.Spanish}) {
-            if (other) {
-                EXPECT_EQ(placeholders(other), english) << row.Name << ": " << other;
-            }
+            if (!other)
+                continue;
+            const QString text = QString::fromUtf8(other);
+            EXPECT_EQ(placeholders(text), placeholders(english)) << row.Name << ": " << other;
+            EXPECT_EQ(accelerators(text), accelerators(english)) << row.Name << ": " << other;
         }
     }
     EXPECT_GE(withPlaceholders, 5); // LCopyPropertiesTo, LCopyScenesTo, LUsedChannelCount, the wizards
+    EXPECT_GE(withAccelerators, 2); // LOk, LCancel
+}
+
+// The texts a native reader of each language reads as intended, and the words that
+// end up in stored data, which stay as older files hold them.
+TEST_F(Language, PortugueseAndSpanishReadAsTheOperatorExpects)
+{
+    struct Case {
+        const char* code;
+        const QString* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sp", &LHardwareSetupGridStartChannel, "Inicio"},
+        {"sp", &LFixtureOther, "Otro"},
+        {"sp", &LSALbStartSpeed, "Velocidad inicial"},
+        {"sp", &LErrTableNameAllreadyInUse, "Nombre de la tabla ya existe"},
+        {"br", &LErrTableNameAllreadyInUse, "Nome da tabela já existente, utilize outro nome"},
+        {"sp", &LWizardChangeChannelSuccess,
+         "Asistente de intercambio de canal: %1 escenas, %2 grupos y %3 estados cambiados."},
+        {"sp", &LWizardDuplicateChannelSuccess,
+         "Asistente para duplicar canal: %1 aparatos DMX, %2 escenas, %3 grupos y %4 estados cambiados."},
+        {"br", &LLEDColorMode,
+         "1 Canal->1 Cor,1 Canal->RGB (modo 8 bits),3 Canais->RGB,4 Canais->RGB+Dimmer,4 Canais->Dimmer+RGB"},
+        {"sp", &LLEDColorMode,
+         "1 Canal->1 Color,1 Canal->RGB (modo 8 bits),3 Canales->RGB,4 Canales->RGB+Dimmer,4 Canales->Dimmer+RGB"},
+        {"sp", &LBtDefault16Channel, "Predeterminado (16 Playback faders)"},
+        {"br", &LTooManyDevices, "Muitos equipamentos selecionados"},
+        {"br", &LSACopyAvailablePrograms, "Programas disponíveis"},
+        {"br", &LMsgSaveShow, "O show que está atualmente em uso foi alterado, deseja salvar o show ?"},
+        {"br", &LFrLEDImportFramesLbErrProgName, "Este nome já está na lista, escolha outro nome para o programa."},
+        {"br", &LHintBtAddProgramToScene, "Adicionar programa à sequência"},
+        {"sp", &LHintBtAddProgramToScene, "Añadir programa a la secuencia"},
+        {"br", &LHintBtRemoveProgramFromScene, "Remover programa da sequência"},
+        {"sp", &LHintBtRemoveProgramFromScene, "Eliminar programa de la secuencia"},
+        {"br", &LHintSignalReset, "Zerar todos os canais"},
+        {"sp", &LHintSignalReset, "Poner a cero todos los canales"},
+        {"sp", &LErrSAPageFailed, "La interfaz Stand Alone no confirmó la página %1; la copia fue interrumpida"},
+        // Stored in show files and filters: kept as written, misspelling and all.
+        {"br", &LDefault, "padrao"},
+        {"sp", &LDefault, "predeterminado"},
+        {"br", &LNoDelay, "Sem straso"},
+        {"sp", &LNoDelay, "No retraso"},
+        {"br", &LNone, "nenhum"},
+        {"sp", &LNone, "ningún"},
+        {"br", &LPNotAll, " [nem todos] "},
+        {"sp", &LPNotAll, " [ni todos] "},
+    };
+    for (const Case& c : cases) {
+        configure(QString::fromLatin1(c.code));
+        EXPECT_EQ(*c.text, QString::fromUtf8(c.expected)) << c.code;
+    }
+
+    // The device-group hint tells of the right mouse button, as the fixture and state hints do.
+    configure(QStringLiteral("sp"));
+    EXPECT_EQ(LHintDeviceGroups.count(QString::fromUtf8("botón derecho")), 2);
+    EXPECT_FALSE(LHintDeviceGroups.contains(QStringLiteral("izquierdo")));
+    // The Spanish texts written for this program call the interface "la interfaz".
+    for (const QString* text : {&LHintMnuCopyPrograms, &LHintMenuWindowHardwareSetup, &LErrSATooManyScenes,
+                                &LErrSADoesNotFit, &LErrSAPageFailed}) {
+        EXPECT_FALSE(text->contains(QStringLiteral("el interfaz"), Qt::CaseInsensitive)) << text->toStdString();
+        EXPECT_FALSE(text->contains(QStringLiteral("los interfaces"))) << text->toStdString();
+    }
 }
 
 TEST_F(Language, EachLanguageSetsItsOwnTexts)
@@ -94,9 +178,9 @@ TEST_F(Language, EachLanguageSetsItsOwnTexts)
         {QStringLiteral("en"), QStringLiteral("&OK"), QStringLiteral("&Cancel"), QStringLiteral("Yes"),
          QStringLiteral("Invalid file format"), QStringLiteral("Auto detect")},
         {QStringLiteral("br"), QStringLiteral("C&onfirmar"), QStringLiteral("&Cancelar"), QStringLiteral("Sim"),
-         QString::fromUtf8("Arquivo inválido ou em formato incompaível com o programa"), QStringLiteral("Auto")},
-        {QStringLiteral("sp"), QStringLiteral("C&onfirmar"), QStringLiteral("&Anular"), QStringLiteral("Si"),
-         QString::fromUtf8("Archivo inválido o en forma incompatible con el programa"), QStringLiteral("Buscar interfaz")},
+         QString::fromUtf8("Arquivo inválido ou em formato incompatível com o programa"), QStringLiteral("Auto")},
+        {QStringLiteral("sp"), QStringLiteral("C&onfirmar"), QStringLiteral("&Anular"), QString::fromUtf8("Sí"),
+         QString::fromUtf8("Archivo inválido o en formato incompatible con el programa"), QStringLiteral("Buscar interfaz")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
@@ -142,7 +226,7 @@ TEST_F(Language, ComposedTextsEmbedTheTextOfTheLanguageBeingSet)
 
     configure(QStringLiteral("br"));
     EXPECT_EQ(LHardwareLbInterfacesText,
-              QString::fromUtf8("Interfaces USB/Seriais/IP serão adicionadas automáticamente pelo botão \"Auto\"."));
+              QString::fromUtf8("Interfaces USB/Seriais/IP serão adicionadas automaticamente pelo botão \"Auto\"."));
     EXPECT_TRUE(LFirstRunShowHints.endsWith(QStringLiteral("acesse o menu Ajuda / Mostrar dicas")));
     EXPECT_TRUE(LHintDeviceGroups.contains(QStringLiteral("\"Adicionar no grupo\", para remover o grupo")));
 

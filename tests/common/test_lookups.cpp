@@ -51,9 +51,11 @@ TEST_F(LookupsTest, ChannelDescriptions)
         {30, "", ""},
         {2048, "Last", "Last"},
         {0, "", ""},
-        {2049, "", ""},
-        {3005, "", ""},
+        {2049, "Beyond", "Beyond"},
+        {3005, "High name", "High - High name"},
+        {3011, "", ""},
         {4096, "", ""},
+        {4097, "", ""},
         {65535, "", ""},
     };
     for (const Case& c : cases) {
@@ -128,3 +130,15 @@ TEST_F(LookupsTest, CommandsColoursAndNumbers)
 }
 
 } // namespace
+
+TEST_F(LookupsTest, ListOfChannelNamesIsDistinctInChannelOrder)
+{
+    monitor.names[1] = " Pan ";
+    monitor.names[2] = "Tilt";
+    monitor.names[3] = "PAN";
+    monitor.names[4] = "   ";
+    monitor.names[6] = "tilt";
+    monitor.names[4096] = "Strobe";
+    EXPECT_EQ(monitor.GetListOfChannelNames(),
+              QStringList({"Pan", "Tilt", "Dimmer", "Loose", "Last", "Beyond", "High name", "Strobe"}));
+}

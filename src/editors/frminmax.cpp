@@ -1,0 +1,213 @@
+#include "editors/frminmax.h"
+
+#include "common/dmxpublic.h"
+#include "common/dmxutilsgui.h"
+#include "common/language.h"
+#include "common/reporter.h"
+#include "editors/channeltables.h"
+#include "show/classminmax.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T>
+T* named(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name)
+{
+    auto* b = named<QPushButton>(parent, name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmMinMax"));
+    lbMinMax = named<QLabel>(this, "lbMinMax");
+    cbMinMax = named<QComboBox>(this, "cbMinMax");
+    btAddMinMax = button(this, "btAddMinMax");
+    btRemoveMinMax = button(this, "btRemoveMinMax");
+    lstMinmax = named<QTreeView>(this, "lstMinmax");
+    lbMin = named<QLabel>(this, "lbMin");
+    edMin = named<QSpinBox>(this, "edMin");
+    lbMax = named<QLabel>(this, "lbMax");
+    edMax = named<QSpinBox>(this, "edMax");
+    btOk = button(this, "btOk");
+
+    // The rows are the model's, over the table shown: nothing is filled per row.
+    model_ = new TMinMaxTableModel(this);
+    lstMinmax->setModel(model_);
+    lstMinmax->setRootIsDecorated(false);
+    lstMinmax->setUniformRowHeights(true);
+    lstMinmax->setItemsExpandable(false);
+    lstMinmax->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstMinmax->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstMinmax->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstMinmax->header()->setStretchLastSection(true);
+    lstMinmax->setColumnWidth(TMinMaxTableModel::colChannel, 70);
+    lstMinmax->setColumnWidth(TMinMaxTableModel::colMin, 50);
+    lstMinmax->setColumnWidth(TMinMaxTableModel::colMax, 50);
+    edMin->setRange(0, 255);
+    edMax->setRange(0, 255);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lbMinMax);
+    top->addWidget(cbMinMax, 1);
+    top->addWidget(btAddMinMax);
+    top->addWidget(btRemoveMinMax);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbMin);
+    bottom->addWidget(edMin);
+    bottom->addWidget(lbMax);
+    bottom->addWidget(edMax);
+    bottom->addStretch();
+    bottom->addWidget(btOk);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(lstMinmax, 1);
+    main->addLayout(bottom);
+    resize(520, 480);
+
+    setWindowTitle(LMinMaxTables);
+    lbMinMax->setText(LMinMaxTable);
+    btAddMinMax->setText(LAdd);
+    btRemoveMinMax->setText(LRemove);
+    lbMin->setText(LMin);
+    lbMax->setText(LMax);
+    btOk->setText(LOk);
+    PutAccelInForm(this);
+
+    connect(cbMinMax, &QComboBox::currentIndexChanged, this, [this] { RefreshTable(); });
+    connect(lstMinmax->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { lstMinmaxChange(); });
+    connect(edMin, &QSpinBox::valueChanged, this, &TfrmMinMax::edMinChange);
+    connect(edMax, &QSpinBox::valueChanged, this, &TfrmMinMax::edMaxChange);
+    connect(btAddMinMax, &QPushButton::clicked, this, &TfrmMinMax::btAddMinMaxClick);
+    connect(btRemoveMinMax, &QPushButton::clicked, this, &TfrmMinMax::btRemoveMinMaxClick);
+    connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmMinMax::Load(TMinMaxTables& Tables)
+{
+    WTables = &Tables;
+    RefreshMinMaxList();
+    RefreshTable();
+}
+
+void TfrmMinMax::EditMinMaxTables(TMinMaxTables& Tables)
+{
+    Load(Tables);
+    ExecModal(*this);
+}
+
+TMinMaxTable* TfrmMinMax::GetSelectedTable() const
+{
+    // By position, not by name: tables read from a file may share a name ignoring
+    // case, and each entry must edit its own table.
+    const int index = cbMinMax->currentIndex();
+    if (!WTables || index < 0 || index >= WTables->Count())
+        return nullptr;
+    return WTables->MinMaxTables[static_cast<std::size_t>(index)].get();
+}
+
+int TfrmMinMax::selectedChannel() const
+{
+    const QModelIndexList rows = lstMinmax->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? 0 : rows.first().row() + 1;
+}
+
+void TfrmMinMax::RefreshMinMaxList()
+{
+    {
+        const QSignalBlocker block(cbMinMax);
+        cbMinMax->clear();
+        if (WTables)
+            for (const auto& table : WTables->MinMaxTables)
+                cbMinMax->addItem(table->Name);
+        cbMinMax->setCurrentIndex(-1);
+    }
+}
+
+void TfrmMinMax::RefreshTable() { model_->SetTable(GetSelectedTable()); }
+
+void TfrmMinMax::lstMinmaxChange()
+{
+    WCanChange = false;
+    const TMinMaxTable* table = GetSelectedTable();
+    const int channel = selectedChannel();
+    if (table && channel > 0) {
+        edMin->setValue(table->MinTable[channel]);
+        edMax->setValue(table->MaxTable[channel]);
+    }
+    WCanChange = true;
+}
+
+void TfrmMinMax::edMinChange(int Value)
+{
+    TMinMaxTable* table = GetSelectedTable();
+    const int channel = selectedChannel();
+    if (!WCanChange || !table || channel == 0)
+        return;
+    // A minimum above the maximum is kept: the merge then maps the range reversed.
+    table->MinTable[channel] = static_cast<std::uint8_t>(Value);
+    model_->ChannelChanged(channel);
+}
+
+void TfrmMinMax::edMaxChange(int Value)
+{
+    TMinMaxTable* table = GetSelectedTable();
+    const int channel = selectedChannel();
+    if (!WCanChange || !table || channel == 0)
+        return;
+    table->MaxTable[channel] = static_cast<std::uint8_t>(Value);
+    model_->ChannelChanged(channel);
+}
+
+void TfrmMinMax::btAddMinMaxClick()
+{
+    if (!WTables)
+        return;
+    QString typed;
+    if (AskInput(LMinMaxTables, LTableName, typed) != mrOk)
+        return;
+    const TNewTableName name = CheckNewMinMaxTableName(*WTables, typed);
+    if (name.Result == TNewTableName::Empty) {
+        PErr(LErrTableNameEmpty);
+        return;
+    }
+    if (name.Result == TNewTableName::InUse) {
+        PErr(LErrTableNameAllreadyInUse);
+        return;
+    }
+    WTables->Add(name.Name);
+    RefreshMinMaxList();
+    cbMinMax->setCurrentIndex(WTables->Count() - 1);
+    RefreshTable();
+}
+
+void TfrmMinMax::btRemoveMinMaxClick()
+{
+    TMinMaxTable* table = GetSelectedTable();
+    if (!table)
+        return;
+    // Remove makes the table inactive first when it is the active one.
+    WTables->Remove(table);
+    RefreshMinMaxList();
+    RefreshTable();
+}

@@ -1,0 +1,252 @@
+#include "editors/frpatches.h"
+
+#include "common/dmxpublic.h"
+#include "common/dmxutils.h"
+#include "common/dmxutilsgui.h"
+#include "common/language.h"
+#include "common/reporter.h"
+#include "editors/channeltables.h"
+#include "show/classchannelpatches.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T>
+T* named(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name)
+{
+    auto* b = named<QPushButton>(parent, name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The next channel after an Add: one up, stopping at the last channel.
+void stepUp(QSpinBox* spin)
+{
+    if (spin->value() < CHANNEL_COUNT)
+        spin->setValue(spin->value() + 1);
+}
+
+} // namespace
+
+TfrmPatches::TfrmPatches(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPatches"));
+    lbPatchProfile = named<QLabel>(this, "lbPatchProfile");
+    cbProfiles = named<QComboBox>(this, "cbProfiles");
+    btAddPatchProfile = button(this, "btAddPatchProfile");
+    btRemovePatchProfile = button(this, "btRemovePatchProfile");
+    lstPatch = named<QTreeView>(this, "lstPatch");
+    lbOriginChannel = named<QLabel>(this, "lbOriginChannel");
+    edOriginChannel = named<QSpinBox>(this, "edOriginChannel");
+    lbDestChannel = named<QLabel>(this, "lbDestChannel");
+    edDestChannel = named<QSpinBox>(this, "edDestChannel");
+    lbChannelDescription = named<QLabel>(this, "lbChannelDescription");
+    edChannelDescription = named<QLineEdit>(this, "edChannelDescription");
+    btAddPatch = button(this, "btAddPatch");
+    btRemovePatch = button(this, "btRemovePatch");
+    btOk = button(this, "btOk");
+
+    model_ = new TPatchListModel(this);
+    lstPatch->setModel(model_);
+    lstPatch->setRootIsDecorated(false);
+    lstPatch->setUniformRowHeights(true);
+    lstPatch->setItemsExpandable(false);
+    lstPatch->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstPatch->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstPatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The sort caption orders the rows; the operator reads the columns beside it.
+    lstPatch->hideColumn(TPatchListModel::colSort);
+    lstPatch->header()->setStretchLastSection(true);
+    // Absolute channels: a patch may move any channel of the space to any other.
+    edOriginChannel->setRange(1, CHANNEL_COUNT);
+    edDestChannel->setRange(1, CHANNEL_COUNT);
+    edOriginChannel->setValue(1);
+    edDestChannel->setValue(1);
+    edChannelDescription->setReadOnly(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lbPatchProfile);
+    top->addWidget(cbProfiles, 1);
+    top->addWidget(btAddPatchProfile);
+    top->addWidget(btRemovePatchProfile);
+    auto* patch = new QGridLayout;
+    patch->addWidget(lbOriginChannel, 0, 0);
+    patch->addWidget(edOriginChannel, 1, 0);
+    patch->addWidget(lbDestChannel, 0, 1);
+    patch->addWidget(edDestChannel, 1, 1);
+    patch->addWidget(lbChannelDescription, 0, 2);
+    patch->addWidget(edChannelDescription, 1, 2);
+    patch->setColumnStretch(2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btAddPatch);
+    buttons->addWidget(btRemovePatch);
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(lstPatch, 1);
+    main->addLayout(patch);
+    main->addLayout(buttons);
+    resize(520, 440);
+
+    setWindowTitle(LPatchProfiles);
+    btOk->setText(LOk);
+    btAddPatchProfile->setText(LAdd);
+    btAddPatch->setText(LAdd);
+    btRemovePatchProfile->setText(LRemove);
+    btRemovePatch->setText(LRemove);
+    lbChannelDescription->setText(LChannelDescription);
+    lbOriginChannel->setText(LOriginChannel);
+    lbDestChannel->setText(LDestinationChannel);
+    lbPatchProfile->setText(LTableName);
+    PutAccelInForm(this);
+
+    connect(cbProfiles, &QComboBox::currentIndexChanged, this, [this] { RefreshChannelPatchList(); });
+    connect(edOriginChannel, &QSpinBox::valueChanged, this, &TfrmPatches::edOriginChannelChange);
+    connect(btAddPatch, &QPushButton::clicked, this, &TfrmPatches::btAddPatchClick);
+    connect(btRemovePatch, &QPushButton::clicked, this, &TfrmPatches::btRemovePatchClick);
+    connect(btAddPatchProfile, &QPushButton::clicked, this, &TfrmPatches::btAddPatchProfileClick);
+    connect(btRemovePatchProfile, &QPushButton::clicked, this, &TfrmPatches::btRemovePatchProfileClick);
+    connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TfrmPatches::Load(TchannelPatchProfiles& Profiles)
+{
+    WProfiles = &Profiles;
+    edChannelDescription->setText(GetChannelDescription(static_cast<std::uint16_t>(edOriginChannel->value())));
+    RefreshChannelPatchProfilesList();
+    {
+        const QSignalBlocker block(cbProfiles);
+        cbProfiles->setCurrentIndex(cbProfiles->count() > 0 ? 0 : -1);
+    }
+    RefreshChannelPatchList();
+}
+
+void TfrmPatches::EditChannelPatchProfiles(TchannelPatchProfiles& Profiles)
+{
+    Load(Profiles);
+    ExecModal(*this);
+}
+
+TchannelPatchProfile* TfrmPatches::GetSelectedProfile() const
+{
+    // By position, not by name: profiles read from a file may share a name ignoring
+    // case, and each entry must edit its own profile.
+    const int index = cbProfiles->currentIndex();
+    if (!WProfiles || index < 0 || index >= WProfiles->Count())
+        return nullptr;
+    return WProfiles->ProfilesList[static_cast<std::size_t>(index)].get();
+}
+
+void TfrmPatches::RefreshChannelPatchProfilesList()
+{
+    const QSignalBlocker block(cbProfiles);
+    cbProfiles->clear();
+    if (WProfiles)
+        for (const auto& profile : WProfiles->ProfilesList)
+            cbProfiles->addItem(profile->Name);
+    cbProfiles->setCurrentIndex(-1);
+}
+
+void TfrmPatches::RefreshChannelPatchList() { model_->SetProfile(GetSelectedProfile()); }
+
+void TfrmPatches::edOriginChannelChange(int Value)
+{
+    edChannelDescription->setText(GetChannelDescription(static_cast<std::uint16_t>(Value)));
+}
+
+void TfrmPatches::btAddPatchClick()
+{
+    TchannelPatchProfile* profile = GetSelectedProfile();
+    if (!profile)
+        return;
+    const int origin = edOriginChannel->value();
+    const int destination = edDestChannel->value();
+    switch (CheckNewPatch(*profile, origin, destination)) {
+    case TPatchCheck::DestinationInUse:
+        PErr(LErrDestinationPatch);
+        return;
+    case TPatchCheck::OriginInUse:
+        PErr(LErrOriginPatch);
+        return;
+    case TPatchCheck::Ok:
+        break;
+    }
+    TchannelPatchProfileItem item;
+    item.OriginChannel = static_cast<std::uint16_t>(origin);
+    item.DestinationChannel = static_cast<std::uint16_t>(destination);
+    profile->Items.push_back(item);
+    // Consecutive clicks patch consecutive channels.
+    stepUp(edOriginChannel);
+    stepUp(edDestChannel);
+    RefreshChannelPatchList();
+}
+
+void TfrmPatches::btRemovePatchClick()
+{
+    TchannelPatchProfile* profile = GetSelectedProfile();
+    const QModelIndexList rows = lstPatch->selectionModel()->selectedIndexes();
+    if (!profile || rows.isEmpty())
+        return;
+    int origin = 0;
+    int destination = 0;
+    if (!model_->Patch(rows.first().row(), origin, destination))
+        return;
+    RemovePatchesWithOrigin(*profile, origin);
+    RefreshChannelPatchList();
+}
+
+void TfrmPatches::btAddPatchProfileClick()
+{
+    if (!WProfiles)
+        return;
+    QString typed;
+    if (AskInput(LPatchProfiles, LTableName, typed) != mrOk)
+        return;
+    const TNewTableName name = CheckNewPatchProfileName(*WProfiles, typed);
+    if (name.Result == TNewTableName::Empty) {
+        PErr(LErrTableNameEmpty);
+        return;
+    }
+    if (name.Result == TNewTableName::InUse) {
+        PErr(LErrTableNameAllreadyInUse);
+        return;
+    }
+    WProfiles->Add(name.Name);
+    RefreshChannelPatchProfilesList();
+    {
+        const QSignalBlocker block(cbProfiles);
+        cbProfiles->setCurrentIndex(WProfiles->Count() - 1);
+    }
+    RefreshChannelPatchList();
+}
+
+void TfrmPatches::btRemovePatchProfileClick()
+{
+    TchannelPatchProfile* profile = GetSelectedProfile();
+    if (!profile)
+        return;
+    // Remove makes the profile inactive first when it is the active one.
+    WProfiles->Remove(profile);
+    RefreshChannelPatchProfilesList();
+    RefreshChannelPatchList();
+}

@@ -49,6 +49,10 @@ protected:
         if (event->button() != Qt::LeftButton)
             return;
         afterDouble_ = true;
+        // A double click is a click first, whether or not its first release came.
+        if (pressed_ && panel_->OnClick)
+            panel_->OnClick();
+        pressed_ = false;
         if (panel_->OnDblClick)
             panel_->OnDblClick();
     }

@@ -141,7 +141,7 @@ QStringList TDeviceSelection::SelectedDevicesList() const
 int GrowScrollRange(int Current, int Edge)
 {
     const std::int64_t wanted = std::int64_t(Edge) + std::int64_t(Edge) * 3 / 10;
-    const std::int64_t capped = std::min<std::int64_t>(wanted, 1 << 24);
+    const std::int64_t capped = std::min<std::int64_t>(wanted, 1 << 23);
     return std::max<int>(Current, static_cast<int>(capped));
 }
 

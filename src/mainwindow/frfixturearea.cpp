@@ -19,6 +19,17 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+namespace {
+
+// The group and order lists show one name per 16-pixel row.
+void AddRow(QListWidget* List, const QString& Text)
+{
+    auto* item = new QListWidgetItem(Text, List);
+    item->setSizeHint(QSize(0, 16));
+}
+
+} // namespace
+
 TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlFixtureArea"));
@@ -259,7 +270,8 @@ void TFixtureArea::devicelistOnStateChange(QObject* Sender, bool pRefreshMoveHea
     }
     lstDevices->setUpdatesEnabled(false);
     lstDevices->clear();
-    lstDevices->addItems(DeviceList->SelectedDevicesList());
+    for (const QString& name : DeviceList->SelectedDevicesList())
+        AddRow(lstDevices, name);
     lstDevices->setUpdatesEnabled(true);
 }
 
@@ -353,7 +365,7 @@ void TFixtureArea::RefreshGroups()
         return;
     // Both lists are kept the same length, whatever the file held.
     for (qsizetype i = 0; i < show_->GroupNames.size(); ++i) {
-        lstGroups->addItem(show_->GroupNames[i]);
+        AddRow(lstGroups, show_->GroupNames[i]);
         lstGroupsDevices->addItem(show_->GroupDevices.value(i));
     }
 }
@@ -364,7 +376,7 @@ void TFixtureArea::addGroup(const QString& Name, const QString& Devices)
         show_->GroupDevices.append(QString());
     show_->GroupNames.append(Name);
     show_->GroupDevices.append(Devices);
-    lstGroups->addItem(Name);
+    AddRow(lstGroups, Name);
     lstGroupsDevices->addItem(Devices);
     show_->Modified = true;
 }

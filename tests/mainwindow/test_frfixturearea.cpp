@@ -295,7 +295,15 @@ TEST_F(FixtureAreaTest, ArrangeSnapsToTheGridAndTheSavedShowHoldsThePlaces)
 
 TEST_F(FixtureAreaTest, ScrollRangesGrowWithTheButtonsAndNeverShrink)
 {
-    TfrmMain& w = startWith({{"Far", 500, 400}});
+    TfrmMain& w = startWith({{"Far", 500, 400}, {"R&D", 0, 0}});
+    // An "&" in a name is shown, not taken for a shortcut; the name stays the key.
+    EXPECT_EQ(button("R&D")->text(), QStringLiteral("R&&D"));
+    QTest::mouseClick(button("R&D"), Qt::LeftButton);
+    EXPECT_EQ(shownOrder(), QStringList{"R&D"});
+    // A button is 49 by 49 at the fixture's place, with its icon over the name.
+    EXPECT_EQ(button("Far")->geometry(), QRect(500, 400, 49, 49));
+    EXPECT_EQ(button("Far")->text(), QStringLiteral("Far"));
+    EXPECT_FALSE(button("Far")->icon().isNull());
     EXPECT_EQ(panel().HorzRange, 549 + 549 * 3 / 10);
     EXPECT_EQ(panel().VertRange, 449 + 449 * 3 / 10);
     EXPECT_GE(panel().Page()->width(), panel().HorzRange);

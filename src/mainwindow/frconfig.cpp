@@ -5,6 +5,7 @@
 #include "common/language.h"
 #include "common/reporter.h"
 #include "mainwindow/frmain.h"
+#include "mainwindow/frstaterow.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -44,7 +45,7 @@ void TfrmConfig::Config(TfrmMain& Main)
                            Main.Settings.Bool("reloadshow", false),
                            Main.SplittersLocked,
                            Main.DeviceListLocked,
-                           !Main.pnlStages->isHidden(),
+                           !Main.StateRow->pnlStages->isHidden(),
                            Main.Show->ShowSceneNames};
     check->clear();
     for (int i = 0; i < 7; ++i) {
@@ -60,6 +61,6 @@ void TfrmConfig::Config(TfrmMain& Main)
     Main.Settings.SetBool("reloadshow", ticked(2));
     Main.LockSplitters(ticked(3));
     Main.DeviceListLocked = ticked(4);
-    Main.pnlStages->setVisible(ticked(5));
+    Main.StateRow->pnlStages->setVisible(ticked(5));
     Main.Show->ShowSceneNames = ticked(6);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The main window: it owns the running show, the engine, the interface list and
-// pump, reads and writes the settings, runs the timers and closes in order.
-// The live controls are built here as the window lays them out; what they do
-// when moved comes with their own code.
+// pump, reads and writes the settings, runs the timers and closes in order. Each
+// area of the window is a panel class of its own; the window creates them in the
+// start-up order, places them, connects them and forwards what the lower layers
+// ask of it to the panel or model that does the work.
 
 #include "common/outputmonitor.h"
 #include "interfaces/hardwaredetect.h"
 #include "interfaces/interfacepump.h"
+#include "mainwindow/frmainwidgets.h"
 #include "mainwindow/settings.h"
 #include "show/classaction.h"
 #include "show/classplayback.h"
@@ -14,26 +16,24 @@
 #include "show/showfile.h"
 
 #include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class QAbstractSlider;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QScrollArea;
-class QScrollBar;
-class QSlider;
 class QSplitter;
-class QTableWidget;
-class QToolButton;
+class TFixtureArea;
+class TFunctionsPanel;
 class TInterfacesInfo;
+class TMainToolBar;
+class TOutputPanel;
+class TPadPanel;
+class TPlaybackDesk;
+class TPresetRow;
+class TProgramsPanel;
+class TQuickMacroRow;
+class TSignalPanel;
+class TStateRow;
 
 // Program-wide settings that only the main window reads and writes.
 extern QString WPShowsDir;
@@ -43,14 +43,6 @@ extern bool WPTcpUdpServerActive;
 extern std::int32_t WPJoystickSensibility;
 extern std::int32_t WPMIDIInput;
 extern std::int32_t WPMIDIOutput;
-
-// The main window's speed buttons: flat tool buttons with a caption. One class,
-// so that the key command line can tell them from every other button.
-class TSpeedButton : public QToolButton {
-    Q_OBJECT
-public:
-    explicit TSpeedButton(QWidget* parent = nullptr);
-};
 
 class TfrmMain : public QWidget,
                  public TActionDispatcher,
@@ -100,104 +92,30 @@ public:
     QTimer* tmrKey;
     QTimer* tmrProcess;
     QTimer* tmrRefreshData;
-    QTimer* tmrFixReset;
 
-    // --- controls (named as the window names them) ---------------------------
-    QWidget* pnlToolBox;
-    TSpeedButton* btZezeDIR;
-    TSpeedButton* btPlayback;
-    QWidget* pnlMainMenu;
-    TSpeedButton* btNew;
-    TSpeedButton* btOpen;
-    TSpeedButton* btSave;
-    TSpeedButton* btOptions;
-    TSpeedButton* btHelp;
-    QMenu* mnuSaveShow;
-    QAction* mnuSave;
-    QAction* mnuSaveShowAs;
-    QMenu* mnuOptions;
-    QAction* mnuGeneralOptions;
-    QAction* mnuLanguage;
-    QMenu* mnuHelp;
-    QAction* mnuShowHints;
-    QAction* mnuContents;
-    QAction* mnuAbout;
-    QWidget* pnlInterfaces;
-    QLabel* pnlInterfaceStatus;
-    TSpeedButton* btInterfaces;
-    TSpeedButton* btCopySA;
-    TSpeedButton* btFixReset;
+    // --- the areas of the window, in the order start-up creates them ----------
+    TMainToolBar* ToolBar;
+    TOutputPanel* OutputPanel;
+    TSignalPanel* SignalPanel;
+    TFixtureArea* FixtureArea;
+    TPadPanel* PadPanel;
+    TStateRow* StateRow;
+    TPlaybackDesk* PlaybackDesk;
+    TPresetRow* PresetRow;
+    TQuickMacroRow* QuickMacroRow;
+    TFunctionsPanel* FunctionsPanel;
+    TProgramsPanel* ProgramsPanel;
 
+    // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
-    QWidget* pnlStages;
-    QSplitter* splitterLeftRight;
-    QWidget* pnlMain;
-    QWidget* pnlPresets;
-    QSplitter* pnlZezeDIR; // fixture area above, pnlPrograms below
-    QWidget* pnlFixtureArea;
-    QWidget* pnlEditControl;
-    TSpeedButton* btShowConfig;
-    TSpeedButton* btEditMode;
-    QWidget* pnlDeviceList;
-    QListWidget* lstGroups;
-    QListWidget* lstDevices;
-    QScrollArea* DeviceList;
-    QWidget* pnlLedFrames;
-    QListWidget* ckLedFrames;
-    QScrollArea* scLedEdit;
-    QWidget* pnlPrograms;
-    QListWidget* lstPrograms;
-    QTableWidget* programscene;
-    QSlider* fadeTimeFactor;
-    QSlider* fadeSceneTime;
-    QWidget* pnlPlaybackArea;
-    QWidget* pnlPlayback;
-    QWidget* pnlPlaybackControl;
-    QSlider* fadeTimeFactorPlayback;
-    QWidget* pnlStates;
-    QWidget* pnlQuickMacros;
-    QWidget* pnlRight;
+    QSplitter* splitterLeftRight; // pnlMain left, pnlRight right
+    QWidget* pnlMain; // presets, programs area or playback desk, states, quick macros
+    QSplitter* pnlZezeDIR; // fixture area above, programs below (edit-DMX mode)
+    QWidget* pnlRight; // functions panel over the pad (edit-DMX mode)
     QSplitter* splitParametersPad;
-    QWidget* pnlParameters;
-    QWidget* pnlPad;
-    QSlider* fadePadBuffer;
-    QSlider* fadePadprecision;
-    QSlider* fadePadInterval;
-    QWidget* pnlBottom;
-    QWidget* pnlSignal;
-    TSpeedButton* btOutput;
-    TSpeedButton* btInput;
-    TSpeedButton* btTables;
-    QWidget* pnlOutput;
-    QWidget* plm0;
-    QScrollBar* sc0;
-    QSlider* fadeDelay;
-    QSlider* fadeDelayPT;
-    QSlider* fadeDimmer;
-    QSlider* fadeDimmerD;
-    QWidget* pnlInput;
-    QScrollBar* scInput;
-    QWidget* pnlTables;
+    QWidget* pnlBottom; // the signal panel
     QWidget* pnl3D;
     QWidget* split3dsignal;
-
-    // Controls built in code, one per column.
-    std::array<QFrame*, 17> WStateButton{};
-    std::array<QLabel*, 17> WStateLabel{};
-    std::array<QLabel*, 17> WStateLabelName{};
-    std::array<QLabel*, 16> WStateLabelNameNew{};
-    std::array<QSlider*, 17> WPlaybackFader{};
-    std::array<QLabel*, 17> WPlaybackStateLabel{};
-    std::array<TSpeedButton*, 16> WPlaybackTriggerButton{};
-    std::array<TSpeedButton*, 16> WPlaybackLockButton{};
-    std::array<TSpeedButton*, 17> WPlaybackBlackout{};
-    std::array<QFrame*, 9> WPresetButton{};
-    std::array<QLabel*, 9> WPresetLabel{};
-    std::array<QLabel*, 9> WPresetLabelName{};
-    std::array<QFrame*, 12> WQuickMacroButton{};
-    std::array<QLabel*, 12> WQuickMacroLabel{};
-    std::array<QLabel*, 12> WQuickMacroLabelName{};
-    std::array<TMacro*, 12> WQuickMacro{};
 
     // The show-file filters as the dialogs take them ("description|mask|...").
     QString OpenShowFilter;
@@ -270,12 +188,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildWindow();
-    void buildToolBox();
-    void buildWorkArea();
-    void buildBottom();
-    void buildPopupMenus();
-    void buildControlArrays();
+    void createPanels();
+    void placePanels();
+    void connectPanels();
     void readOptions();
     void applyGeometry();
     void writeSettings();
@@ -283,9 +198,6 @@ private:
     void setBusy(bool busy);
     // The close sequence; false when the window stays open.
     bool formClose();
-    QWidget* namedPanel(QWidget* parent, const char* name);
-    TSpeedButton* speedButton(QWidget* parent, const char* name, const QString& caption);
-    QSlider* trackBar(QWidget* parent, const char* name, int min, int max, int pos);
 
     std::unique_ptr<TProgressSink> progress_;
     bool closed_ = false;

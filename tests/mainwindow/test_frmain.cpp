@@ -11,7 +11,18 @@
 #include "common/language.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frintro.h"
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
+#include "mainwindow/froutputpanel.h"
+#include "mainwindow/frpadpanel.h"
+#include "mainwindow/frplaybackdesk.h"
+#include "mainwindow/frpresetrow.h"
+#include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frquickmacrorow.h"
+#include "mainwindow/frsignalpanel.h"
+#include "mainwindow/frstaterow.h"
 #include "show/classaction.h"
 #include "support/modalhelper.h"
 #include "support/testreporter.h"
@@ -29,6 +40,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -154,7 +166,7 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(w.windowTitle(), WPProgram);
-    EXPECT_EQ(w.btNew->text(), LMnuNewShow);
+    EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_EQ(w.geometry(), QRect(50, 50, 750, 500));
     for (QTimer* t : {w.tmrTimeBase, w.tmrProcessInterfaces, w.tmrKey, w.tmrRefreshData})
         EXPECT_TRUE(t->isActive());
@@ -188,9 +200,9 @@ TEST_F(MainWindowTest, AStoredLanguageIsNotAskedAndHandWrittenValuesSurvive)
     TWatchedMain& w = start();
     EXPECT_TRUE(reporter->Questions().isEmpty());
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
-    EXPECT_EQ(w.btNew->text(), LMnuNewShow);
+    EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_EQ(WPRecordDMXCount, 300);
-    EXPECT_FALSE(Child<QWidget>(&w, "pnlStages")->isHidden());
+    EXPECT_FALSE(w.StateRow->pnlStages->isHidden());
     EXPECT_TRUE(w.close());
     pugi::xml_node root = readConfig();
     EXPECT_STREQ(root.attribute("recorddmxcount").value(), "300");
@@ -207,7 +219,7 @@ TEST_F(MainWindowTest, ALanguageWindowClosedWithoutAChoiceStoresEnglishAsItStand
     // No handler: the language window is closed without a button.
     start();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
-    EXPECT_EQ(window->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(window->ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(readConfig().attribute("language"));
     EXPECT_STREQ(readConfig().attribute("language").value(), "");
@@ -233,7 +245,7 @@ TEST_F(MainWindowTest, SplashAndAboutShowTheVersion)
     WPVersion = QStringLiteral("999");
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.mnuAbout->trigger();
+    w.ToolBar->mnuAbout->trigger();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmIntro"), 1);
 }
 
@@ -251,9 +263,9 @@ TEST_F(MainWindowTest, HintsOffShowNoWarningAndSwallowTooltips)
     writeQuietConfig("showhintwarning=\"True\"");
     TWatchedMain& w = start();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 0);
-    EXPECT_FALSE(w.mnuShowHints->isChecked());
-    w.mnuShowHints->trigger();
-    EXPECT_TRUE(w.mnuShowHints->isChecked());
+    EXPECT_FALSE(w.ToolBar->mnuShowHints->isChecked());
+    w.ToolBar->mnuShowHints->trigger();
+    EXPECT_TRUE(w.ToolBar->mnuShowHints->isChecked());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("showhint").value(), "True");
 }
@@ -313,12 +325,12 @@ TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
                      R"(<Form_frmMain width="1000" height="700"/>)");
     TWatchedMain& w = start();
     QApplication::processEvents();
-    EXPECT_EQ(w.pnlPad->height(), 120);
-    EXPECT_EQ(w.pnlPrograms->height(), 140);
-    EXPECT_EQ(w.lstPrograms->width(), 150);
-    EXPECT_EQ(w.lstGroups->width(), 110);
-    EXPECT_EQ(w.ckLedFrames->width(), 110);
-    EXPECT_EQ(w.lstDevices->width(), 100);
+    EXPECT_EQ(w.PadPanel->height(), 120);
+    EXPECT_EQ(w.ProgramsPanel->height(), 140);
+    EXPECT_EQ(w.ProgramsPanel->lstPrograms->width(), 150);
+    EXPECT_EQ(w.FixtureArea->lstGroups->width(), 110);
+    EXPECT_EQ(w.FixtureArea->ckLedFrames->width(), 110);
+    EXPECT_EQ(w.FixtureArea->lstDevices->width(), 100);
     // The operator drags the bottom panel up by 40 pixels.
     QList<int> sizes = w.splitBottom->sizes();
     const int bottom = sizes[1] + 40;
@@ -334,43 +346,43 @@ TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
     TWatchedMain& again = start();
     QApplication::processEvents();
     EXPECT_EQ(again.pnlBottom->height(), bottom);
-    EXPECT_EQ(again.pnlPad->height(), 120);
+    EXPECT_EQ(again.PadPanel->height(), 120);
 }
 
 TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    EXPECT_EQ(w.WStateLabelName[16]->text(), QStringLiteral("INPUT"));
-    EXPECT_EQ(w.WPresetLabel[0]->text(), QStringLiteral("Q"));
-    EXPECT_EQ(w.WPresetLabel[8]->text(), QStringLiteral("O"));
-    EXPECT_EQ(w.WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
-    for (QSlider* f : w.WPlaybackFader) {
+    EXPECT_EQ(w.StateRow->WStateLabelName[16]->text(), QStringLiteral("INPUT"));
+    EXPECT_EQ(w.PresetRow->WPresetLabel[0]->text(), QStringLiteral("Q"));
+    EXPECT_EQ(w.PresetRow->WPresetLabel[8]->text(), QStringLiteral("O"));
+    EXPECT_EQ(w.QuickMacroRow->WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
+    for (QSlider* f : w.PlaybackDesk->WPlaybackFader) {
         EXPECT_EQ(f->minimum(), 0);
         EXPECT_EQ(f->maximum(), 255);
         EXPECT_EQ(f->orientation(), Qt::Vertical);
     }
-    EXPECT_EQ(w.WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
-    EXPECT_EQ(w.WPlaybackLockButton[0]->text(), QStringLiteral("L"));
-    EXPECT_EQ(w.WPlaybackBlackout[16]->text(), QStringLiteral("B"));
-    EXPECT_EQ(w.sc0->maximum(), 4095);
-    EXPECT_EQ(w.fadeSceneTime->value(), 100);
+    EXPECT_EQ(w.PlaybackDesk->WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
+    EXPECT_EQ(w.PlaybackDesk->WPlaybackLockButton[0]->text(), QStringLiteral("L"));
+    EXPECT_EQ(w.PlaybackDesk->WPlaybackBlackout[16]->text(), QStringLiteral("B"));
+    EXPECT_EQ(w.OutputPanel->sc0->maximum(), 4095);
+    EXPECT_EQ(w.ProgramsPanel->fadeSceneTime->value(), 100);
     EXPECT_TRUE(w.pnl3D->isHidden());
     // Edit-DMX mode: the programs area and the right column, no faders.
     EXPECT_EQ(WPMode, pmZezeDIR);
-    EXPECT_TRUE(w.btZezeDIR->isChecked());
+    EXPECT_TRUE(w.ToolBar->btZezeDIR->isChecked());
     EXPECT_FALSE(w.pnlZezeDIR->isHidden());
-    EXPECT_TRUE(w.pnlPlaybackArea->isHidden());
-    EXPECT_TRUE(w.pnlPresets->isHidden());
+    EXPECT_TRUE(w.PlaybackDesk->isHidden());
+    EXPECT_TRUE(w.PresetRow->isHidden());
     // English texts, the signal panel on its output page.
-    EXPECT_EQ(w.btOutput->text(), QStringLiteral("Out"));
-    EXPECT_EQ(w.btInput->text(), QStringLiteral("In"));
-    EXPECT_EQ(w.btTables->text(), QStringLiteral("Tab"));
-    EXPECT_FALSE(w.pnlOutput->isHidden());
-    EXPECT_TRUE(w.pnlInput->isHidden());
-    EXPECT_EQ(Child<QWidget>(&w, "btPadExecuteTrajectory")->toolTip(), LMnuTrajectory);
-    EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("mnuProgramFilterAll"))->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
-    EXPECT_EQ(w.mnuSave->text(), LMnuSave);
+    EXPECT_EQ(w.SignalPanel->btOutput->text(), QStringLiteral("Out"));
+    EXPECT_EQ(w.SignalPanel->btInput->text(), QStringLiteral("In"));
+    EXPECT_EQ(w.SignalPanel->btTables->text(), QStringLiteral("Tab"));
+    EXPECT_FALSE(w.SignalPanel->pnlOutput->isHidden());
+    EXPECT_TRUE(w.SignalPanel->pnlInput->isHidden());
+    EXPECT_EQ(w.PadPanel->btPadExecuteTrajectory->toolTip(), LMnuTrajectory);
+    EXPECT_EQ(w.ProgramsPanel->mnuProgramFilterAll->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
+    EXPECT_EQ(w.ToolBar->mnuSave->text(), LMnuSave);
     // Hints are broken into lines of at most 50 characters, but for the few kept whole.
     const QStringList unbroken = {"btPadExecuteTrajectory", "btAddPad", "btTimeFactorZero", "btFadeTimeFactorPlayback",
                                   "btTrigger", "btSceneLib", "btRecordDMX", "btMoveRight", "btMoveLeft", "btFilterAll",
@@ -391,22 +403,78 @@ TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    const QString english = w.btNew->text();
-    w.btTables->click();
-    ASSERT_FALSE(w.pnlTables->isHidden());
+    const QString english = w.ToolBar->btNew->text();
+    w.SignalPanel->btTables->click();
+    ASSERT_FALSE(w.SignalPanel->pnlTables->isHidden());
     reporter->QueueDialog([](QDialog& d) {
         static_cast<TfrmLanguage&>(d).btPt->click();
         return d.result();
     });
-    w.mnuLanguage->trigger();
+    w.ToolBar->mnuLanguage->trigger();
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
-    EXPECT_EQ(w.btNew->text(), LMnuNewShow);
-    EXPECT_NE(w.btNew->text(), english);
-    EXPECT_EQ(w.mnuSaveShowAs->text(), LMnuSaveShowAs);
-    EXPECT_FALSE(w.pnlOutput->isHidden());
-    EXPECT_TRUE(w.pnlTables->isHidden());
+    EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_NE(w.ToolBar->btNew->text(), english);
+    EXPECT_EQ(w.ToolBar->mnuSaveShowAs->text(), LMnuSaveShowAs);
+    EXPECT_FALSE(w.SignalPanel->pnlOutput->isHidden());
+    EXPECT_TRUE(w.SignalPanel->pnlTables->isHidden());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("language").value(), "br");
+}
+
+TEST_F(MainWindowTest, EveryPanelSpeaksTheLanguageChosenWhileTheProgramRuns)
+{
+    writeQuietConfig();
+    TWatchedMain& w = start();
+    struct TText {
+        const char* panel;
+        std::function<QString()> shown;
+        const char* texts[3]; // English, Portuguese, Spanish
+    };
+    const TText texts[] = {
+        {"toolbar", [&] { return w.ToolBar->btNew->text(); }, {"New Show", "Novo Show", "Nuevo Show"}},
+        {"fixture area", [&] { return w.FixtureArea->mnuInvPan->text(); },
+         {"Invert pan", "Inverter pan", "Invertir pan"}},
+        {"functions panel", [&] { return w.FunctionsPanel->btFunction->text(); }, {"Function", "Função", "Función"}},
+        {"pad panel", [&] { return w.PadPanel->mnuLoadPoints->text(); },
+         {"Load points...", "Carregar pontos...", "Cargar puntos..."}},
+        {"state row", [&] { return w.StateRow->mnuSaveState->text(); },
+         {"Save state...", "Salvar estado...", "Guardar estado..."}},
+        {"quick-macro row", [&] { return w.QuickMacroRow->WQuickMacroButton[11]->toolTip(); },
+         {"Quick macros: keys F1 to F12", "Macros rápidas: teclas F1 a F12", "Macros rápidas: teclas F1 a F12"}},
+        // The preset row shows only its keys and the presets' names.
+        {"preset row", [&] { return w.PresetRow->WPresetLabel[4]->text(); }, {"T", "T", "T"}},
+        {"playback desk", [&] { return w.PlaybackDesk->btTrigger->toolTip(); },
+         {"Exchange the scene of all the states marked with the button T, shortcut ENTER",
+          "Trocar a cena de todos os estados marcados com o botão T, atalho ENTER",
+          "Cambiar la escena de todos los estados marcados con el botón T, atajo ENTER"}},
+        {"programs panel", [&] { return w.ProgramsPanel->mnuSceneFilterAll->text(); },
+         {"Program filter: All channels", "Filtro do programa: Todos os canais",
+          "Filtro del programa: Todos los canales"}},
+        {"output panel", [&] { return w.OutputPanel->bt0m->toolTip(); },
+         {"All channels take their manual values", "Todos os canais recebem os valores manuais",
+          "Todos los canales toman sus valores manuales"}},
+        {"signal panel", [&] { return w.SignalPanel->lbDMXIn->text(); }, {"DMX In", "Entrada DMX", "Entrada DMX"}},
+    };
+    auto check = [&](int language) {
+        for (const TText& t : texts)
+            EXPECT_EQ(t.shown().toStdString(), t.texts[language]) << t.panel;
+    };
+    check(0);
+    auto choose = [&](TBitBtn* TfrmLanguage::*button) {
+        reporter->QueueDialog([button](QDialog& d) {
+            (static_cast<TfrmLanguage&>(d).*button)->click();
+            return d.result();
+        });
+        w.ToolBar->mnuLanguage->trigger();
+    };
+    choose(&TfrmLanguage::btPt);
+    EXPECT_EQ(WPLanguage, QStringLiteral("br"));
+    check(1);
+    choose(&TfrmLanguage::btSp);
+    EXPECT_EQ(WPLanguage, QStringLiteral("sp"));
+    check(2);
+    EXPECT_TRUE(w.close());
+    EXPECT_STREQ(readConfig().attribute("language").value(), "sp");
 }
 
 TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
@@ -428,7 +496,7 @@ TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
         };
     };
     reporter->QueueDialog(tickAll(mrCancel));
-    w.mnuGeneralOptions->trigger();
+    w.ToolBar->mnuGeneralOptions->trigger();
     EXPECT_EQ(items, (QStringList{LOptionsTCPUDPServer, LOptionsShowDMXAsPercent, LOptionsReloadLastShow,
                                   LOptionsLockSplitters, LOptionsLockDevices, LOptionsShowPagePanel,
                                   LOptionsShowSceneNames}));
@@ -438,13 +506,13 @@ TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
     EXPECT_TRUE(w.tmrProcess->isActive());
 
     reporter->QueueDialog(tickAll(mrOk));
-    w.mnuGeneralOptions->trigger();
+    w.ToolBar->mnuGeneralOptions->trigger();
     EXPECT_FALSE(WPShowDMXAsPercent);
     EXPECT_TRUE(WPTcpUdpServerActive);
     EXPECT_TRUE(w.SplittersLocked);
     EXPECT_FALSE(w.splitterLeftRight->handle(1)->isEnabled());
     EXPECT_TRUE(w.DeviceListLocked);
-    EXPECT_FALSE(w.pnlStages->isHidden());
+    EXPECT_FALSE(w.StateRow->pnlStages->isHidden());
     EXPECT_TRUE(w.Show->ShowSceneNames);
     EXPECT_TRUE(w.close());
     pugi::xml_node root = readConfig();
@@ -573,15 +641,15 @@ TEST_F(PumpTest, TheStatusLightBlinksWhileAPortFailsAndIsHiddenWithoutPorts)
 {
     {
         TWatchedMain& w = startWithPorts({});
-        EXPECT_TRUE(w.pnlInterfaceStatus->isHidden());
-        EXPECT_FALSE(w.btCopySA->isEnabled());
+        EXPECT_TRUE(w.ToolBar->pnlInterfaceStatus->isHidden());
+        EXPECT_FALSE(w.ToolBar->btCopySA->isEnabled());
         EXPECT_TRUE(w.close());
         window.reset();
     }
     // A serial port has no driver here: it counts as failed.
     TWatchedMain& w = startWithPorts(R"(<interface port="COM1" interfacetype="4" isinput="False" startchannel="1" channelcount="512"/>)");
-    EXPECT_FALSE(w.pnlInterfaceStatus->isHidden());
-    auto colour = [&] { return w.pnlInterfaceStatus->palette().color(QPalette::Window); };
+    EXPECT_FALSE(w.ToolBar->pnlInterfaceStatus->isHidden());
+    auto colour = [&] { return w.ToolBar->pnlInterfaceStatus->palette().color(QPalette::Window); };
     w.tmrRefreshDataTimer();
     const QColor first = colour();
     w.tmrRefreshDataTimer();
@@ -657,9 +725,9 @@ TEST_F(MainWindowTest, CloseInPlaybackModeOnlyReturnsToEditMode)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.btPlayback->click();
+    w.ToolBar->btPlayback->click();
     ASSERT_EQ(WPMode, pmPlayback);
-    EXPECT_FALSE(w.pnlPlaybackArea->isHidden());
+    EXPECT_FALSE(w.PlaybackDesk->isHidden());
     EXPECT_FALSE(w.close());
     EXPECT_EQ(WPMode, pmZezeDIR);
     EXPECT_TRUE(w.isVisible());
@@ -706,7 +774,7 @@ TEST_F(MainWindowTest, SaveAsNamesTheShowAndSaveWritesToThatName)
     w.Show->Groups.Add(QStringLiteral("Front"));
     w.Show->Modified = true;
     reporter->QueueFileName(baseDir() + QStringLiteral("shows/first"));
-    w.mnuSave->trigger();
+    w.ToolBar->mnuSave->trigger();
     const QString file = baseDir() + QStringLiteral("shows/first.korvshow");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
@@ -717,12 +785,12 @@ TEST_F(MainWindowTest, SaveAsNamesTheShowAndSaveWritesToThatName)
     // Save goes to the same file without asking.
     w.Show->Groups.Add(QStringLiteral("Back"));
     w.Show->Modified = true;
-    w.mnuSave->trigger();
+    w.ToolBar->mnuSave->trigger();
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile).size(), 1);
     EXPECT_TRUE(readFile(file).contains("Back"));
 
     // Save As cancelled changes nothing.
-    w.mnuSaveShowAs->trigger();
+    w.ToolBar->mnuSaveShowAs->trigger();
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_TRUE(w.close());
 }
@@ -733,7 +801,7 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     TWatchedMain& w = start();
     const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
     reporter->QueueFileName(file);
-    w.btOpen->click();
+    w.ToolBar->btOpen->click();
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::OpenFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
     EXPECT_TRUE(reporter->Errors().isEmpty());
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
@@ -742,7 +810,7 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     // New of a modified show, answered Cancel: nothing changes.
     w.Show->Modified = true;
     reporter->QueueAnswer(mrCancel);
-    w.btNew->click();
+    w.ToolBar->btNew->click();
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_FALSE(w.Show->Devices.empty());
     EXPECT_EQ(w.Show->FileName, file);
@@ -751,13 +819,13 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     const QString wrong = showCopy("wrong_root.korvshow", baseDir() + QStringLiteral("shows/wrong.korvshow"));
     w.Show->Modified = false;
     reporter->QueueFileName(wrong);
-    w.btOpen->click();
+    w.ToolBar->btOpen->click();
     EXPECT_EQ(reporter->Errors().size(), 1);
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_FALSE(w.Show->Devices.empty());
 
     reporter->QueueFileName(file);
-    w.btOpen->click();
+    w.ToolBar->btOpen->click();
     EXPECT_TRUE(w.close());
     EXPECT_EQ(QString::fromUtf8(readConfig().attribute("lastshowfile").value()), file);
 }
@@ -769,7 +837,7 @@ TEST_F(MainWindowTest, NewForgetsTheFileAndTheLastShow)
     const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
     w.Open(file);
     ASSERT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    w.btNew->click();
+    w.ToolBar->btNew->click();
     EXPECT_EQ(w.windowTitle(), WPProgram);
     EXPECT_TRUE(w.Show->Devices.empty());
     EXPECT_TRUE(w.close());
@@ -830,10 +898,10 @@ TEST_F(MainWindowTest, Screenshot)
     TWatchedMain& w = start();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/edit.png"));
-    w.btPlayback->click();
+    w.ToolBar->btPlayback->click();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/playback.png"));
-    w.btZezeDIR->click();
+    w.ToolBar->btZezeDIR->click();
     EXPECT_TRUE(w.close());
 }
 
@@ -853,7 +921,7 @@ TEST_F(PumpTest, TheHardwareSetupRunsWithThePumpHeldAndReconnectsAfter)
         processedInside = processed() - before;
         return d.result();
     });
-    QTest::mouseClick(w.btInterfaces, Qt::LeftButton);
+    QTest::mouseClick(w.ToolBar->btInterfaces, Qt::LeftButton);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHardwareSetup"), 1);
     EXPECT_TRUE(heldInside);
     EXPECT_EQ(processedInside, 0);
@@ -874,7 +942,7 @@ TEST_F(PumpTest, TheStatusLightOpensTheStatusWindowWhileThePumpRuns)
         processedInside = processed() - before;
         return d.result();
     });
-    QTest::mouseClick(w.pnlInterfaceStatus, Qt::LeftButton);
+    QTest::mouseClick(w.ToolBar->pnlInterfaceStatus, Qt::LeftButton);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmInterfaceStatus"), 1);
     EXPECT_EQ(processedInside, 1);
 }

@@ -1,0 +1,114 @@
+#include "mainwindow/frmaintoolbar.h"
+
+#include "common/language.h"
+#include "mainwindow/frmainwidgets.h"
+#include "mainwindow/guard.h"
+#include "mainwindow/panellabels.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+
+TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlToolBox"));
+    auto* l = NewHBox(this, 2);
+    btZezeDIR = NewSpeedButton(this, "btZezeDIR");
+    btPlayback = NewSpeedButton(this, "btPlayback");
+    btZezeDIR->setCheckable(true);
+    btPlayback->setCheckable(true);
+    l->addWidget(btZezeDIR);
+    l->addWidget(btPlayback);
+
+    pnlMainMenu = NewPanel(this, "pnlMainMenu");
+    auto* m = NewHBox(pnlMainMenu, 2);
+    btNew = NewSpeedButton(pnlMainMenu, "btNew");
+    btOpen = NewSpeedButton(pnlMainMenu, "btOpen");
+    btSave = NewSpeedButton(pnlMainMenu, "btSave");
+    btOptions = NewSpeedButton(pnlMainMenu, "btOptions");
+    btHelp = NewSpeedButton(pnlMainMenu, "btHelp");
+    for (auto* b : {btNew, btOpen, btSave, btOptions, btHelp})
+        m->addWidget(b);
+    l->addWidget(pnlMainMenu);
+    l->addStretch(1);
+
+    mnuSaveShow = NewMenu(this, "mnuSaveShow");
+    mnuSave = NewMenuItem(mnuSaveShow, "mnuSave");
+    mnuSaveShowAs = NewMenuItem(mnuSaveShow, "mnuSaveShowAs");
+    mnuOptions = NewMenu(this, "mnuOptions");
+    mnuGeneralOptions = NewMenuItem(mnuOptions, "mnuGeneralOptions");
+    mnuLanguage = NewMenuItem(mnuOptions, "mnuLanguage");
+    mnuHelp = NewMenu(this, "mnuHelp");
+    mnuShowHints = NewMenuItem(mnuHelp, "mnuShowHints");
+    mnuShowHints->setCheckable(true);
+    mnuContents = NewMenuItem(mnuHelp, "mnuContents");
+    mnuContents->setVisible(false);
+    mnuAbout = NewMenuItem(mnuHelp, "mnuAbout");
+
+    // A popup opens with its top left at the button's bottom left.
+    auto popupAt = [](TSpeedButton* b, QMenu* menu) { menu->popup(b->mapToGlobal(QPoint(0, b->height()))); };
+    connect(btSave, &QToolButton::clicked, this, Guard("btSave", [=, this] { popupAt(btSave, mnuSaveShow); }));
+    connect(btOptions, &QToolButton::clicked, this, Guard("btOptions", [=, this] { popupAt(btOptions, mnuOptions); }));
+    connect(btHelp, &QToolButton::clicked, this, Guard("btHelp", [=, this] { popupAt(btHelp, mnuHelp); }));
+
+    pnlInterfaces = NewPanel(this, "pnlInterfaces");
+    auto* r = NewHBox(pnlInterfaces, 2);
+    pnlInterfaceStatus = NewNamed<TStatusLight>(pnlInterfaces, "pnlInterfaceStatus");
+    pnlInterfaceStatus->setText(QStringLiteral("i"));
+    pnlInterfaceStatus->setAlignment(Qt::AlignCenter);
+    pnlInterfaceStatus->setFixedWidth(20);
+    pnlInterfaceStatus->setAutoFillBackground(true);
+    btInterfaces = NewSpeedButton(pnlInterfaces, "btInterfaces");
+    btCopySA = NewSpeedButton(pnlInterfaces, "btCopySA");
+    btFixReset = NewSpeedButton(pnlInterfaces, "btFixReset", QStringLiteral("Reset"));
+    mnuFixReset = NewMenu(this, "mnuFixReset");
+    for (QWidget* w : std::initializer_list<QWidget*>{pnlInterfaceStatus, btInterfaces, btCopySA, btFixReset})
+        r->addWidget(w);
+    l->addWidget(pnlInterfaces);
+}
+
+void TMainToolBar::RefreshTexts()
+{
+    btZezeDIR->setText(LBtZezeDIR);
+    SetHint(btZezeDIR, LHintBtZezeDIR);
+    btPlayback->setText(LBtPlayback);
+    SetHint(btPlayback, LHintBtPlayback);
+    btNew->setText(LMnuNewShow);
+    SetHint(btNew, LHintMenuNewShow);
+    btOpen->setText(LMnuOpenShowFile);
+    SetHint(btOpen, LHintMenuOpenShow);
+    btSave->setText(LBtSave);
+    SetHint(btSave, LHintMenuSaveShow);
+    btOptions->setText(LBtOptions);
+    SetHint(btOptions, LHintBtOptions);
+    btHelp->setText(LMnuHelp);
+    SetHint(btHelp, LMnuHelp);
+    btCopySA->setText(LMnuCopyPrograms);
+    SetHint(btCopySA, LHintMnuCopyPrograms);
+    btInterfaces->setText(LMnuHardwareSetup);
+    SetHint(btInterfaces, LHintMenuWindowHardwareSetup);
+    mnuSave->setText(LMnuSave);
+    mnuSaveShowAs->setText(LMnuSaveShowAs);
+    mnuShowHints->setText(LMnuShowHints);
+    mnuContents->setText(LMnuContents);
+    mnuAbout->setText(LMnuAbout);
+    mnuGeneralOptions->setText(LMnuOptions);
+    mnuLanguage->setText(LMnuLanguage);
+}
+
+void TMainToolBar::ShowMode(bool EditMode)
+{
+    btZezeDIR->setChecked(EditMode);
+    btPlayback->setChecked(!EditMode);
+}
+
+void TMainToolBar::ShowInterfaceStatus(bool Error)
+{
+    QPalette pal = pnlInterfaceStatus->palette();
+    const QColor now = pal.color(QPalette::Window);
+    const QColor next = NextStatusLightColour(now, Error);
+    if (next != now) {
+        pal.setColor(QPalette::Window, next);
+        pnlInterfaceStatus->setPalette(pal);
+    }
+}

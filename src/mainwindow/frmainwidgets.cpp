@@ -1,0 +1,107 @@
+#include "mainwindow/frmainwidgets.h"
+
+#include "common/dmxutils.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QVBoxLayout>
+
+TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+TStatusLight::TStatusLight(QWidget* parent) : QLabel(parent) {}
+
+void TStatusLight::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    emit clicked();
+}
+
+QVBoxLayout* NewVBox(QWidget* owner, int spacing)
+{
+    auto* l = new QVBoxLayout(owner);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spacing);
+    return l;
+}
+
+QHBoxLayout* NewHBox(QWidget* owner, int spacing)
+{
+    auto* l = new QHBoxLayout(owner);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(spacing);
+    return l;
+}
+
+QWidget* NewPanel(QWidget* parent, const char* name) { return NewNamed<QWidget>(parent, name); }
+
+TSpeedButton* NewSpeedButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = NewNamed<TSpeedButton>(parent, name);
+    b->setText(caption);
+    return b;
+}
+
+QSlider* NewTrackBar(QWidget* parent, const char* name, int min, int max, int pos)
+{
+    auto* s = NewNamed<QSlider>(parent, name);
+    s->setOrientation(Qt::Vertical);
+    s->setRange(min, max);
+    s->setValue(pos);
+    return s;
+}
+
+QMenu* NewMenu(QWidget* parent, const char* name) { return NewNamed<QMenu>(parent, name); }
+
+QAction* NewMenuItem(QMenu* menu, const char* name)
+{
+    auto* a = new QAction(menu);
+    a->setObjectName(QString::fromLatin1(name));
+    menu->addAction(a);
+    return a;
+}
+
+QMenu* NewSubMenu(QMenu* parent, const char* name)
+{
+    auto* m = new QMenu(parent);
+    m->setObjectName(QString::fromLatin1(name));
+    QAction* a = parent->addMenu(m);
+    a->setObjectName(QString::fromLatin1(name) + QStringLiteral("Item"));
+    return m;
+}
+
+QLabel* NewRowLabel(QWidget* parent, bool bold, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f = l->font();
+    f.setPointSize(9);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setFixedHeight(15);
+    return l;
+}
+
+QFrame* NewRowButton(QWidget* parent, int index)
+{
+    auto* b = new QFrame(parent);
+    b->setFrameShape(QFrame::Box);
+    b->setProperty("Tag", index);
+    auto* l = NewVBox(b);
+    l->setContentsMargins(0, 5, 0, 0);
+    return b;
+}
+
+void SetHint(QWidget* control, const QString& text) { control->setToolTip(FBreakHint(text)); }
+
+void SetWholeHint(QWidget* control, const QString& text) { control->setToolTip(text); }
+
+void SetCaption(QMenu* subMenu, const QString& text) { subMenu->menuAction()->setText(text); }

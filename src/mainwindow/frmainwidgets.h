@@ -1,0 +1,70 @@
+#pragma once
+// The small building blocks the main window's panels share: the speed button,
+// the status light, boxes without margins, named controls, the framed row cell
+// and the setters of captions and hints.
+
+#include <QLabel>
+#include <QToolButton>
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QMenu;
+class QSlider;
+class QVBoxLayout;
+
+// The main window's speed buttons: flat tool buttons with a caption. One class,
+// so that the key command line can tell them from every other button.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+};
+
+// The interface status light: a small coloured label that opens the status
+// window when clicked.
+class TStatusLight : public QLabel {
+    Q_OBJECT
+public:
+    explicit TStatusLight(QWidget* parent = nullptr);
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Box layouts without margins.
+QVBoxLayout* NewVBox(QWidget* owner, int spacing = 0);
+QHBoxLayout* NewHBox(QWidget* owner, int spacing = 0);
+
+// A control of class T with its object name, so that what a person or a test
+// prints of the window still says which control it is.
+template <typename T>
+T* NewNamed(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QWidget* NewPanel(QWidget* parent, const char* name);
+TSpeedButton* NewSpeedButton(QWidget* parent, const char* name, const QString& caption = QString());
+// A vertical fader with its maximum at the top, as every vertical fader of the window.
+QSlider* NewTrackBar(QWidget* parent, const char* name, int min, int max, int pos);
+QMenu* NewMenu(QWidget* parent, const char* name);
+QAction* NewMenuItem(QMenu* menu, const char* name);
+// A sub-menu; its action in the parent menu is named name + "Item".
+QMenu* NewSubMenu(QMenu* parent, const char* name);
+
+// The key and name labels of a row cell: centred, transparent, 9 points, 15 high.
+QLabel* NewRowLabel(QWidget* parent, bool bold, const QString& caption = QString());
+// A framed cell of a row (state, preset, quick macro) with its Tag; its labels go in its layout.
+QFrame* NewRowButton(QWidget* parent, int index);
+
+// Hints as the window shows them: broken into lines of at most 50 characters,
+// or whole where a short caption-like hint would read badly broken.
+void SetHint(QWidget* control, const QString& text);
+void SetWholeHint(QWidget* control, const QString& text);
+// A caption of a sub-menu is the text of its action in the parent menu.
+void SetCaption(QMenu* subMenu, const QString& text);

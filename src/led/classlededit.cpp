@@ -29,6 +29,11 @@ std::int32_t clipToImage(std::int32_t v, std::int32_t size)
     return std::clamp(v, 0, size - 1);
 }
 
+std::int32_t clampInt(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // A frame's position limited so that it stays inside the image; a frame larger than
 // the image stays where fitting puts it, on the far edge.
 std::int32_t limitPos(std::int64_t pos, std::int64_t size, std::int64_t imageSize)
@@ -36,12 +41,7 @@ std::int32_t limitPos(std::int64_t pos, std::int64_t size, std::int64_t imageSiz
     const std::int64_t hi = imageSize - size;
     pos = std::min(pos, hi);
     pos = std::max(pos, std::min<std::int64_t>(0, hi));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(pos, INT32_MIN, INT32_MAX));
-}
-
-QString hex2(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+    return clampInt(pos);
 }
 
 } // namespace
@@ -87,14 +87,16 @@ void TLedEditModel::Process()
 
 QString TLedEditModel::GetImageAsString() const
 {
-    QString s;
-    s.reserve(LED_IMAGE_SIZE * 6);
+    static const char digits[] = "0123456789ABCDEF";
+    QString s(LED_IMAGE_SIZE * 6, Qt::Uninitialized);
+    QChar* out = s.data();
     for (int y = 0; y < LED_IMAGE_HEIGHT; ++y)
         for (int x = 0; x < LED_IMAGE_WIDTH; ++x) {
             const QRgb px = Image.pixel(x, y);
-            s += hex2(qRed(px));
-            s += hex2(qGreen(px));
-            s += hex2(qBlue(px));
+            for (const int v : {qRed(px), qGreen(px), qBlue(px)}) {
+                *out++ = QLatin1Char(digits[v >> 4]);
+                *out++ = QLatin1Char(digits[v & 15]);
+            }
         }
     return s;
 }
@@ -187,8 +189,8 @@ void TLedEditModel::MouseDown(std::int32_t X, std::int32_t Y, bool Left, std::in
     if ((SelectedTool == ltPointer || SelectedTool == ltMoveRecord) && LedFrames) {
         SelectedLedFrame = LedFrames->GetLedFrameAtPos(FPosX, FPosY);
         if (SelectedLedFrame) {
-            FPosX = FPosX - SelectedLedFrame->PosX;
-            FPosY = FPosY - SelectedLedFrame->PosY;
+            FPosX = clampInt(std::int64_t(FPosX) - SelectedLedFrame->PosX);
+            FPosY = clampInt(std::int64_t(FPosY) - SelectedLedFrame->PosY);
         }
     }
 }

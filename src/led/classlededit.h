@@ -82,8 +82,9 @@ public:
     void AddScene();
     void AddSceneWithTime(std::int32_t Ms);
 
-    // Drawing on the image (coordinates clipped to it): 4-connected flood fill from a
-    // pixel, and the outlines of a line, rectangle and ellipse spanning both end pixels.
+    // Drawing on the image: 4-connected flood fill from a pixel, and the outlines of a
+    // line, rectangle and ellipse spanning both end pixels. End pixels lie inside the
+    // image (the mouse handlers clip them); pixels off the image are skipped.
     static void FloodFill(QImage& image, std::int32_t X, std::int32_t Y, QRgb color);
     static void DrawLine(QImage& image, std::int32_t X0, std::int32_t Y0, std::int32_t X1, std::int32_t Y1, QRgb color);
     static void DrawRectangle(QImage& image, std::int32_t X0, std::int32_t Y0, std::int32_t X1, std::int32_t Y1,

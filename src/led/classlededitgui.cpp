@@ -189,6 +189,12 @@ std::int32_t TLedEdit::ButtonTool() const
     return ltPointer;
 }
 
+int TLedEdit::screen(std::int32_t imagePixels) const
+{
+    // Positions and sizes read from a file can be anything; far outside is enough.
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(imagePixels) * FZoom, -100000, 100000));
+}
+
 void TLedEdit::paintEvent(QPaintEvent*)
 {
     sync();
@@ -204,7 +210,7 @@ void TLedEdit::paintEvent(QPaintEvent*)
     bold.setBold(true);
     p.setFont(bold);
     for (const auto& frame : FModel.LedFrames->LedFrames) {
-        const QRect r(frame->PosX * FZoom, frame->PosY * FZoom, frame->Cols * FZoom, frame->Rows * FZoom);
+        const QRect r(screen(frame->PosX), screen(frame->PosY), screen(frame->Cols), screen(frame->Rows));
         QPen wide(frame.get() == FModel.SelectedLedFrame ? QColor(Qt::red) : QColor(0xC0, 0xC0, 0xC0));
         wide.setWidth(FZoom - 2);
         p.setPen(wide);

@@ -78,6 +78,7 @@ private:
     // The model takes the current output and drawing colour before it works.
     void sync();
     std::int32_t pixel(int coordinate) const { return coordinate / FZoom; }
+    int screen(std::int32_t imagePixels) const;
 
     TLedEditModel FModel;
     std::int32_t FZoom = 8;

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         KorvaneTest::SetUp();
+        PSetEnglish();
         editor = std::make_unique<TLedEdit>(nullptr, &host.Programs);
         host.Bind(*editor);
         editor->SetLedFrames(&frames);

@@ -222,6 +222,18 @@ void TfrmLedGenerateText::GenerateText(TLedEdit* Editor, TPrograms* Programs)
     ExecModal(dialog);
 }
 
+void TfrmLedGenerateText::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Preview();
+}
+
+void TfrmLedGenerateText::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    Preview();
+}
+
 void TfrmLedGenerateText::SetTextMetrics(TTextMetrics Metrics)
 {
     FMetrics = std::move(Metrics);

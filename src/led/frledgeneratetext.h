@@ -93,6 +93,11 @@ public:
     void edFontClick();
     void btOKClick();
 
+protected:
+    // The preview takes a step whenever the window is shown or resized.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void updateFontPanel();
     TTextMetrics FMetrics;

@@ -276,6 +276,13 @@ void TLedFramesConfig::GetXML(pugi::xml_node StateNode) const
     }
 }
 
+void TLedFramesConfig::RenameFrame(const QString& OldName, const QString& NewName)
+{
+    for (auto& entry : LedFrameConfig)
+        if (entry->LedFrameName == OldName)
+            entry->LedFrameName = ShortText(NewName);
+}
+
 void TLedFramesConfig::GetConfig(const TLedFrames& Frames)
 {
     Clear();

@@ -123,6 +123,8 @@ public:
     // Appends "ledFramesConfig" to the state element, also when the list is empty.
     void GetXML(pugi::xml_node StateNode) const;
 
+    // A renamed fixture: its entries take the new name.
+    void RenameFrame(const QString& OldName, const QString& NewName);
     // The list becomes one entry per frame, in the frames' order.
     void GetConfig(const TLedFrames& Frames);
     // Each frame takes the position and Active of its entry and is fitted into the

@@ -24,6 +24,32 @@
 
 namespace {
 
+// The signature and header of a PNG of the given size, with no picture data.
+QByteArray HugePng(quint32 width, quint32 height)
+{
+    auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i)
+            b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    for (const QByteArray& chunk : {QByteArray("IHDR") + be32(width) + be32(height) + QByteArray("\x08\x02\x00\x00\x00", 5),
+                                    QByteArray("IEND")}) {
+        png += be32(quint32(chunk.size() - 4)) + chunk + be32(crc(chunk));
+    }
+    return png;
+}
+
 class LedEditGui : public KorvaneTest {
 protected:
     void SetUp() override
@@ -228,11 +254,19 @@ TEST_F(LedEditGui, UnreadablePictureIsReportedAndTheImageKept)
         EXPECT_EQ(pixel(10, 10), 0xFF0000u) << name;
     }
     EXPECT_EQ(r.Errors().size(), 4);
-    // A GIF cut short after its header.
+    // A GIF cut short after its header, and pictures claiming a vast canvas.
     const QByteArray gif = MakeGif(4, 4, {std::vector<std::uint8_t>(16, 1)}, {0, qRgb(255, 0, 0)});
-    editor->LoadImageFile(write("short.gif", gif.left(20)));
-    EXPECT_EQ(pixel(10, 10), 0xFF0000u);
-    EXPECT_EQ(r.Errors().size(), 5);
+    QByteArray hugeGif = MakeGif(4, 4, {std::vector<std::uint8_t>(16, 1), std::vector<std::uint8_t>(16, 2)},
+                                 {0, qRgb(255, 0, 0)});
+    hugeGif[6] = hugeGif[7] = hugeGif[8] = hugeGif[9] = char(0xFF);
+    for (const auto& [name, bytes] : {std::pair{"short.gif", gif.left(20)}, std::pair{"huge.gif", hugeGif},
+                                      std::pair{"huge.png", HugePng(60000, 60000)}}) {
+        r.Clear();
+        editor->LoadImageFile(write(name, bytes));
+        EXPECT_EQ(pixel(10, 10), 0xFF0000u) << name;
+        EXPECT_EQ(r.Errors().size(), 1) << name;
+        EXPECT_TRUE(r.Questions(TRecordedQuestion::Dialog).isEmpty()) << name;
+    }
 }
 
 TEST_F(LedEditGui, AnimatedGifBecomesOneScenePerFrame)

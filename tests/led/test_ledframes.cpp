@@ -272,8 +272,14 @@ TEST_F(LedFrames, RenamedFixtureKeepsItsPlacementWhenTheFrameIsRenamed)
     frames.GetFrame("Old")->PosX = 9;
     frames.GetFrame("Old")->Active = true;
 
+    TLedFramesConfig stored;
+    stored.GetConfig(frames);
     devices[0]->DeviceName = "New";
     frames.RenameFrame("Old", "New");
+    stored.RenameFrame("Old", "New");
+    ASSERT_NE(stored.GetLedFrameConfigByName("New"), nullptr);
+    EXPECT_EQ(stored.GetLedFrameConfigByName("Old"), nullptr);
+    EXPECT_EQ(stored.GetLedFrameConfigByName("New")->PosX, 9);
     frames.VerifyDevices(devices);
     ASSERT_EQ(frames.Count(), 1);
     EXPECT_EQ(frames.LedFrames[0]->LedFrameName, "New");

@@ -102,8 +102,6 @@ QFrame* NewRowButton(QWidget* parent, int index)
 
 void SetHint(QWidget* control, const QString& text) { control->setToolTip(FBreakHint(text)); }
 
-void SetHint(QAction* action, const QString& text) { action->setToolTip(FBreakHint(text)); }
-
 void SetWholeHint(QWidget* control, const QString& text) { control->setToolTip(text); }
 
 void SetCaption(QMenu* subMenu, const QString& text) { subMenu->menuAction()->setText(text); }

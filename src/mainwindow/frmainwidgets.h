@@ -65,7 +65,6 @@ QFrame* NewRowButton(QWidget* parent, int index);
 // Hints as the window shows them: broken into lines of at most 50 characters,
 // or whole where a short caption-like hint would read badly broken.
 void SetHint(QWidget* control, const QString& text);
-void SetHint(QAction* action, const QString& text);
 void SetWholeHint(QWidget* control, const QString& text);
 // A caption of a sub-menu is the text of its action in the parent menu.
 void SetCaption(QMenu* subMenu, const QString& text);

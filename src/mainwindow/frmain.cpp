@@ -609,6 +609,9 @@ bool TfrmMain::mnuSaveShowAsClick()
 
 void TfrmMain::setBusy(bool busy)
 {
+    // The progress window lets input through while the fixtures are being replaced:
+    // the buttons, which point at them, take none until they are rebuilt.
+    FixtureArea->DeviceList->setEnabled(!busy);
     if (busy && !Pump->ProcessingInterfaces) {
         Pump->ProcessingInterfaces = true;
         busyHeld_ = true;

@@ -258,6 +258,12 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
     EXPECT_EQ(button("A")->pos(), QPoint(70, 90));
     EXPECT_FALSE(button("D")->isChecked());
 
+    // While a show is read or written the buttons take no mouse.
+    w.Show->OnBusyChanged(true);
+    EXPECT_FALSE(panel().isEnabled());
+    w.Show->OnBusyChanged(false);
+    EXPECT_TRUE(panel().isEnabled());
+
     // A right press records the fixture for the menu's locate command.
     sendMouse(button("D"), QEvent::MouseButtonPress, button("D")->mapToGlobal(QPoint(5, 5)), Qt::RightButton);
     sendMouse(button("D"), QEvent::MouseButtonRelease, button("D")->mapToGlobal(QPoint(5, 5)), Qt::RightButton);

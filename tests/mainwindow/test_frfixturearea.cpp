@@ -25,7 +25,7 @@
 
 namespace {
 
-struct TFixtureSpec {
+struct TTestFixture {
     QString name;
     int x = 0;
     int y = 0;
@@ -65,10 +65,10 @@ protected:
         return *window;
     }
     // The show holds these fixtures and the panel shows them.
-    TfrmMain& startWith(const QList<TFixtureSpec>& fixtures)
+    TfrmMain& startWith(const QList<TTestFixture>& fixtures)
     {
         TfrmMain& w = start();
-        for (const TFixtureSpec& f : fixtures) {
+        for (const TTestFixture& f : fixtures) {
             auto d = std::make_unique<TDevice>();
             d->DeviceName = f.name;
             d->X = f.x;
@@ -163,7 +163,7 @@ void drag(TdeviceButton* b, const QList<QPoint>& steps)
     sendMouse(b, QEvent::MouseButtonRelease, at);
 }
 
-const QList<TFixtureSpec> kABC = {{"A", 0, 0}, {"B", 60, 0}, {"C", 120, 0}};
+const QList<TTestFixture> kABC = {{"A", 0, 0}, {"B", 60, 0}, {"C", 120, 0}};
 
 TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
 {

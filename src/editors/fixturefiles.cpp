@@ -156,9 +156,15 @@ QString ImportPrefix(const QString& Prefix)
 
 void CapImportedChannelCount(TDevice& Device)
 {
-    Device.ChannelCount = std::clamp(Device.ChannelCount, 1, MAX_DEVICE_CHANNELS);
+    const std::int32_t count = std::clamp(Device.ChannelCount, 1, MAX_DEVICE_CHANNELS);
+    const bool capped = count != Device.ChannelCount;
+    Device.ChannelCount = count;
     while (Device.ChannelDesc.size() < Device.ChannelCount)
         Device.ChannelDesc.append(QString());
+    // As reading a definition does: a fixture without descriptions gets its own.
+    if (capped && std::all_of(Device.ChannelDesc.cbegin(), Device.ChannelDesc.cend(),
+                    [](const QString& d) { return d.trimmed().isEmpty(); }))
+        Device.PAutoChannelName();
 }
 
 std::int32_t PlacedStartChannel(std::int64_t Channel, std::int32_t Count)

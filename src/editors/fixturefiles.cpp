@@ -84,8 +84,14 @@ void ReadFixtureFile(const QString& FileName, TFixtureDocument& Result)
 {
     Result.Doc.reset();
     Result.Device = pugi::xml_node();
+    // Only a plain file: a pipe or a device under the folder would never end.
+    const QFileInfo info(FileName);
+    if (info.exists() && !info.isFile()) {
+        Result.Error = invalidFile(FileName);
+        return;
+    }
     QFile file(FileName);
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         Result.Error = FileName + QStringLiteral(": ") + file.errorString();
         return;
     }

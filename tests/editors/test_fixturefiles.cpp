@@ -17,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
@@ -177,11 +179,18 @@ TEST_F(FixtureFiles, LibraryScanNumbersGroupsAndIcons)
     writeFile(lib() + q("a8.korvfixture"), QByteArray());
     fixtureFile(lib() + q("sub/b1.korvfixture"), "M1", "X4", 4, "devices", "device", iconB.toLatin1().constData());
     ASSERT_TRUE(QFile::link(lib(), lib() + q("sub/loop")));
+    // Never read to its end: a pipe that nobody writes and a file far too large.
+    ASSERT_EQ(::mkfifo((lib() + q("sub/pipe.korvfixture")).toUtf8().constData(), 0600), 0);
+    QFile huge(lib() + q("sub/huge.korvfixture"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MAX_FIXTURE_FILE_SIZE + 1));
+    huge.close();
 
     const TFixtureLibrary library = SearchFolderForFixtures(FixtureLibraryFolder());
-    ASSERT_EQ(library.Files.size(), 8);
+    ASSERT_EQ(library.Files.size(), 10);
     EXPECT_EQ(library.Files[0], FixtureLibraryFolder() + q("/a1.korvfixture"));
     EXPECT_EQ(library.Files[7], FixtureLibraryFolder() + q("/sub/b1.korvfixture"));
+    EXPECT_EQ(library.Files[9], FixtureLibraryFolder() + q("/sub/pipe.korvfixture"));
 
     struct Group {
         const char* maker;
@@ -201,7 +210,7 @@ TEST_F(FixtureFiles, LibraryScanNumbersGroupsAndIcons)
         EXPECT_EQ(texts, expected[g].entries);
     }
     // Icons are kept by file number, so a skipped file shifts nothing.
-    ASSERT_EQ(library.ImageArray.size(), 8);
+    ASSERT_EQ(library.ImageArray.size(), 10);
     EXPECT_EQ(library.ImageArray[0], q("A"));
     EXPECT_TRUE(library.ImageArray[1].isEmpty());
     EXPECT_EQ(library.ImageArray[4], iconA);

@@ -128,7 +128,7 @@ struct TImportSettings {
 // import at that fixture, which is dropped.
 using TFixtureBuilder = std::function<void(TDevice& Device, const QString& Name)>;
 
-// Appends Settings.Qtd fixtures built by Build to Devices, each named from the prefix,
+// Appends Settings.Qtd fixtures (at most 512) built by Build to Devices, each named from the prefix,
 // placed from the start channel on (ch grows by each fixture's channel count; a
 // fixture that would pass 4096 ends on 4096, ch unchanged by that). A fixture whose
 // building fails is reported with PErr (its error text, else the exception's) and ends

@@ -145,7 +145,7 @@ TEST_F(ImportDialogs, ImportFromTheLibraryIntoTheShow)
 {
     smallLibrary();
     TShow show;
-    reporter->QueueDialog([this](QDialog& d) {
+    reporter->QueueDialog([](QDialog& d) {
         auto& form = static_cast<TfrmImportFixture&>(d);
         clickEntry(form.tree, entry(form.tree, q("[0] Spot")));
         form.edQtd->setValue(3);

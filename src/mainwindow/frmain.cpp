@@ -14,7 +14,9 @@
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
+#include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
+#include "mainwindow/frfixreset.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
@@ -136,6 +138,12 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
+    FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
+    OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
+    SignalPanel->SetShow(Show.get());
+    SignalPanel->SetRecordHost(this);
+    SignalPanel->OnRefreshPlayButton = [this] { RefreshPlayButton(); };
+    SignalPanel->OnRefreshScenesList = [this] { RefreshScenesList(); };
     SetOutputMonitor(this);
     WStatePage = 0;
     WStatePageNew = 0;
@@ -156,6 +164,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     WPMIDIOutput = Settings.Int("MIDIOutput", 0);
     ReconnectOutputs();
     PNewShow(false);
+    // The processor takes the faders' start positions.
+    OutputPanel->ApplyFaders();
     WRefreshing = false;
     WPMode = pmZezeDIR;
     RefreshMode();
@@ -439,6 +449,7 @@ void TfrmMain::RefreshMode()
     pnlZezeDIR->setVisible(edit);
     pnlRight->setVisible(edit);
     StateRow->ShowInputColumn(!edit);
+    OutputPanel->Output->SetPlaybackMode(!edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
 }
@@ -507,6 +518,8 @@ void TfrmMain::afterShowChanged()
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
+    RefreshTables();
+    RefreshFixResetMenu();
 }
 
 void TfrmMain::btNewClick()
@@ -650,9 +663,83 @@ void TfrmMain::RefreshCopyProgramsButton()
     ToolBar->btCopySA->setEnabled(InterfacesInfo && InterfacesInfo->HasSAInterface() && WPMode == pmZezeDIR);
 }
 
-void TfrmMain::RefreshInterfacesPanel()
+void TfrmMain::RefreshInterfacesPanel() { ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0); }
+
+// ---------------------------------------------------------------------------
+// Signal panel, output monitor, fixture reset
+
+void TfrmMain::ClearDevices() { OutputPanel->Output->ClearDevices(); }
+
+void TfrmMain::AddDevice(const TDevice& Device) { OutputPanel->Output->AddDevice(Device); }
+
+void TfrmMain::RedrawUniverses()
 {
-    ToolBar->pnlInterfaceStatus->setVisible(InterfacesInfo && InterfacesInfo->Count() > 0);
+    WPUniverseCount = std::clamp(WPUniverseCount, 1, 4);
+    OutputPanel->RedrawUniverses(WPUniverseCount);
+}
+
+void TfrmMain::RefreshTables() { SignalPanel->RefreshTables(); }
+
+void TfrmMain::RefreshFixResetMenu()
+{
+    if (FixReset)
+        FixReset->RefreshFixResetMenu();
+}
+
+void TfrmMain::tmrFixResetTimer()
+{
+    if (FixReset)
+        FixReset->tmrFixResetTimer();
+}
+
+void TfrmMain::mnuLocateDeviceInOutWindowClick(const TDevice* Device)
+{
+    if (!Device)
+        return;
+    SignalPanel->btOutputClick();
+    OutputPanel->LocateChannel(Device->StartChannel);
+}
+
+TTamorinProgram* TfrmMain::AddProgram(const QString& progName)
+{
+    Show->Programs.SetActive(false);
+    Show->Programs.Reset();
+    TTamorinProgram* program = nullptr;
+    const QString name = Clear(ShortText(progName));
+    if (progName.isEmpty())
+        PErr(LErrProgramNameEmpty);
+    else if (Show->Programs.GetProgram(name))
+        PErr(LErrProgramAlreadyExists);
+    else {
+        program = Show->Programs.Add(name);
+        Show->Programs.ProgramSequence.append(name);
+        program->Filter.SetAllChannels(true);
+        Show->Modified = true;
+    }
+    RefreshPlayButton();
+    return program;
+}
+
+void TfrmMain::RefreshScenesList()
+{
+    // The scene grid shows the programs' scenes once it is built.
+}
+
+void TfrmMain::RefreshPlayButton()
+{
+    // The play buttons show the programs' play state once they are built.
+}
+
+bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.GetProgram(Name) != nullptr; }
+
+TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
+{
+    TTamorinProgram* program = AddProgram(Name);
+    if (program) {
+        RecordDMXProgram = program;
+        Show->Modified = true;
+    }
+    return program;
 }
 
 // ---------------------------------------------------------------------------
@@ -721,6 +808,7 @@ int TfrmMain::AppendRecordedScene(const TDMXArray& Values, std::int32_t SceneTim
     scene->Channel = Values;
     scene->SetSceneTime(SceneTime);
     RecordDMXProgram->AddScene(std::move(scene));
+    Show->Modified = true;
     return static_cast<int>(RecordDMXProgram->Scenes.size());
 }
 
@@ -731,19 +819,13 @@ void TfrmMain::DoInputAction(int Channel, std::uint8_t Value)
     Show->DMXInAction.DoAction(static_cast<std::uint16_t>(Channel), Value);
 }
 
-QString TfrmMain::ChannelName(std::int32_t Channel) const
-{
-    Q_UNUSED(Channel);
-    return QString();
-}
+QString TfrmMain::ChannelName(std::int32_t Channel) const { return OutputPanel->Output->ChannelName(Channel); }
 
-std::int32_t TfrmMain::FixtureCount() const { return 0; }
+std::int32_t TfrmMain::FixtureCount() const { return OutputPanel->Output->FixtureCount(); }
 
-TRecFixture TfrmMain::Fixture(std::int32_t Index) const
-{
-    Q_UNUSED(Index);
-    return {};
-}
+TRecFixture TfrmMain::Fixture(std::int32_t Index) const { return OutputPanel->Output->Fixture(Index); }
+
+QStringList TfrmMain::GetListOfChannelNames() const { return OutputPanel->Output->GetListOfChannelNames(); }
 
 // ---------------------------------------------------------------------------
 // Close
@@ -783,6 +865,7 @@ bool TfrmMain::formClose()
     tmrRefreshData->stop();
     tmrProcess->stop();
     tmrKey->stop();
+    FixReset->tmrFixReset->stop();
     writeSettings();
     hide();
     Show->Devices.clear();

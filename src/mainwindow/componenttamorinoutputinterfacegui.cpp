@@ -45,6 +45,8 @@ TTamorinOutputInterface::TTamorinOutputInterface(QWidget* AOwner) : QWidget(AOwn
 {
     setObjectName(QStringLiteral("Output"));
     setMouseTracking(true);
+    font_ = font();
+    font_.setPointSize(9);
     Timer = new QTimer(this);
     Timer->setInterval(200);
     connect(Timer, &QTimer::timeout, this, [this] { onTimer(); });
@@ -124,11 +126,9 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent*)
     const int H = height();
     const int area = BarArea(H);
     QPainter g(this);
-    QFont font = g.font();
-    font.setPointSize(9);
-    g.setFont(font);
+    g.setFont(font_);
     g.setPen(Qt::NoPen);
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(font_);
     const TVisibleChannels vis = VisibleChannels(model_.FChPosition, width());
     const bool playback = model_.PlaybackMode;
 

@@ -8,6 +8,7 @@
 #include "common/outputmonitor.h"
 #include "mainwindow/outputmonitormodel.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -54,4 +55,5 @@ private:
     TProcessOutput* FProcessOutput = nullptr;
     TOutputMonitorModel model_;
     bool WCanRepaint = true;
+    QFont font_; // made once: a repaint allocates nothing of its own
 };

@@ -518,6 +518,7 @@ void TfrmMain::afterShowChanged()
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
+    RedrawUniverses();
     RefreshTables();
     RefreshFixResetMenu();
 }
@@ -708,7 +709,7 @@ TTamorinProgram* TfrmMain::AddProgram(const QString& progName)
     const QString name = Clear(ShortText(progName));
     if (progName.isEmpty())
         PErr(LErrProgramNameEmpty);
-    else if (Show->Programs.GetProgram(name))
+    else if (Show->Programs.ProgramNameInUse(name))
         PErr(LErrProgramAlreadyExists);
     else {
         program = Show->Programs.Add(name);
@@ -730,7 +731,7 @@ void TfrmMain::RefreshPlayButton()
     // The play buttons show the programs' play state once they are built.
 }
 
-bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.GetProgram(Name) != nullptr; }
+bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.ProgramNameInUse(Name); }
 
 TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
 {

@@ -448,7 +448,7 @@ TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
     EXPECT_TRUE(w->Show->Modified);
 
     // A name that is taken is refused with the program commands' message.
-    EXPECT_EQ(w->AddRecordProgram("Taken"), nullptr);
+    EXPECT_EQ(w->AddRecordProgram("TAKEN"), nullptr);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrProgramAlreadyExists});
     EXPECT_EQ(w->RecordDMXProgram, p);
 }

@@ -16,6 +16,7 @@
 #include "interfaces/frinterfacestatus.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
+#include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixreset.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
@@ -136,6 +137,10 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     progress_ = std::make_unique<TProgressWindow>(this);
     Show->SetProgress(progress_.get());
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
+    // The fixture buttons' rebuild names the monitor's channels and marks their roles.
+    FixtureArea->ClearDevices = [this] { ClearDevices(); };
+    FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
+    FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
@@ -153,7 +158,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
         WPLanguage = Settings.String("language");
     else
         PConfigLanguage();
-    EditMode = 0;
+    FixtureArea->EditMode = 0;
     ::PConfigLanguage();
     PRefreshText();
     pnl3D->hide();
@@ -309,9 +314,18 @@ void TfrmMain::connectPanels()
     connect(t->mnuGeneralOptions, &QAction::triggered, this,
             Guard("mnuGeneralOptions", [this] { mnuGeneralOptionsClick(); }));
     connect(t->mnuAbout, &QAction::triggered, this, Guard("mnuAbout", [this] { mnuAboutClick(); }));
+    connect(FixtureArea->mnuLocateDeviceInOutWindow, &QAction::triggered, this,
+            Guard("mnuLocateDeviceInOutWindow", [this] { mnuLocateDeviceInOutWindowClick(); }));
     connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
     connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
+
+    FixtureArea->OnProcessRequest = [this] {
+        WCanProcess = false;
+        if (!tmrProcess->isActive())
+            tmrProcess->start();
+    };
+    FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
 }
 
 void TfrmMain::readOptions()
@@ -323,6 +337,7 @@ void TfrmMain::readOptions()
     PadDrawGrid = Settings.Bool("drawgrid", false);
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
+    FixtureArea->DeviceList->SetLock(DeviceListLocked);
     LockSplitters(Settings.Bool("locksplit", false));
     WPRecordDMXCount = Settings.Int("recorddmxcount", 512);
     WPRecordDMXStartChannel = Settings.Int("recorddmxstartchannel", 1);
@@ -518,6 +533,8 @@ void TfrmMain::afterShowChanged()
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
+    FixtureArea->RefreshGroups();
+    RefreshDeviceList();
     RedrawUniverses();
     RefreshTables();
     RefreshFixResetMenu();
@@ -611,6 +628,9 @@ bool TfrmMain::mnuSaveShowAsClick()
 
 void TfrmMain::setBusy(bool busy)
 {
+    // The progress window lets input through while the fixtures are being replaced:
+    // the buttons, which point at them, take none until they are rebuilt.
+    FixtureArea->DeviceList->setEnabled(!busy);
     if (busy && !Pump->ProcessingInterfaces) {
         Pump->ProcessingInterfaces = true;
         busyHeld_ = true;
@@ -664,6 +684,10 @@ void TfrmMain::RefreshCopyProgramsButton()
     ToolBar->btCopySA->setEnabled(InterfacesInfo && InterfacesInfo->HasSAInterface() && WPMode == pmZezeDIR);
 }
 
+TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->GetDevice(Name); }
+
+void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
+
 void TfrmMain::RefreshInterfacesPanel() { ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0); }
 
 // ---------------------------------------------------------------------------
@@ -693,8 +717,9 @@ void TfrmMain::tmrFixResetTimer()
         FixReset->tmrFixResetTimer();
 }
 
-void TfrmMain::mnuLocateDeviceInOutWindowClick(const TDevice* Device)
+void TfrmMain::mnuLocateDeviceInOutWindowClick()
 {
+    const TDevice* Device = FixtureArea->DeviceList->FLastPopupDevice;
     if (!Device)
         return;
     SignalPanel->btOutputClick();

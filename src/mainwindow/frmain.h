@@ -74,7 +74,6 @@ public:
     bool WCanProcess = false;
     bool WShowHintWarning = true;
     bool WRefreshing = false;
-    std::int32_t EditMode = 0;
     std::int32_t WStatePage = 0;
     std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
@@ -163,6 +162,10 @@ public:
     void ReleasePump() override;
     void RefreshCopyProgramsButton();
     void RefreshInterfacesPanel();
+    // The fixture buttons panel's: the show's fixture of that exact name, and the
+    // rebuild of the buttons from the show's fixtures.
+    TDevice* GetDevice(const QString& Name) const;
+    void RefreshDeviceList();
 
     // --- the signal panel and the output monitor --------------------------------
     // The monitor's channel names and fixture ranges, and the main processor's
@@ -174,8 +177,9 @@ public:
     void RefreshTables();
     void RefreshFixResetMenu();
     void tmrFixResetTimer();
-    // Shows the output page scrolled to the fixture's first channel.
-    void mnuLocateDeviceInOutWindowClick(const TDevice* Device);
+    // Shows the output page scrolled to the first channel of the fixture whose
+    // popup menu was opened.
+    void mnuLocateDeviceInOutWindowClick();
     // Creates a program of that name at the end of the sequence; none, after the
     // error message, when the name is empty or taken.
     TTamorinProgram* AddProgram(const QString& progName);

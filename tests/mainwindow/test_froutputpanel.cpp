@@ -8,7 +8,9 @@
 #include "interfaces/componenttamorininputinterfacegui.h"
 #include "interfaces/frinputdmxrecord.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
+#include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixreset.h"
+#include "mainwindow/frfixturearea.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
@@ -198,13 +200,8 @@ protected:
         w->Show->Devices.push_back(std::move(d));
         return *w->Show->Devices.back();
     }
-    // Rebuilds what the fixture buttons' rebuild tells the monitor.
-    void registerFixtures()
-    {
-        w->ClearDevices();
-        for (const auto& d : w->Show->Devices)
-            w->AddDevice(*d);
-    }
+    // The fixture buttons' rebuild, which tells the monitor the fixtures.
+    void registerFixtures() { w->RefreshDeviceList(); }
     static void choose(QComboBox* combo, const QString& text)
     {
         const int index = combo->findText(text);
@@ -287,7 +284,8 @@ TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnThePro
 
     // Locate scrolls the fixture's first channel to the left and shows the output page.
     w->SignalPanel->btTablesClick();
-    w->mnuLocateDeviceInOutWindowClick(w->Show->Devices.front().get());
+    w->FixtureArea->DeviceList->FLastPopupDevice = w->Show->Devices.front().get();
+    w->FixtureArea->mnuLocateDeviceInOutWindow->trigger();
     EXPECT_FALSE(w->SignalPanel->pnlOutput->isHidden());
     EXPECT_EQ(w->OutputPanel->sc0->value(), 2998);
     EXPECT_EQ(w->OutputPanel->Output->ChPosition(), 2998);

@@ -140,6 +140,34 @@ TEST_F(OutputMonitorTest, BarsShowTheProcessorAndTheFinalValue)
     EXPECT_EQ(pixel(image, 24 + 21, 200), QColor(0xD0, 0xD0, 0xD0));
 }
 
+TEST_F(OutputMonitorTest, NamesAndFixtureLabelsStandUnderTheirColumns)
+{
+    TDevice spot;
+    spot.DeviceName = "Spot";
+    spot.StartChannel = 1;
+    spot.ChannelCount = 3;
+    spot.ChannelDesc = QStringList{"Red"};
+    monitor->AddDevice(spot);
+    processor->ValuesProcessed[1] = 0; // the whole column is background above the strip
+    const QImage image = monitor->grab().toImage();
+    const QColor strip(0xC0, 0xC0, 0xC0);
+    const int H = 287;
+    // The name's letters over channel 1 at the top, none over channel 2.
+    auto inked = [&](int x0, int y0) {
+        int n = 0;
+        for (int x = x0; x < x0 + 20; ++x)
+            for (int y = y0; y < y0 + 12; ++y)
+                n += pixel(image, x, y) != strip;
+        return n;
+    };
+    EXPECT_GT(inked(0, 2), 0);
+    EXPECT_EQ(inked(24, 2), 0);
+    // The label spans channels 1 to 3, then a separator in the button colour.
+    EXPECT_EQ(pixel(image, 60, H - 2), strip);
+    EXPECT_EQ(pixel(image, 70, H - 2), monitor->palette().color(QPalette::Button));
+    EXPECT_NE(pixel(image, 80, H - 2), strip);
+}
+
 TEST_F(OutputMonitorTest, TheLastChannelAndACollapsedMonitorDrawSafely)
 {
     processor->ValuesProcessed[4096] = 255;

@@ -688,7 +688,10 @@ TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->Ge
 
 void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
-void TfrmMain::RefreshInterfacesPanel() { ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0); }
+void TfrmMain::RefreshInterfacesPanel()
+{
+    ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0);
+}
 
 // ---------------------------------------------------------------------------
 // Signal panel, output monitor, fixture reset

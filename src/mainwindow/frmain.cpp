@@ -14,8 +14,10 @@
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
+#include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixreset.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
@@ -135,9 +137,18 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     progress_ = std::make_unique<TProgressWindow>(this);
     Show->SetProgress(progress_.get());
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
+    // The fixture buttons' rebuild names the monitor's channels and marks their roles.
+    FixtureArea->ClearDevices = [this] { ClearDevices(); };
+    FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
+    FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
+    OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
+    SignalPanel->SetShow(Show.get());
+    SignalPanel->SetRecordHost(this);
+    SignalPanel->OnRefreshPlayButton = [this] { RefreshPlayButton(); };
+    SignalPanel->OnRefreshScenesList = [this] { RefreshScenesList(); };
     SetOutputMonitor(this);
     WStatePage = 0;
     WStatePageNew = 0;
@@ -158,6 +169,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     WPMIDIOutput = Settings.Int("MIDIOutput", 0);
     ReconnectOutputs();
     PNewShow(false);
+    // The processor takes the faders' start positions.
+    OutputPanel->ApplyFaders();
     WRefreshing = false;
     WPMode = pmZezeDIR;
     RefreshMode();
@@ -301,6 +314,8 @@ void TfrmMain::connectPanels()
     connect(t->mnuGeneralOptions, &QAction::triggered, this,
             Guard("mnuGeneralOptions", [this] { mnuGeneralOptionsClick(); }));
     connect(t->mnuAbout, &QAction::triggered, this, Guard("mnuAbout", [this] { mnuAboutClick(); }));
+    connect(FixtureArea->mnuLocateDeviceInOutWindow, &QAction::triggered, this,
+            Guard("mnuLocateDeviceInOutWindow", [this] { mnuLocateDeviceInOutWindowClick(); }));
     connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
     connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
@@ -449,6 +464,7 @@ void TfrmMain::RefreshMode()
     pnlZezeDIR->setVisible(edit);
     pnlRight->setVisible(edit);
     StateRow->ShowInputColumn(!edit);
+    OutputPanel->Output->SetPlaybackMode(!edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
 }
@@ -519,6 +535,9 @@ void TfrmMain::afterShowChanged()
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
     RefreshDeviceList();
+    RedrawUniverses();
+    RefreshTables();
+    RefreshFixResetMenu();
 }
 
 void TfrmMain::btNewClick()
@@ -671,7 +690,85 @@ void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
 void TfrmMain::RefreshInterfacesPanel()
 {
-    ToolBar->pnlInterfaceStatus->setVisible(InterfacesInfo && InterfacesInfo->Count() > 0);
+    ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0);
+}
+
+// ---------------------------------------------------------------------------
+// Signal panel, output monitor, fixture reset
+
+void TfrmMain::ClearDevices() { OutputPanel->Output->ClearDevices(); }
+
+void TfrmMain::AddDevice(const TDevice& Device) { OutputPanel->Output->AddDevice(Device); }
+
+void TfrmMain::RedrawUniverses()
+{
+    WPUniverseCount = std::clamp(WPUniverseCount, 1, 4);
+    OutputPanel->RedrawUniverses(WPUniverseCount);
+}
+
+void TfrmMain::RefreshTables() { SignalPanel->RefreshTables(); }
+
+void TfrmMain::RefreshFixResetMenu()
+{
+    if (FixReset)
+        FixReset->RefreshFixResetMenu();
+}
+
+void TfrmMain::tmrFixResetTimer()
+{
+    if (FixReset)
+        FixReset->tmrFixResetTimer();
+}
+
+void TfrmMain::mnuLocateDeviceInOutWindowClick()
+{
+    const TDevice* Device = FixtureArea->DeviceList->FLastPopupDevice;
+    if (!Device)
+        return;
+    SignalPanel->btOutputClick();
+    OutputPanel->LocateChannel(Device->StartChannel);
+}
+
+TTamorinProgram* TfrmMain::AddProgram(const QString& progName)
+{
+    Show->Programs.SetActive(false);
+    Show->Programs.Reset();
+    TTamorinProgram* program = nullptr;
+    const QString name = Clear(ShortText(progName));
+    if (progName.isEmpty())
+        PErr(LErrProgramNameEmpty);
+    else if (Show->Programs.ProgramNameInUse(name))
+        PErr(LErrProgramAlreadyExists);
+    else {
+        program = Show->Programs.Add(name);
+        Show->Programs.ProgramSequence.append(name);
+        program->Filter.SetAllChannels(true);
+        Show->Modified = true;
+    }
+    RefreshPlayButton();
+    return program;
+}
+
+void TfrmMain::RefreshScenesList()
+{
+    // The scene grid shows the programs' scenes once it is built.
+}
+
+void TfrmMain::RefreshPlayButton()
+{
+    // The play buttons show the programs' play state once they are built.
+}
+
+bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.ProgramNameInUse(Name); }
+
+TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
+{
+    TTamorinProgram* program = AddProgram(Name);
+    if (program) {
+        RecordDMXProgram = program;
+        Show->Modified = true;
+    }
+    return program;
 }
 
 // ---------------------------------------------------------------------------
@@ -740,6 +837,7 @@ int TfrmMain::AppendRecordedScene(const TDMXArray& Values, std::int32_t SceneTim
     scene->Channel = Values;
     scene->SetSceneTime(SceneTime);
     RecordDMXProgram->AddScene(std::move(scene));
+    Show->Modified = true;
     return static_cast<int>(RecordDMXProgram->Scenes.size());
 }
 
@@ -750,19 +848,13 @@ void TfrmMain::DoInputAction(int Channel, std::uint8_t Value)
     Show->DMXInAction.DoAction(static_cast<std::uint16_t>(Channel), Value);
 }
 
-QString TfrmMain::ChannelName(std::int32_t Channel) const
-{
-    Q_UNUSED(Channel);
-    return QString();
-}
+QString TfrmMain::ChannelName(std::int32_t Channel) const { return OutputPanel->Output->ChannelName(Channel); }
 
-std::int32_t TfrmMain::FixtureCount() const { return 0; }
+std::int32_t TfrmMain::FixtureCount() const { return OutputPanel->Output->FixtureCount(); }
 
-TRecFixture TfrmMain::Fixture(std::int32_t Index) const
-{
-    Q_UNUSED(Index);
-    return {};
-}
+TRecFixture TfrmMain::Fixture(std::int32_t Index) const { return OutputPanel->Output->Fixture(Index); }
+
+QStringList TfrmMain::GetListOfChannelNames() const { return OutputPanel->Output->GetListOfChannelNames(); }
 
 // ---------------------------------------------------------------------------
 // Close
@@ -802,6 +894,7 @@ bool TfrmMain::formClose()
     tmrRefreshData->stop();
     tmrProcess->stop();
     tmrKey->stop();
+    FixReset->tmrFixReset->stop();
     writeSettings();
     hide();
     Show->Devices.clear();

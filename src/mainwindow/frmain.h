@@ -7,6 +7,7 @@
 
 #include "common/outputmonitor.h"
 #include "interfaces/hardwaredetect.h"
+#include "interfaces/inputdmxmodel.h"
 #include "interfaces/interfacepump.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/settings.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 class QSplitter;
+class TFixReset;
 class TFixtureArea;
 class TFunctionsPanel;
 class TInterfacesInfo;
@@ -48,7 +50,8 @@ class TfrmMain : public QWidget,
                  public TActionDispatcher,
                  public TInterfacePumpHost,
                  public TOutputMonitor,
-                 public TInterfacePumpHolder {
+                 public TInterfacePumpHolder,
+                 public TInputDMXRecordHost {
     Q_OBJECT
 public:
     // Builds the whole running system in its fixed order (see the constructor).
@@ -104,6 +107,8 @@ public:
     TQuickMacroRow* QuickMacroRow;
     TFunctionsPanel* FunctionsPanel;
     TProgramsPanel* ProgramsPanel;
+    // The fixture reset behind the toolbar's button (made once the show exists).
+    TFixReset* FixReset = nullptr;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
@@ -162,6 +167,26 @@ public:
     TDevice* GetDevice(const QString& Name) const;
     void RefreshDeviceList();
 
+    // --- the signal panel and the output monitor --------------------------------
+    // The monitor's channel names and fixture ranges, and the main processor's
+    // channel roles; the fixture buttons' rebuild calls these.
+    void ClearDevices();
+    void AddDevice(const TDevice& Device);
+    void RedrawUniverses();
+    // The table drop-downs refilled (start-up, New, Open).
+    void RefreshTables();
+    void RefreshFixResetMenu();
+    void tmrFixResetTimer();
+    // Shows the output page scrolled to the first channel of the fixture whose
+    // popup menu was opened.
+    void mnuLocateDeviceInOutWindowClick();
+    // Creates a program of that name at the end of the sequence; none, after the
+    // error message, when the name is empty or taken.
+    TTamorinProgram* AddProgram(const QString& progName);
+    // The scene grid and the play buttons follow the programs.
+    void RefreshScenesList();
+    void RefreshPlayButton();
+
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();
     void tmrProcessInterfacesTimer();
@@ -182,6 +207,10 @@ public:
     QString ChannelName(std::int32_t Channel) const override;
     std::int32_t FixtureCount() const override;
     TRecFixture Fixture(std::int32_t Index) const override;
+    QStringList GetListOfChannelNames() const override;
+    // TInputDMXRecordHost
+    bool ProgramNameInUse(const QString& Name) override;
+    TTamorinProgram* AddRecordProgram(const QString& Name) override;
 
     // Set when the close sequence ran to its end.
     bool Closed() const { return closed_; }

@@ -4,10 +4,13 @@
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/panellabels.h"
+#include "mainwindow/signalpanelmodel.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+
+#include <algorithm>
 
 TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
 {
@@ -51,8 +54,8 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
     connect(btOptions, &QToolButton::clicked, this, Guard("btOptions", [=, this] { popupAt(btOptions, mnuOptions); }));
     connect(btHelp, &QToolButton::clicked, this, Guard("btHelp", [=, this] { popupAt(btHelp, mnuHelp); }));
 
+    // The strip's controls are placed from its right edge by RefreshInterfacesPanel.
     pnlInterfaces = NewPanel(this, "pnlInterfaces");
-    auto* r = NewHBox(pnlInterfaces, 2);
     pnlInterfaceStatus = NewNamed<TStatusLight>(pnlInterfaces, "pnlInterfaceStatus");
     pnlInterfaceStatus->setText(QStringLiteral("i"));
     pnlInterfaceStatus->setAlignment(Qt::AlignCenter);
@@ -60,11 +63,30 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
     pnlInterfaceStatus->setAutoFillBackground(true);
     btInterfaces = NewSpeedButton(pnlInterfaces, "btInterfaces");
     btCopySA = NewSpeedButton(pnlInterfaces, "btCopySA");
-    btFixReset = NewSpeedButton(pnlInterfaces, "btFixReset", QStringLiteral("Reset"));
+    btFixReset = NewSpeedButton(pnlInterfaces, "btFixReset", QStringLiteral("Fix Reset"));
     mnuFixReset = NewMenu(this, "mnuFixReset");
-    for (QWidget* w : std::initializer_list<QWidget*>{pnlInterfaceStatus, btInterfaces, btCopySA, btFixReset})
-        r->addWidget(w);
     l->addWidget(pnlInterfaces);
+    RefreshInterfacesPanel(false);
+}
+
+void TMainToolBar::RefreshInterfacesPanel(bool StatusVisible)
+{
+    statusVisible_ = StatusVisible;
+    pnlInterfaceStatus->setVisible(StatusVisible);
+    auto widthOf = [](QWidget* w) { return w->sizeHint().width(); };
+    const int statusWidth = pnlInterfaceStatus->width();
+    const int need = (StatusVisible ? statusWidth + 8 : 0) + widthOf(btInterfaces) + 1 + widthOf(btCopySA) + 1 +
+                     widthOf(btFixReset);
+    int height = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{btInterfaces, btCopySA, btFixReset})
+        height = std::max(height, w->sizeHint().height());
+    pnlInterfaces->setFixedSize(need, height);
+    const TInterfaceStripPlace p = InterfaceStripPlace(need, StatusVisible, statusWidth, widthOf(btInterfaces),
+                                                       widthOf(btCopySA), widthOf(btFixReset));
+    pnlInterfaceStatus->setGeometry(p.StatusLeft, 0, statusWidth, height);
+    btInterfaces->setGeometry(p.InterfacesLeft, 0, widthOf(btInterfaces), height);
+    btCopySA->setGeometry(p.CopySALeft, 0, widthOf(btCopySA), height);
+    btFixReset->setGeometry(p.FixResetLeft, 0, widthOf(btFixReset), height);
 }
 
 void TMainToolBar::RefreshTexts()
@@ -94,6 +116,8 @@ void TMainToolBar::RefreshTexts()
     mnuAbout->setText(LMnuAbout);
     mnuGeneralOptions->setText(LMnuOptions);
     mnuLanguage->setText(LMnuLanguage);
+    // The captions' widths changed.
+    RefreshInterfacesPanel(statusVisible_);
 }
 
 void TMainToolBar::ShowMode(bool EditMode)

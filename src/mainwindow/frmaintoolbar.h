@@ -44,8 +44,14 @@ public:
     QMenu* mnuFixReset;
 
     void RefreshTexts();
+    // Places the interface strip's controls from its right end; the status light
+    // shows only when StatusVisible (interfaces are configured).
+    void RefreshInterfacesPanel(bool StatusVisible);
     // The mode buttons show the mode: edit-DMX or playback.
     void ShowMode(bool EditMode);
     // The status light at a refresh: steady green, or blinking while a port fails.
     void ShowInterfaceStatus(bool Error);
+
+private:
+    bool statusVisible_ = false;
 };

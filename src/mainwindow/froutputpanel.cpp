@@ -1,9 +1,12 @@
 #include "mainwindow/froutputpanel.h"
 
+#include "common/dmxutils.h"
 #include "common/language.h"
+#include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/guard.h"
+#include "show/classprocessoutput.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +14,12 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TOutputPanel::TOutputPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlOutput"));
-    auto* o = NewHBox(this, 2);
+    // u0 is placed by RedrawUniverses, not by a layout.
     u0 = NewPanel(this, "u0");
     auto* u = NewHBox(u0, 2);
     pl0 = NewPanel(u0, "pl0");
@@ -41,10 +46,11 @@ TOutputPanel::TOutputPanel(QWidget* parent) : QWidget(parent)
         QSlider** faderSlot;
         QLabel** labelSlot;
     } faders[] = {
-        {"btFadeDelay", "DE", "fadeDelay", "lbDelay", 50, 0, &btFadeDelay, &fadeDelay, &lbDelay},
-        {"btFadeDelayPT", "DPT", "fadeDelayPT", "lbDelayPT", 50, 0, &btFadeDelayPT, &fadeDelayPT, &lbDelayPT},
-        {"btFadeDimmer", "DIM", "fadeDimmer", "lbDimmer0", 100, 100, &btFadeDimmer, &fadeDimmer, &lbDimmer0},
-        {"btFadeDimmerD", "DD", "fadeDimmerD", "lbDimmerD", 100, 100, &btFadeDimmerD, &fadeDimmerD, &lbDimmerD},
+        {"btFadeDelay", "DElay", "fadeDelay", "lbFadeDelay", 50, 0, &btFadeDelay, &fadeDelay, &lbFadeDelay},
+        {"btFadeDelayPT", "PTDe", "fadeDelayPT", "lbFadeDelayPT", 50, 0, &btFadeDelayPT, &fadeDelayPT, &lbFadeDelayPT},
+        {"btFadeDimmer", "DIM", "fadeDimmer", "lbFadeDimmer", 100, 100, &btFadeDimmer, &fadeDimmer, &lbFadeDimmer},
+        {"btFadeDimmerD", "DDim", "fadeDimmerD", "lbFadeDimmerD", 100, 100, &btFadeDimmerD, &fadeDimmerD,
+         &lbFadeDimmerD},
     };
     int col = 1;
     for (auto& f : faders) {
@@ -57,20 +63,113 @@ TOutputPanel::TOutputPanel(QWidget* parent) : QWidget(parent)
         ++col;
     }
     u->addWidget(pl0);
-    pnlMonitor = NewPanel(u0, "pnlMonitor");
-    auto* m = NewVBox(pnlMonitor);
-    plm0 = NewPanel(pnlMonitor, "plm0");
+    plm0 = NewPanel(u0, "plm0");
     auto* p = NewVBox(plm0);
-    Output = NewNamed<QFrame>(plm0, "Output");
-    Output->setFrameShape(QFrame::Box);
-    p->addWidget(Output);
-    m->addWidget(plm0, 1);
-    sc0 = NewNamed<QScrollBar>(pnlMonitor, "sc0");
+    Output = new TTamorinOutputInterface(plm0);
+    p->addWidget(Output, 1);
+    sc0 = NewNamed<QScrollBar>(plm0, "sc0");
     sc0->setOrientation(Qt::Horizontal);
-    sc0->setMaximum(4095);
-    m->addWidget(sc0);
-    u->addWidget(pnlMonitor, 1);
-    o->addWidget(u0);
+    sc0->setRange(0, 4095);
+    sc0->setPageStep(2);
+    p->addWidget(sc0);
+    u->addWidget(plm0, 1);
+
+    connect(fadeDelay, &QSlider::valueChanged, this, Guard("fadeDelay", [this] { fadeDelayChange(); }));
+    connect(fadeDelayPT, &QSlider::valueChanged, this, Guard("fadeDelayPT", [this] { fadeDelayPTChange(); }));
+    connect(fadeDimmer, &QSlider::valueChanged, this, Guard("fadeDimmer", [this] { fadeDimmerChange(); }));
+    connect(fadeDimmerD, &QSlider::valueChanged, this, Guard("fadeDimmerD", [this] { fadeDimmerDChange(); }));
+    connect(bt0m, &QToolButton::clicked, this, Guard("bt0m", [this] { bt0mClick(); }));
+    connect(bt0s, &QToolButton::clicked, this, Guard("bt0s", [this] { bt0sClick(); }));
+    connect(bt0sm, &QToolButton::clicked, this, Guard("bt0sm", [this] { bt0smClick(); }));
+    connect(bt0r, &QToolButton::clicked, this, Guard("bt0r", [this] { bt0rClick(); }));
+    connect(sc0, &QScrollBar::valueChanged, this, Guard("sc0", [this] { sc0Change(); }));
+    RedrawUniverses(1);
+}
+
+void TOutputPanel::SetProcessOutput(TProcessOutput* Processor)
+{
+    processor_ = Processor;
+    Output->SetProcessOutput(Processor);
+}
+
+void TOutputPanel::fadeDelayChange()
+{
+    if (processor_)
+        processor_->MasterDelay = fadeDelay->value();
+    lbFadeDelay->setText(FormatTime(fadeDelay->value() * 20));
+}
+
+void TOutputPanel::fadeDelayPTChange()
+{
+    if (processor_)
+        processor_->SetPanTiltDelay(std::uint8_t(fadeDelayPT->value()));
+    lbFadeDelayPT->setText(FormatTime(fadeDelayPT->value() * 20));
+}
+
+void TOutputPanel::fadeDimmerChange()
+{
+    if (processor_)
+        processor_->SetMasterDimming(std::uint8_t(100 - fadeDimmer->value()));
+    lbFadeDimmer->setText(QString::number(fadeDimmer->value()) + QLatin1Char('%'));
+}
+
+void TOutputPanel::fadeDimmerDChange()
+{
+    if (processor_)
+        processor_->SetDimmer(std::uint8_t(100 - fadeDimmerD->value()));
+    lbFadeDimmerD->setText(QString::number(fadeDimmerD->value()) + QLatin1Char('%'));
+}
+
+void TOutputPanel::ApplyFaders()
+{
+    fadeDelayChange();
+    fadeDelayPTChange();
+    fadeDimmerChange();
+    fadeDimmerDChange();
+}
+
+void TOutputPanel::bt0mClick()
+{
+    if (processor_)
+        processor_->AllManual();
+}
+
+void TOutputPanel::bt0sClick()
+{
+    if (processor_)
+        processor_->AllFromScene();
+}
+
+void TOutputPanel::bt0smClick()
+{
+    if (processor_)
+        processor_->CopyScene();
+}
+
+void TOutputPanel::bt0rClick()
+{
+    if (processor_)
+        processor_->ResetAll();
+}
+
+void TOutputPanel::sc0Change() { Output->SetChPosition(sc0->value()); }
+
+void TOutputPanel::LocateChannel(std::int32_t StartChannel)
+{
+    sc0->setValue(std::clamp(StartChannel - 1, sc0->minimum(), sc0->maximum()));
+}
+
+void TOutputPanel::RedrawUniverses(std::int32_t UniverseCount)
+{
+    universeCount_ = std::clamp(UniverseCount, 1, 4);
+    u0->setGeometry(2, 0, std::max(width() - 4, 0), std::max(height() - (universeCount_ - 1) * 5, 0));
+    u0->setVisible(true);
+}
+
+void TOutputPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RedrawUniverses(universeCount_);
 }
 
 void TOutputPanel::RefreshTexts()

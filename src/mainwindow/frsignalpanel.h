@@ -1,16 +1,22 @@
 #pragma once
 // The signal panel at the bottom of the window: three page buttons beside the
-// page they show, the output page (its own panel), the DMX input page and the
-// tables page (MIDI, DMX-input, patch and min/max tables).
+// page they show, the output page (its own panel), the DMX input page with the
+// input monitor and the recording button, and the tables page, where the active
+// DMX-input action table, patch profile and min/max table are chosen and edited.
 
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QScrollBar;
+class TInputDMXRecordHost;
 class TOutputPanel;
+class TShow;
 class TSpeedButton;
+class TTamorinInputInterface;
 
 class TSignalPanel : public QWidget {
     Q_OBJECT
@@ -26,6 +32,7 @@ public:
     // The input page.
     QWidget* pnlInput;
     QFrame* pnlInputData;
+    TTamorinInputInterface* Input;
     TSpeedButton* btRecordDMX;
     QScrollBar* scInput;
     // The tables page; the MIDI row is not offered and stays hidden.
@@ -43,9 +50,48 @@ public:
     QComboBox* cbMinMax;
     TSpeedButton* btnMinMax;
 
+    // The show whose tables and programs the page works on, and the window that
+    // takes a recording's new program; neither owned.
+    void SetShow(TShow* Show) { show_ = Show; }
+    void SetRecordHost(TInputDMXRecordHost* Host) { recordHost_ = Host; }
+    // Told after a recording stopped the programs, and after it closed.
+    std::function<void()> OnRefreshPlayButton;
+    std::function<void()> OnRefreshScenesList;
+
     // Shows one page (pnlOutput, pnlInput or pnlTables) with its button down.
     void ShowPage(QWidget* Page);
+    void btOutputClick();
+    void btInputClick();
+    void btTablesClick();
+    void pnlButtonsResize();
+    void scInputChange();
+
+    // Refills the four drop-downs from the show's tables. An active table whose
+    // name is no longer listed is made inactive; nothing else changes.
+    void RefreshTables();
+    void RefreshMIDIList();
+    void RefreshDMXInList();
+    void RefreshPatchList();
+    void RefreshMinMaxList();
+    // The drop-downs' choice made active.
+    void cbMIDIChange();
+    void cbDMXInChange();
+    void cbPatchChange();
+    void cbMinMaxChange();
+    // The editors; each marks the show modified and shows the choice again.
+    void btnDMXInClick();
+    void btnPatchClick();
+    void btnMinMaxClick();
+    // Stops the programs and shows the DMX-input recorder.
+    void btRecordDMXClick();
 
     // Also returns the panel to its output page.
     void RefreshTexts();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TShow* show_ = nullptr;
+    TInputDMXRecordHost* recordHost_ = nullptr;
 };

@@ -206,9 +206,7 @@ void TProcessOutput::AddDeviceFlags(const TDevice& Device)
 {
     if (Device.OnlyFor3D)
         return;
-    // Pan, tilt and dimmer channels are marked only where the monitor names channels.
-    constexpr std::int64_t MARKED_CHANNELS = 2048;
-    auto markable = [](std::int64_t c) { return c >= 1 && c <= MARKED_CHANNELS; };
+    auto markable = [](std::int64_t c) { return c >= 1 && c <= N; };
     if (Device.PanAvailable && markable(Device.AbsoluteChannel(Device.PanChannel)))
         ChannelPanTilt[int(Device.AbsoluteChannel(Device.PanChannel))] = true;
     if (Device.TiltAvailable && markable(Device.AbsoluteChannel(Device.TiltChannel)))

@@ -63,8 +63,8 @@ public:
     // The fixture flags that the output monitor keeps for the main processor:
     // no dimmer or pan/tilt channel and no special blackout value anywhere.
     void ClearDeviceFlags();
-    // Marks a fixture's pan and tilt channels and its dimmer channel (up to channel
-    // 2048), every channel of a dimmer pack as a dimmer channel, and the special
+    // Marks a fixture's pan and tilt channels and its dimmer channel (within
+    // 1..4096), every channel of a dimmer pack as a dimmer channel, and the special
     // blackout values: a scan's or moving head's blackout value on its blackout
     // channel, 0 on every channel of other fixtures. 3D-only fixtures are left out.
     void AddDeviceFlags(const TDevice& Device);

@@ -259,7 +259,7 @@ TEST_F(ProcessOutputTest, FixtureFlagsForTheMainProcessor)
     head.PanAvailable = true;
     head.PanChannel = 1; // 2040
     head.TiltAvailable = true;
-    head.TiltChannel = 10; // 2049: past the marked channels
+    head.TiltChannel = 10; // 2049: marks reach the whole channel space
     head.DimmerAvailable = true;
     head.DimmerChannel = 2;
     head.BlackoutChannel = 3;
@@ -294,7 +294,8 @@ TEST_F(ProcessOutputTest, FixtureFlagsForTheMainProcessor)
     EXPECT_FALSE(p->ChannelDimmer[1]);
     EXPECT_EQ(p->ChannelSpecialBlackout[1], -1);
     EXPECT_TRUE(p->ChannelPanTilt[2040]);
-    EXPECT_FALSE(p->ChannelPanTilt[2049]);
+    EXPECT_TRUE(p->ChannelPanTilt[2049]);
+    EXPECT_FALSE(p->ChannelPanTilt[2048]);
     EXPECT_TRUE(p->ChannelDimmer[2041]);
     EXPECT_EQ(p->ChannelSpecialBlackout[2042], 10);
     EXPECT_EQ(p->ChannelSpecialBlackout[2043], -1);

@@ -1,5 +1,6 @@
 // The interface pump: drivers once per run, input taken over in the same run,
 // actions per changed channel, recording, and the guards.
+#include "support/testreporter.h"
 #include "support/testsupport.h"
 
 #include "common/classlog.h"
@@ -312,4 +313,15 @@ TEST_F(PumpArtNetTest, ManyDatagramsWaitingInOneRun)
     EXPECT_EQ(net.SentTo(6454).size(), 1u) << "the server sent on this run";
     pump.Run();
     EXPECT_EQ(net.SentTo(6454).size(), 1u) << "and pauses on the next";
+}
+
+// Whatever the held work throws, the pump is released and every port connected again.
+TEST_F(PumpTest, RunHeldReconnectsAfterAnyException)
+{
+    TTestReporter& reporter = InstallTestReporter();
+    pump.RunHeld([] { throw 42; });
+    EXPECT_FALSE(pump.ProcessingInterfaces);
+    for (const auto& p : list.Interfaces)
+        EXPECT_TRUE(p->ExternalInterface) << p->Port.toStdString();
+    EXPECT_EQ(reporter.Errors().size(), 1);
 }

@@ -39,10 +39,12 @@ void TSettings::Load(const QString& FileName)
         } else {
             const QByteArray bytes = file.readAll();
             const pugi::xml_parse_result result = doc_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-            if (!result) {
+            if (!result)
                 why = QString::fromUtf8(result.description());
+            else if (XmlNestedDeeperThan(doc_))
+                why = XmlTooDeepText();
+            if (!why.isEmpty())
                 doc_.reset();
-            }
         }
         if (!why.isEmpty()) {
             // Starting from defaults is right, but the operator's file must not vanish

@@ -95,6 +95,36 @@ TEST_F(SettingsTest, AnUnreadableFileIsLoggedAndKeptBesideTheNewOne)
     LogEnd();
 }
 
+// A settings file nested deeper than any of ours is unreadable: defaults, an error
+// line, and the file kept aside; one at the limit is read and written back whole.
+TEST_F(SettingsTest, ADeeplyNestedFileIsUnreadable)
+{
+    LogStart();
+    const auto nested = [](int depth) {
+        return "<config language=\"sp\">" + QByteArray("<keep>").repeated(depth - 1)
+            + QByteArray("</keep>").repeated(depth - 1) + "</config>";
+    };
+    for (const int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        const QByteArray deep = nested(depth);
+        writeFile(configFile(), deep);
+        TSettings s;
+        s.Load(configFile());
+        EXPECT_TRUE(s.Unreadable());
+        EXPECT_FALSE(s.Has("language"));
+        EXPECT_TRUE(logText().contains(QStringLiteral("nested deeper than 64")));
+        ASSERT_TRUE(s.Save(configFile()));
+        EXPECT_EQ(readFile(TSettings::BadFileName(configFile())), deep);
+        EXPECT_LT(readFile(configFile()).size(), 200);
+    }
+    writeFile(configFile(), nested(64));
+    TSettings s;
+    s.Load(configFile());
+    EXPECT_FALSE(s.Unreadable());
+    EXPECT_TRUE(s.Has("language"));
+    LogEnd();
+}
+
 TEST_F(SettingsTest, AFailedWriteKeepsThePreviousFileAndSaysSo)
 {
     writeFile(configFile(), R"(<config language="br"/>)");

@@ -16,6 +16,7 @@
 #include "interfaces/frinterfacestatus.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frintro.h"
+#include "mainwindow/terminationgui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1669,14 +1670,17 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 bool TfrmMain::formClose()
 {
-    // 1. In playback mode a close only returns to edit-DMX mode.
-    if (WPMode == pmPlayback) {
-        btZezeDIR->click();
-        return false;
+    // A termination request closes without asking: nobody is there to answer.
+    if (!TerminationRequested()) {
+        // 1. In playback mode a close only returns to edit-DMX mode.
+        if (WPMode == pmPlayback) {
+            btZezeDIR->click();
+            return false;
+        }
+        // 2.
+        if (!VerifyModified())
+            return false;
     }
-    // 2.
-    if (!VerifyModified())
-        return false;
     // 3. From here the engine and the pump do nothing.
     ProgramEnded = true;
     Engine->ProgramEnded = true;

@@ -28,35 +28,52 @@ TSettings::TSettings()
 
 void TSettings::Load(const QString& FileName)
 {
+    QFile file(FileName);
+    if (!file.exists()) {
+        doc_.reset();
+        unreadable_ = false;
+        unreadableFile_.clear();
+        root_ = AddChild(doc_, pugi::xml_node(), QStringLiteral("config"));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        LoadBytes(QByteArray(), FileName, file.errorString());
+        return;
+    }
+    LoadBytes(file.readAll(), FileName, QString());
+}
+
+void TSettings::LoadBytes(const QByteArray& Bytes, const QString& FileName, const QString& ReadError)
+{
     doc_.reset();
     unreadable_ = false;
     unreadableFile_.clear();
-    QFile file(FileName);
-    if (file.exists()) {
-        QString why;
-        if (!file.open(QIODevice::ReadOnly)) {
-            why = file.errorString();
-        } else {
-            const QByteArray bytes = file.readAll();
-            const pugi::xml_parse_result result = doc_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-            if (!result)
-                why = QString::fromUtf8(result.description());
-            else if (XmlNestedDeeperThan(doc_))
-                why = XmlTooDeepText();
-            if (!why.isEmpty())
-                doc_.reset();
-        }
-        if (!why.isEmpty()) {
-            // Starting from defaults is right, but the operator's file must not vanish
-            // silently at the next close: it is set aside then.
-            unreadable_ = true;
-            unreadableFile_ = FileName;
-            LogError(QStringLiteral("SETTINGS: ") + FileName + QStringLiteral(": ") + why);
-        }
+    QString why = ReadError;
+    if (why.isEmpty()) {
+        const pugi::xml_parse_result result = doc_.load_buffer(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+        if (!result)
+            why = QString::fromUtf8(result.description());
+        else if (XmlNestedDeeperThan(doc_))
+            why = XmlTooDeepText();
+    }
+    if (!why.isEmpty()) {
+        doc_.reset();
+        // Starting from defaults is right, but the operator's file must not vanish
+        // silently at the next close: it is set aside then.
+        unreadable_ = true;
+        unreadableFile_ = FileName;
+        LogError(QStringLiteral("SETTINGS: ") + FileName + QStringLiteral(": ") + why);
     }
     root_ = doc_.document_element();
     if (!root_)
         root_ = AddChild(doc_, pugi::xml_node(), QStringLiteral("config"));
+}
+
+std::string TSettings::Text() const
+{
+    std::ostringstream out;
+    doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
 }
 
 bool TSettings::Save(const QString& FileName)
@@ -67,9 +84,7 @@ bool TSettings::Save(const QString& FileName)
             LogError(QStringLiteral("SETTINGS: cannot keep ") + FileName + QStringLiteral(" as ") + bad);
         unreadable_ = false;
     }
-    std::ostringstream out;
-    doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    const std::string text = out.str();
+    const std::string text = Text();
     const QString temp = TempFileName(FileName);
     QFile file(temp);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -119,7 +134,13 @@ QString ReadVersion(const QString& BaseDir)
         return QStringLiteral("200?");
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QString line = QString::fromUtf8(file.readLine());
+    return VersionFromText(file.readLine());
+}
+
+QString VersionFromText(const QByteArray& Text)
+{
+    const qsizetype end = Text.indexOf('\n');
+    QString line = QString::fromUtf8(end < 0 ? Text : Text.left(end + 1));
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
         line.chop(1);
     return ShortText(line);

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 QString name(const char* n) { return QString::fromLatin1(n); }
@@ -71,9 +73,40 @@ void TSettings::LoadBytes(const QByteArray& Bytes, const QString& FileName, cons
 
 std::string TSettings::Text() const
 {
-    std::ostringstream out;
-    doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    // What the program writes (the root's attributes, the interface list) is indented;
+    // everything else was only read to be written back, and goes out as compact as it
+    // can be, so no file ever grows with indentation it did not have. Each such node
+    // stands in as a placeholder first; the document read holds no processing
+    // instructions and escapes every "<" in its texts, so nothing else looks like one.
+    pugi::xml_document shell;
+    pugi::xml_node root = shell.append_child(root_.name());
+    for (pugi::xml_attribute a : root_.attributes())
+        root.append_copy(a);
+    std::vector<pugi::xml_node> kept;
+    for (pugi::xml_node child : root_.children()) {
+        if (child.type() == pugi::node_element && QByteArray(child.name()).compare("interfaces", Qt::CaseInsensitive) == 0) {
+            root.append_copy(child);
+            continue;
+        }
+        root.append_child(pugi::node_pi).set_name(("korvane-kept-" + std::to_string(kept.size())).c_str());
+        kept.push_back(child);
+    }
+    std::ostringstream indented;
+    shell.save(indented, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::string text = indented.str();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::string placeholder = "<?korvane-kept-" + std::to_string(i) + "?>";
+        const std::size_t at = text.find(placeholder, from);
+        if (at == std::string::npos)
+            continue;
+        std::ostringstream compact;
+        kept[i].print(compact, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        const std::string raw = compact.str();
+        text.replace(at, placeholder.size(), raw);
+        from = at + raw.size();
+    }
+    return text;
 }
 
 bool TSettings::Save(const QString& FileName)

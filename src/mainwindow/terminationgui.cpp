@@ -18,6 +18,7 @@ namespace {
 struct TTermination {
     bool requested = false;
     bool installed = false;
+    bool closing = false; // the main window's close runs (and may let events through)
     QPointer<QWidget> target;
     QPointer<QTimer> closer;
 };
@@ -44,12 +45,13 @@ void closeStep()
             modal->close();
         return;
     }
-    if (!t.target)
-        return; // the main window is still being built; its questions come here too
-    if (t.target->close() || !t.target->isVisible()) {
-        if (t.closer)
-            t.closer->stop();
-    }
+    if (!t.target || t.closing)
+        return; // the main window is still being built, or its close is under way
+    t.closing = true;
+    const bool closed = t.target->close() || !t.target || !t.target->isVisible();
+    t.closing = false;
+    if (closed && t.closer)
+        t.closer->stop();
 }
 
 #ifdef Q_OS_UNIX

@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -372,52 +373,51 @@ QString TShow::SaveAsFileName(const QString& FileName)
 
 bool TShow::Save(const QString& FileName)
 {
+    // Held until the files are in place; released before an error is reported.
+    std::optional<TBusy> busy(std::in_place, *this);
     const QString name = SaveFileName(FileName);
     const QString temp = TempFileName(name);
     const QString backup = BackupFileName(name);
+    if (progress_)
+        progress_->Start(LMnuSave + QStringLiteral(" ") + name, SAVE_STEPS);
+
     QString error;
-    {
-        TBusy busy(*this);
-        if (progress_)
-            progress_->Start(LMnuSave + QStringLiteral(" ") + name, SAVE_STEPS);
-        try {
-            pugi::xml_document doc;
-            GetXML(doc);
-            moveNext(QStringLiteral("Creating backup file"));
-            // The new show goes to disk beside the old one first, so a failure on the
-            // way never leaves the file half written or missing.
-            error = writeWholeFile(temp, doc);
-            if (error.isEmpty()) {
-                if (QFileInfo::exists(name)) {
-                    // The new file keeps who may read and write the old one.
-                    QFile::setPermissions(temp, QFileInfo(name).permissions());
-                    // The backup is a second name for the old file (or a copy of it), so the
-                    // show file itself never goes away; one that cannot be made does not stop the save.
-                    keepBackup(name, backup);
-                }
-                moveNext(QStringLiteral("Writing file"));
-                std::error_code ec;
-                std::filesystem::rename(toPath(temp), toPath(name), ec);
-                if (ec)
-                    error = QString::fromStdString(ec.message());
-                else
-                    syncFolder(name);
+    try {
+        pugi::xml_document doc;
+        GetXML(doc);
+        moveNext(QStringLiteral("Creating backup file"));
+        // The new show goes to disk beside the old one first, so a failure on the
+        // way never leaves the file half written or missing.
+        error = writeWholeFile(temp, doc);
+        if (error.isEmpty()) {
+            if (QFileInfo::exists(name)) {
+                // The new file keeps who may read and write the old one.
+                QFile::setPermissions(temp, QFileInfo(name).permissions());
+                // The backup is a second name for the old file (or a copy of it), so the
+                // show file itself never goes away; one that cannot be made does not stop the save.
+                keepBackup(name, backup);
             }
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+            moveNext(QStringLiteral("Writing file"));
+            std::error_code ec;
+            std::filesystem::rename(toPath(temp), toPath(name), ec);
+            if (ec)
+                error = QString::fromStdString(ec.message());
+            else
+                syncFolder(name);
         }
-        if (progress_)
-            progress_->Finish();
-        if (!error.isEmpty())
-            QFile::remove(temp);
-        else
-            Modified = false;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
     }
-    // Reported once the show is no longer busy, so output goes on while it waits.
+    if (progress_)
+        progress_->Finish();
     if (!error.isEmpty()) {
+        QFile::remove(temp);
+        // Reported once the show is no longer busy, so output goes on while it waits.
+        busy.reset();
         PErr(name + QStringLiteral(": ") + error);
         return false;
     }
+    Modified = false;
     return true;
 }
 

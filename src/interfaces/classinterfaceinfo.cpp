@@ -146,6 +146,10 @@ void TInterfaceInfo::Connect()
         d.Error = true;
         d.State = isClosed;
         d.LogError(QStringLiteral("CONNECT: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        d.Error = true;
+        d.State = isClosed;
+        d.LogError(QStringLiteral("CONNECT: unknown error"));
     }
 }
 

@@ -312,6 +312,15 @@ TEST_F(InterfaceInfoTest, AFailingConnectFailsOnlyItsPort)
     EXPECT_TRUE(list[0].GetError());
     EXPECT_FALSE(list[1].GetError());
     EXPECT_TRUE(readFile(list[0].ExternalInterface->LogFilePath()).contains(" ERROR: CONNECT: device gone"));
+
+    // Whatever a driver throws, the other ports still connect.
+    auto& first = static_cast<TStubDriver&>(*list[0].ExternalInterface);
+    first.FailConnect = false;
+    first.FailConnectWithoutReason = true;
+    list.ConnectAllInterfaces();
+    EXPECT_TRUE(list[0].GetError());
+    EXPECT_FALSE(list[1].GetError());
+    EXPECT_TRUE(readFile(list[0].ExternalInterface->LogFilePath()).contains(" ERROR: CONNECT: unknown error"));
 }
 
 TEST_F(InterfaceInfoTest, ProcessRunsEveryDriverOnceInListOrder)

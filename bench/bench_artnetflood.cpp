@@ -111,7 +111,8 @@ void BM_PumpUnderArtNetFlood(benchmark::State& state)
     state.counters["runs"] = static_cast<double>(runs.size());
     state.counters["run_mean_ms"] = runs.empty() ? 0 : sum / static_cast<double>(runs.size());
     state.counters["run_max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
-    state.counters["output_gap_max_ms"] = outputGaps.empty() ? 0 : *std::max_element(outputGaps.begin(), outputGaps.end());
+    state.counters["output_gap_max_ms"] =
+        outputGaps.empty() ? 0 : *std::max_element(outputGaps.begin(), outputGaps.end());
     state.counters["flood_per_s"] = static_cast<double>(sent.load()) / 3.0;
     state.counters["rss_growth_MB"] = residentMB() - rssBefore;
 }

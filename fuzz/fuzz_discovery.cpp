@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
     static const bool installed = (net.Install(), true);
     (void)installed;
-    static const char* const senders[] = {"10.0.0.5", "10.0.0.6", "010.000.000.005", "127.0.0.1", "::1", "10.0.0.256", ""};
+    static const char* const senders[] = {"10.0.0.5",  "10.0.0.6",   "010.000.000.005", "127.0.0.1",
+                                          "::1",       "10.0.0.256", ""};
 
     TInterfacesInfo list;
     list.AddIP(QStringLiteral("10.0.0.6"));

@@ -16,7 +16,8 @@
 namespace {
 bool knownStatus(const QString& status)
 {
-    return status.isEmpty() || status == QLatin1String("Communication error") || status == QLatin1String("Stand Alone mode");
+    return status.isEmpty() || status == QLatin1String("Communication error")
+        || status == QLatin1String("Stand Alone mode");
 }
 } // namespace
 

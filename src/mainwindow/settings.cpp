@@ -84,7 +84,9 @@ std::string TSettings::Text() const
         root.append_copy(a);
     std::vector<pugi::xml_node> kept;
     for (pugi::xml_node child : root_.children()) {
-        if (child.type() == pugi::node_element && QByteArray(child.name()).compare("interfaces", Qt::CaseInsensitive) == 0) {
+        const bool own = child.type() == pugi::node_element
+            && QByteArray(child.name()).compare("interfaces", Qt::CaseInsensitive) == 0;
+        if (own) {
             root.append_copy(child);
             continue;
         }

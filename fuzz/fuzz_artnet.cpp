@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     int events = 0;
     peer->SetOnArtDmx([&](TArtNet&, std::uint16_t& u) {
-        if (u != peer->ArtDMX.Universes)
+        if (u > ARTNET_UNIVERSES)
             __builtin_trap();
         ++events;
     });

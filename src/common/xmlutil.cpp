@@ -28,6 +28,37 @@ bool asciiEqualNoCase(const char* a, const QByteArray& b)
 
 } // namespace
 
+bool XmlNestedDeeperThan(pugi::xml_node Node, int MaxDepth)
+{
+    if (!Node)
+        return false;
+    // Walks the tree through its links, so a nest of any depth costs no stack.
+    int depth = 0;
+    pugi::xml_node n = Node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            if (depth + 1 > MaxDepth)
+                return true;
+            if (pugi::xml_node child = n.first_child()) {
+                ++depth;
+                n = child;
+                continue;
+            }
+        }
+        while (n && !n.next_sibling() && n.parent() != Node) {
+            n = n.parent();
+            --depth;
+        }
+        n = n ? n.next_sibling() : pugi::xml_node();
+    }
+    return false;
+}
+
+QString XmlTooDeepText()
+{
+    return QStringLiteral("elements nested deeper than %1").arg(MAX_XML_DEPTH);
+}
+
 pugi::xml_node FindNode(pugi::xml_node Node, const QString& Name)
 {
     if (!Node)

@@ -71,5 +71,15 @@ std::int32_t StrToIntDef0(const QString& text);
 // the empty text is no number either.
 std::optional<std::int32_t> StrToIntStrict(const QString& text);
 
+// No file of ours nests elements deeper than a few levels; a document nested deeper
+// than this is refused as unreadable, so nothing read from outside can make a
+// written-back file grow with its indentation.
+constexpr int MAX_XML_DEPTH = 64;
+// True when Node holds elements more than MaxDepth deep (Node's own element
+// children are at depth 1; a document's root element is at depth 1). Never recursive.
+bool XmlNestedDeeperThan(pugi::xml_node Node, int MaxDepth = MAX_XML_DEPTH);
+// The reason given for such a document.
+QString XmlTooDeepText();
+
 // Conversions used by the XML layer and by callers holding raw UTF-8 names.
 inline QString FromUtf8(const char* s) { return QString::fromUtf8(s); }

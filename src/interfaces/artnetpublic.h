@@ -12,6 +12,9 @@ constexpr std::uint8_t ARTNET_VERSION = 14;
 constexpr int ARTNET_UNIVERSES = 15; // the highest universe a peer stores
 constexpr int ARTNET_BUFFER_SIZE = 2120; // the receive buffer holds indexes 0..2120
 constexpr int ARTNET_CHANNEL_COUNT_DEFAULT = 512;
+// The most datagrams a peer takes in one Process: far more than a LAN's controllers
+// send in a pump's 50 ms, few enough that a flood never holds the pump.
+constexpr int ARTNET_MAX_DATAGRAMS_PER_PROCESS = 1024;
 constexpr char ARTNET_HEADER[] = "Art-Net";
 constexpr std::uint16_t ARTNET_OP_OUT = 0x5000; // ArtDmx
 constexpr std::uint16_t ARTNET_OP_POLL = 0x2000;

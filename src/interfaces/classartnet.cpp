@@ -67,7 +67,10 @@ QByteArray BuildArtDmx(const PckArtDMX& Packet)
     return out;
 }
 
-TArtNet::TArtNet() : UDPServer(CreateUdpSocket()), FLastPackReceived(QDateTime::currentDateTime().addDays(-1)) {}
+TArtNet::TArtNet()
+    : UDPServer(CreateUdpSocket()), FLastPackReceived(std::chrono::steady_clock::now() - std::chrono::hours(24))
+{
+}
 
 TArtNet::~TArtNet()
 {
@@ -95,37 +98,51 @@ void TArtNet::Disconnect() { UDPServer->Close(); }
 
 void TArtNet::Process()
 {
-    // Take the whole queue: a node hears every ArtDmx on the network, far more than
-    // one per pump, and taking one a pump would let the input lag behind for ever.
-    while (UDPServer->IsOpen()) {
+    // A node hears every ArtDmx on the network, far more than one per pump, so it
+    // takes many per run; but never an unbounded number, or a flood would keep the
+    // pump (and with it the output and the window) in this loop for ever. DMX is a
+    // state, not a stream: the newest frame of each universe is what counts, so the
+    // event runs once per universe after the batch.
+    std::array<bool, ARTNET_UNIVERSES + 1> changed{};
+    bool taken = false;
+    for (int i = 0; i < ARTNET_MAX_DATAGRAMS_PER_PROCESS && UDPServer->IsOpen(); ++i) {
         const auto d = UDPServer->ReadDatagram();
         if (!d)
             break;
-        HandleDatagram(d->Data);
+        taken = true;
+        if (HandleDatagram(d->Data))
+            changed[ArtDMX.Universes] = true;
+    }
+    if (!taken)
+        return;
+    FLastPackReceived = std::chrono::steady_clock::now();
+    if (!FOnArtDmx)
+        return;
+    for (std::uint16_t u = 0; u <= ARTNET_UNIVERSES; ++u) {
+        if (!changed[u])
+            continue;
+        std::uint16_t universe = u;
+        FOnArtDmx(*this, universe);
     }
 }
 
-void TArtNet::HandleDatagram(const QByteArray& Data)
+bool TArtNet::HandleDatagram(const QByteArray& Data)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(Data.constData());
     const std::size_t size = static_cast<std::size_t>(Data.size());
     const TArtNetReceived r = ParseArtNet(bytes, size);
     if (r.Kind == TArtNetReceived::Ignored)
-        return;
+        return false;
     // Only this datagram's bytes stay in the buffer, so nothing of an earlier one is read again.
     Buffer.fill(0);
     std::memcpy(Buffer.data(), bytes, std::min(size, Buffer.size()));
     ArtHead = r.Head;
-    FLastPackReceived = QDateTime::currentDateTime();
     if (r.Kind != TArtNetReceived::ArtDmx)
-        return;
+        return false;
     ArtDMX = r.Dmx;
     if (r.StoredCount > 0)
         std::memcpy(ArtNetChannels[r.Dmx.Universes].data(), r.Dmx.Data.data(), static_cast<std::size_t>(r.StoredCount));
-    if (FOnArtDmx) {
-        std::uint16_t universe = ArtDMX.Universes;
-        FOnArtDmx(*this, universe);
-    }
+    return r.Dmx.Universes <= ARTNET_UNIVERSES;
 }
 
 bool TArtNet::Send_ArtDmx(std::uint16_t Universe, std::uint8_t Physical, const TArtNetDMXArray& Data,

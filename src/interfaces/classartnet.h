@@ -7,10 +7,10 @@
 #include "interfaces/udpsocket.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -58,8 +58,10 @@ public:
     void Connect(bool Listen);
     bool Connected() const;
     void Disconnect();
-    // Takes every waiting datagram, in arrival order, storing ArtDmx data and calling
-    // the ArtDmx event for each; a closed peer does nothing.
+    // Takes the datagrams waiting, in arrival order, at most
+    // ARTNET_MAX_DATAGRAMS_PER_PROCESS of them, storing ArtDmx data; then calls the
+    // ArtDmx event once for each universe that got data, which then holds its newest
+    // frame. Reads the clock once. A closed peer does nothing.
     void Process();
     // Sends one ArtDmx packet to FUnicast, or to the broadcast address when it is
     // empty; always true. A peer with a local connection sends nothing.
@@ -74,7 +76,7 @@ public:
     QString GetBindIP() const { return QStringLiteral("0.0.0.0"); }
     void SetUnicast(const QString& Address) { FUnicast = ShortText(Address); }
     void SetRemoteIP(const QString& Address) { FRemoteIP = ShortText(Address); }
-    void SetLastPackReceived(const QDateTime& Time) { FLastPackReceived = Time; }
+    void SetLastPackReceived(std::chrono::steady_clock::time_point Time) { FLastPackReceived = Time; }
     bool SendArtPollReply(const QString& Text) { return true; }
 
     // The socket, for tests that look at where the peer is bound.
@@ -82,7 +84,9 @@ public:
 
     std::unique_ptr<TUdpSocket> UDPServer;
     std::array<std::uint8_t, ARTNET_BUFFER_SIZE + 1> Buffer{};
-    QDateTime FLastPackReceived;
+    // When the last Art-Net datagram was taken (a monotonic clock: no time-zone
+    // lookup, and a flood costs one clock read per Process).
+    std::chrono::steady_clock::time_point FLastPackReceived;
     bool FLocalConnection = false;
     QString FUnicast;
     QString FRemoteIP;
@@ -96,5 +100,6 @@ public:
     PckArtPollReply ArtPollReply;
 
 private:
-    void HandleDatagram(const QByteArray& Data);
+    // Stores one datagram; true when it was an ArtDmx whose universe got data.
+    bool HandleDatagram(const QByteArray& Data);
 };

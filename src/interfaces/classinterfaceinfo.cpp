@@ -9,6 +9,8 @@
 #include "interfaces/classinterfaceusbinput.h"
 #include "interfaces/classinterfaceusbsa.h"
 
+#include <algorithm>
+#include <limits>
 #include <exception>
 #include <string_view>
 
@@ -97,11 +99,13 @@ void TInterfaceInfo::Define(pugi::xml_node Node)
     // A code that does not fit the 16-bit field reads as the first code without a driver.
     InterfaceType = (type >= 0 && type <= 0xFFFF) ? static_cast<std::uint16_t>(type) : 8;
     IsInput = GetAttributeBoolean(Node, QStringLiteral("isinput"));
+    // A window from the file lies inside the channel space, so no sum over it can
+    // overflow or reach past channel 4096.
     StartChannel = HasAttribute(Node, QStringLiteral("startchannel"))
-        ? GetAttributeInteger(Node, QStringLiteral("startchannel"))
+        ? std::clamp<std::int32_t>(GetAttributeInteger(Node, QStringLiteral("startchannel")), 1, CHANNEL_COUNT)
         : 1;
     ChannelCount = HasAttribute(Node, QStringLiteral("channelcount"))
-        ? GetAttributeInteger(Node, QStringLiteral("channelcount"))
+        ? std::clamp<std::int32_t>(GetAttributeInteger(Node, QStringLiteral("channelcount")), 0, CHANNEL_COUNT)
         : 512;
 }
 
@@ -142,6 +146,10 @@ void TInterfaceInfo::Connect()
         d.Error = true;
         d.State = isClosed;
         d.LogError(QStringLiteral("CONNECT: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        d.Error = true;
+        d.State = isClosed;
+        d.LogError(QStringLiteral("CONNECT: unknown error"));
     }
 }
 
@@ -177,7 +185,11 @@ QString TInterfaceInfo::GetDescription() const { return TypeName(InterfaceType);
 
 std::int32_t TInterfaceInfo::GetEndChannel() const
 {
-    return ChannelCount == 0 ? StartChannel : StartChannel + ChannelCount - 1;
+    if (ChannelCount == 0)
+        return StartChannel;
+    const std::int64_t end = std::int64_t(StartChannel) + ChannelCount - 1;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(end, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 bool TInterfaceInfo::GetError() const { return !ExternalInterface || ExternalInterface->Error; }

@@ -75,7 +75,10 @@ void TInterfaceIP::Process()
 void TInterfaceIP::UDPOnReceive()
 {
     const auto from = NormalizeIPv4(GetIPPort());
-    while (const auto d = UDPInterfaceServer->ReadDatagram()) {
+    for (int i = 0; i < IP_MAX_DATAGRAMS_PER_READ; ++i) {
+        const auto d = UDPInterfaceServer->ReadDatagram();
+        if (!d)
+            break;
         if (State == isClosed || !from || d->SenderAddress != *from)
             continue;
         if (const auto status = IPReplyStatus(d->Data))

@@ -14,6 +14,9 @@
 
 constexpr std::uint16_t IP_INTERFACE_PORT = 33455;
 constexpr std::uint8_t IP_DATA_COMMAND = 0x63; // "c"
+// The most datagrams the driver takes from its socket at a time: a flood from anyone
+// never holds the pump; what is left waits for the next run.
+constexpr int IP_MAX_DATAGRAMS_PER_READ = 256;
 
 // The status a reply from the interface gives: "O1" CR LF and "O5" CR LF the channel
 // mode, any other four bytes or "E" CR LF "Communication error"; nullopt (status

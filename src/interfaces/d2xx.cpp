@@ -48,8 +48,9 @@ std::shared_ptr<TOpenDevice> find(FT_HANDLE handle)
     return it == l.open.end() ? nullptr : it->second;
 }
 
-// Control calls of a device with an I/O thread run on that thread, so one device is
-// never used from two threads at once.
+// Control calls of a device with an I/O thread run on that thread, like its frames:
+// one device is never used from two threads at once, and the caller never waits on
+// the device (a failure shows at the next write or status query).
 FT_STATUS control(FT_HANDLE handle, const std::function<FT_STATUS(TFtdiBackend&, TFtdiDeviceId)>& call)
 {
     const auto d = find(handle);

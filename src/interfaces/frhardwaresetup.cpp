@@ -51,6 +51,8 @@ void guarded(F&& f)
         f();
     } catch (const std::exception& e) {
         PErr(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        PErr(QStringLiteral("Hardware setup: unknown error"));
     }
 }
 

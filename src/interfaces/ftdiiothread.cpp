@@ -3,7 +3,6 @@
 #include <chrono>
 
 namespace {
-constexpr int kCallTimeoutMs = 5000;
 constexpr std::uint32_t kReadChunk = 4096;
 } // namespace
 
@@ -25,16 +24,14 @@ TFtdiIoThread::~TFtdiIoThread()
 
 FT_STATUS TFtdiIoThread::Call(std::function<FT_STATUS()> call)
 {
-    auto task = std::make_shared<std::packaged_task<FT_STATUS()>>(std::move(call));
-    auto result = task->get_future();
     {
         std::lock_guard<std::mutex> g(lock_);
-        calls_.push_back(task);
+        if (error_ != FT_OK)
+            return error_;
+        calls_.push_back(std::move(call));
     }
     wake_.notify_all();
-    if (result.wait_for(std::chrono::milliseconds(kCallTimeoutMs)) != std::future_status::ready)
-        return FT_IO_ERROR;
-    return result.get();
+    return FT_OK;
 }
 
 FT_STATUS TFtdiIoThread::Write(const std::uint8_t* data, std::uint32_t n)
@@ -96,20 +93,26 @@ void TFtdiIoThread::Run()
     std::vector<std::uint8_t> buffer(kReadChunk);
     std::unique_lock<std::mutex> g(lock_);
     for (;;) {
-        // A close still sends what was handed over before it (the ping's two frames).
-        if (stop_ && (writes_.empty() || error_ != FT_OK))
+        // A close still does what was handed over before it (the ping's settings and two frames).
+        if (stop_ && ((writes_.empty() && calls_.empty()) || error_ != FT_OK))
             break;
         if (!calls_.empty()) {
             auto call = std::move(calls_.front());
             calls_.pop_front();
             g.unlock();
-            (*call)();
+            const FT_STATUS st = call();
             g.lock();
+            // A control call that fails leaves the device failed, like a failed write:
+            // the next write or status query reports it.
+            if (st != FT_OK && error_ == FT_OK)
+                error_ = st;
+            changed_.notify_all();
             continue;
         }
         if (error_ != FT_OK) {
-            // A device that failed stays failed; only control calls and the stop remain.
-            wake_.wait(g, [&] { return stop_ || !calls_.empty(); });
+            // A device that failed stays failed; only the stop remains.
+            calls_.clear();
+            wake_.wait(g, [&] { return stop_; });
             continue;
         }
         if (!writes_.empty()) {
@@ -143,9 +146,6 @@ void TFtdiIoThread::Run()
         if (got == 0 && error_ == FT_OK && !stop_ && writes_.empty() && calls_.empty())
             wake_.wait_for(g, std::chrono::milliseconds(backend_->IdleWaitMs()));
     }
-    // Waiting control calls get an answer instead of a broken promise.
-    for (auto& call : calls_)
-        (*call)();
     calls_.clear();
     changed_.notify_all();
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,8 +22,9 @@ public:
     TFtdiIoThread(const TFtdiIoThread&) = delete;
     TFtdiIoThread& operator=(const TFtdiIoThread&) = delete;
 
-    // Runs a control call on the thread and returns its status; FT_IO_ERROR when it
-    // has not run within a few seconds.
+    // Hands a control call (reset, line settings) to the thread, in order with the
+    // writes, and returns at once: FT_OK, or the status of a device that failed
+    // before. A call that fails makes the device failed with its status.
     FT_STATUS Call(std::function<FT_STATUS()> call);
     FT_STATUS Write(const std::uint8_t* data, std::uint32_t n);
     FT_STATUS Pending(std::uint32_t& count);
@@ -40,7 +40,7 @@ private:
     std::condition_variable wake_;    // the thread: work queued or stop
     std::condition_variable changed_; // callers: bytes arrived, writes done, errors
     std::deque<std::vector<std::uint8_t>> writes_;
-    std::deque<std::shared_ptr<std::packaged_task<FT_STATUS()>>> calls_;
+    std::deque<std::function<FT_STATUS()>> calls_;
     std::deque<std::uint8_t> received_;
     FT_STATUS error_ = FT_OK;
     bool stop_ = false;

@@ -172,10 +172,16 @@ InputActions::TImportResult InputActions::ImportFile(TActionsList& List, const Q
         Error = file.errorString() + QStringLiteral(": ") + FileName;
         return TImportResult::Failed;
     }
-    const QByteArray bytes = file.readAll();
+    return ImportBytes(List, file.readAll(), FileName, Error);
+}
+
+InputActions::TImportResult InputActions::ImportBytes(TActionsList& List, const QByteArray& Bytes,
+                                                      const QString& FileName, QString& Error)
+{
+    Error.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (!parsed) {
+    const pugi::xml_parse_result parsed = doc.load_buffer(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+    if (!parsed || XmlNestedDeeperThan(doc)) {
         Error = LErrInvalidFile + QStringLiteral(": ") + FileName;
         return TImportResult::Failed;
     }

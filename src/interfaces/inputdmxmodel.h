@@ -5,6 +5,7 @@
 
 #include "common/dmxpublic.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -80,6 +81,8 @@ enum class TImportResult { Imported, OtherRoot, Failed };
 // is no XML or holds a bad set leaves List as it was (Failed, with Error); a file
 // whose root is not "dmxinputaction" changes nothing and reports nothing.
 TImportResult ImportFile(TActionsList& List, const QString& FileName, QString& Error);
+// The same for the file's bytes, already read; FileName only names it in Error.
+TImportResult ImportBytes(TActionsList& List, const QByteArray& Bytes, const QString& FileName, QString& Error);
 } // namespace InputActions
 
 // ---- Recorder ---------------------------------------------------------------

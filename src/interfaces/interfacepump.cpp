@@ -117,6 +117,9 @@ void TInterfacePump::RunHeld(const std::function<void()>& Work, const std::funct
             Work();
     } catch (const std::exception& e) {
         PErr(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // Whatever was thrown, the ports are connected again below.
+        PErr(QStringLiteral("Interface pump: unknown error"));
     }
     interfaces_.DisconnectAllInterfaces();
     interfaces_.ConnectAllInterfaces();

@@ -31,6 +31,7 @@
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
+#include "mainwindow/terminationgui.h"
 
 #include <QAction>
 #include <QApplication>
@@ -872,13 +873,16 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 bool TfrmMain::formClose()
 {
-    // In playback mode a close only returns to edit-DMX mode.
-    if (WPMode == pmPlayback) {
-        ToolBar->btZezeDIR->click();
-        return false;
+    // A termination request closes without asking: nobody is there to answer.
+    if (!TerminationRequested()) {
+        // In playback mode a close only returns to edit-DMX mode.
+        if (WPMode == pmPlayback) {
+            ToolBar->btZezeDIR->click();
+            return false;
+        }
+        if (!VerifyModified())
+            return false;
     }
-    if (!VerifyModified())
-        return false;
     // From here the engine and the pump do nothing.
     ProgramEnded = true;
     Engine->ProgramEnded = true;

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 QString name(const char* n) { return QString::fromLatin1(n); }
@@ -28,33 +30,85 @@ TSettings::TSettings()
 
 void TSettings::Load(const QString& FileName)
 {
+    QFile file(FileName);
+    if (!file.exists()) {
+        doc_.reset();
+        unreadable_ = false;
+        unreadableFile_.clear();
+        root_ = AddChild(doc_, pugi::xml_node(), QStringLiteral("config"));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        LoadBytes(QByteArray(), FileName, file.errorString());
+        return;
+    }
+    LoadBytes(file.readAll(), FileName, QString());
+}
+
+void TSettings::LoadBytes(const QByteArray& Bytes, const QString& FileName, const QString& ReadError)
+{
     doc_.reset();
     unreadable_ = false;
     unreadableFile_.clear();
-    QFile file(FileName);
-    if (file.exists()) {
-        QString why;
-        if (!file.open(QIODevice::ReadOnly)) {
-            why = file.errorString();
-        } else {
-            const QByteArray bytes = file.readAll();
-            const pugi::xml_parse_result result = doc_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
-            if (!result) {
-                why = QString::fromUtf8(result.description());
-                doc_.reset();
-            }
-        }
-        if (!why.isEmpty()) {
-            // Starting from defaults is right, but the operator's file must not vanish
-            // silently at the next close: it is set aside then.
-            unreadable_ = true;
-            unreadableFile_ = FileName;
-            LogError(QStringLiteral("SETTINGS: ") + FileName + QStringLiteral(": ") + why);
-        }
+    QString why = ReadError;
+    if (why.isEmpty()) {
+        const pugi::xml_parse_result result = doc_.load_buffer(Bytes.constData(), static_cast<size_t>(Bytes.size()));
+        if (!result)
+            why = QString::fromUtf8(result.description());
+        else if (XmlNestedDeeperThan(doc_))
+            why = XmlTooDeepText();
+    }
+    if (!why.isEmpty()) {
+        doc_.reset();
+        // Starting from defaults is right, but the operator's file must not vanish
+        // silently at the next close: it is set aside then.
+        unreadable_ = true;
+        unreadableFile_ = FileName;
+        LogError(QStringLiteral("SETTINGS: ") + FileName + QStringLiteral(": ") + why);
     }
     root_ = doc_.document_element();
     if (!root_)
         root_ = AddChild(doc_, pugi::xml_node(), QStringLiteral("config"));
+}
+
+std::string TSettings::Text() const
+{
+    // What the program writes (the root's attributes, the interface list) is indented;
+    // everything else was only read to be written back, and goes out as compact as it
+    // can be, so no file ever grows with indentation it did not have. Each such node
+    // stands in as a placeholder first; the document read holds no processing
+    // instructions and escapes every "<" in its texts, so nothing else looks like one.
+    pugi::xml_document shell;
+    pugi::xml_node root = shell.append_child(root_.name());
+    for (pugi::xml_attribute a : root_.attributes())
+        root.append_copy(a);
+    std::vector<pugi::xml_node> kept;
+    for (pugi::xml_node child : root_.children()) {
+        const bool own = child.type() == pugi::node_element
+            && QByteArray(child.name()).compare("interfaces", Qt::CaseInsensitive) == 0;
+        if (own) {
+            root.append_copy(child);
+            continue;
+        }
+        root.append_child(pugi::node_pi).set_name(("korvane-kept-" + std::to_string(kept.size())).c_str());
+        kept.push_back(child);
+    }
+    std::ostringstream indented;
+    shell.save(indented, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::string text = indented.str();
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::string placeholder = "<?korvane-kept-" + std::to_string(i) + "?>";
+        const std::size_t at = text.find(placeholder, from);
+        if (at == std::string::npos)
+            continue;
+        std::ostringstream compact;
+        kept[i].print(compact, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        const std::string raw = compact.str();
+        text.replace(at, placeholder.size(), raw);
+        from = at + raw.size();
+    }
+    return text;
 }
 
 bool TSettings::Save(const QString& FileName)
@@ -65,9 +119,7 @@ bool TSettings::Save(const QString& FileName)
             LogError(QStringLiteral("SETTINGS: cannot keep ") + FileName + QStringLiteral(" as ") + bad);
         unreadable_ = false;
     }
-    std::ostringstream out;
-    doc_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    const std::string text = out.str();
+    const std::string text = Text();
     const QString temp = TempFileName(FileName);
     QFile file(temp);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -117,7 +169,13 @@ QString ReadVersion(const QString& BaseDir)
         return QStringLiteral("200?");
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    QString line = QString::fromUtf8(file.readLine());
+    return VersionFromText(file.readLine());
+}
+
+QString VersionFromText(const QByteArray& Text)
+{
+    const qsizetype end = Text.indexOf('\n');
+    QString line = QString::fromUtf8(end < 0 ? Text : Text.left(end + 1));
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
         line.chop(1);
     return ShortText(line);

@@ -3,10 +3,12 @@
 // shut-down that need no window: the version text of "ver.dat", the splash
 // label, panel sizes, the caption and where the show of the first argument lies.
 
+#include <QByteArray>
 #include <QString>
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <string>
 
 class TInterfacesInfo;
 
@@ -22,6 +24,11 @@ public:
     // cannot be read also gives an empty root, but is logged as an error and is
     // kept beside the new one as FileName + ".bad" when Save writes.
     void Load(const QString& FileName);
+    // The same for the bytes of the file FileName, already read; ReadError, when not
+    // empty, says why the file could not be read (Bytes are then not looked at).
+    void LoadBytes(const QByteArray& Bytes, const QString& FileName, const QString& ReadError);
+    // The document as Save writes it.
+    std::string Text() const;
     // Writes the whole document through a temporary file renamed into place.
     // False (and a log line) on failure; the previous file then stays as it was.
     bool Save(const QString& FileName);
@@ -60,6 +67,8 @@ private:
 // The first line of BaseDir + "ver.dat" (at most 255 characters), "200?" when
 // the file does not exist.
 QString ReadVersion(const QString& BaseDir);
+// The version text of the first line of Text (the bytes of "ver.dat").
+QString VersionFromText(const QByteArray& Text);
 // The splash label: first character, ".", characters 2 to 4; missing ones are empty.
 QString VersionLabel(const QString& Version);
 // A stored panel size when it is a non-zero number, else trunc(0.2 x Total) or

@@ -291,11 +291,17 @@ void TTamorinProgram::Define(pugi::xml_node Node)
     ProgramName = ShortText(GetAttributeString(Node, QStringLiteral("name")));
     // A program element without its scenes is read as a program without scenes.
     const pugi::xml_node scenes = FindNode(Node, QStringLiteral("scenes"));
+    // The scenes are appended as read and the roles refreshed once at the end, so
+    // opening a program costs its scene count, not its square.
     for (pugi::xml_node child : ElementChildren(scenes)) {
         auto scene = std::make_unique<TTamorinScene>();
         scene->Define(child);
-        AddScene(std::move(scene));
+        scene->SetTimeFactor(FTimeFactor);
+        Scenes.push_back(std::move(scene));
     }
+    if (!Scenes.empty())
+        FStartScene = Scenes.front().get();
+    refreshRoles();
 }
 
 void TTamorinProgram::GetXML(pugi::xml_node Node) const

@@ -12,10 +12,12 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 bool WPShowFileBusy = false;
@@ -124,6 +126,33 @@ QString writeWholeFile(const QString& Path, const pugi::xml_document& Doc)
     if (f.error() != QFileDevice::NoError)
         return f.errorString();
     return {};
+}
+// Makes Backup a hard link to File, or else a synced copy of it; the previous backup
+// goes first. File itself is never moved.
+bool keepBackup(const QString& File, const QString& Backup)
+{
+    const QByteArray from = QFile::encodeName(File);
+    const QByteArray to = QFile::encodeName(Backup);
+    ::unlink(to.constData());
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    if (!QFile::copy(File, Backup))
+        return false;
+    QFile copy(Backup);
+    if (copy.open(QIODevice::ReadWrite))
+        ::fsync(copy.handle());
+    return true;
+}
+
+// Makes a rename in File's folder last through a power cut.
+void syncFolder(const QString& File)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(File).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 } // namespace
 
@@ -344,7 +373,8 @@ QString TShow::SaveAsFileName(const QString& FileName)
 
 bool TShow::Save(const QString& FileName)
 {
-    TBusy busy(*this);
+    // Held until the files are in place; released before an error is reported.
+    std::optional<TBusy> busy(std::in_place, *this);
     const QString name = SaveFileName(FileName);
     const QString temp = TempFileName(name);
     const QString backup = BackupFileName(name);
@@ -360,22 +390,20 @@ bool TShow::Save(const QString& FileName)
         // way never leaves the file half written or missing.
         error = writeWholeFile(temp, doc);
         if (error.isEmpty()) {
-            bool movedToBackup = false;
             if (QFileInfo::exists(name)) {
                 // The new file keeps who may read and write the old one.
                 QFile::setPermissions(temp, QFileInfo(name).permissions());
-                // A backup that cannot be made does not stop the save.
-                QFile::remove(backup);
-                movedToBackup = QFile::rename(name, backup);
+                // The backup is a second name for the old file (or a copy of it), so the
+                // show file itself never goes away; one that cannot be made does not stop the save.
+                keepBackup(name, backup);
             }
             moveNext(QStringLiteral("Writing file"));
             std::error_code ec;
             std::filesystem::rename(toPath(temp), toPath(name), ec);
-            if (ec) {
+            if (ec)
                 error = QString::fromStdString(ec.message());
-                if (movedToBackup && !QFileInfo::exists(name))
-                    QFile::rename(backup, name);
-            }
+            else
+                syncFolder(name);
         }
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
@@ -384,6 +412,8 @@ bool TShow::Save(const QString& FileName)
         progress_->Finish();
     if (!error.isEmpty()) {
         QFile::remove(temp);
+        // Reported once the show is no longer busy, so output goes on while it waits.
+        busy.reset();
         PErr(name + QStringLiteral(": ") + error);
         return false;
     }
@@ -515,13 +545,16 @@ TOpenResult TShow::Open(const QString& FileName)
     }
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly)) {
-        TBusy busy(*this);
-        LogInfo(QStringLiteral("OPEN FILE: ") + name);
-        Modified = false;
-        LastShowFile = name;
         const QString error = f.errorString();
-        PNewShow();
-        this->FileName.clear();
+        {
+            TBusy busy(*this);
+            LogInfo(QStringLiteral("OPEN FILE: ") + name);
+            Modified = false;
+            LastShowFile = name;
+            PNewShow();
+            this->FileName.clear();
+        }
+        // Reported once the show is no longer busy, so output goes on while it waits.
         PErr(name + QStringLiteral(": ") + error);
         return TOpenResult::Failed;
     }
@@ -530,7 +563,8 @@ TOpenResult TShow::Open(const QString& FileName)
 
 TOpenResult TShow::OpenBytes(const QByteArray& Data, const QString& FileName)
 {
-    TBusy busy(*this);
+    // Only the change of show holds the engine and the pump; questions and error
+    // boxes come outside it, so no window stops the output while it waits.
     LogInfo(QStringLiteral("OPEN FILE: ") + FileName);
     Modified = false;
 
@@ -545,6 +579,12 @@ TOpenResult TShow::OpenBytes(const QByteArray& Data, const QString& FileName)
         error = QStringLiteral("%1 (offset %2)").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset);
     } else {
         const pugi::xml_node root = doc.document_element();
+        if (root && XmlNestedDeeperThan(doc)) {
+            // No show nests that deep; reading it would only let it grow at each save.
+            LogError(QStringLiteral("OPEN FILE: ") + FileName + QStringLiteral(": ") + XmlTooDeepText());
+            PErr(FileName + QStringLiteral(": ") + XmlTooDeepText());
+            return TOpenResult::Refused;
+        }
         if (!root || std::string(root.name()) != "tamorin") {
             LogError(QStringLiteral("OPEN FILE: ") + FileName + QStringLiteral(": ") + LErrInvalidFile);
             PErr(LErrInvalidFile);
@@ -553,6 +593,7 @@ TOpenResult TShow::OpenBytes(const QByteArray& Data, const QString& FileName)
         if (!VerifyFileVersion(GetAttributeString(root, QStringLiteral("version"))))
             return TOpenResult::Declined;
 
+        TBusy busy(*this);
         PNewShow();
         if (progress_)
             progress_->Start(LMnuOpenShowFile + QStringLiteral(" ") + FileName, OPEN_STEPS);
@@ -568,8 +609,11 @@ TOpenResult TShow::OpenBytes(const QByteArray& Data, const QString& FileName)
     if (!error.isEmpty()) {
         // Never a half-read show, and never one that a later Save would write over
         // the previous show's file.
-        PNewShow();
-        this->FileName.clear();
+        {
+            TBusy busy(*this);
+            PNewShow();
+            this->FileName.clear();
+        }
         PErr(FileName + QStringLiteral(": ") + error);
         return TOpenResult::Failed;
     }

@@ -125,8 +125,8 @@ TEST_F(ArtNetTest, ReceiveTable)
         {"length 0", artDmx(3, 0, 0), 3, 3, 0},
         {"odd length", artDmx(4, 7, 7), 4, 4, 7},
         {"universe 15, the last stored", artDmx(15, 512, 512), 15, 15, 512},
-        {"universe 16 stores nothing", artDmx(16, 512, 512), 16, 0, 0},
-        {"universe 0x100 stores nothing", artDmx(0x100, 512, 512), 0x100, 0, 0},
+        {"universe 16 stores nothing", artDmx(16, 512, 512), -1, 0, 0},
+        {"universe 0x100 stores nothing", artDmx(0x100, 512, 512), -1, 0, 0},
         {"length 513 stores nothing", artDmx(1, 513, 513), 1, 1, 0},
         {"only the bytes present", artDmx(5, 512, 100), 5, 5, 100},
         {"header only", artDmx(5, 512, 0), 5, 5, 0},
@@ -196,7 +196,8 @@ TEST_F(ArtNetTest, ProcessTakesEveryWaitingDatagramInOrder)
     feed(artDmx(2, 1, 1, 200)); // the last of universe 2 wins
     EXPECT_EQ(net.PendingCount(ARTNET_PORT), 6);
     peer->Process();
-    EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 3, 4, 2}));
+    // One event per universe, after the whole batch.
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(peer->ArtNetChannels[2][1], 200);
     EXPECT_EQ(peer->ArtNetChannels[2][2], 3);
     EXPECT_EQ(net.PendingCount(ARTNET_PORT), 0);

@@ -2,6 +2,8 @@
 
 #include "interfaces/ftdilibbackend.h"
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,7 @@ TEST_F(FtdiTest, IoThreadWritesCopiesAndReadsIntoABoundedBuffer)
     ASSERT_EQ(FT_ResetDevice(h), FT_OK);
     ASSERT_EQ(FT_SetDataCharacteristics(h, 8, FT_STOP_BITS_2, 0), FT_OK);
     ASSERT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
+    ASSERT_TRUE(FtdiFlush(h, 5000));
     EXPECT_EQ(out->ResetCount(), 1);
 
     TBytes frame(515, 7);
@@ -235,4 +238,53 @@ TEST(FtdiLibBackend, EnumeratesWithoutDevicesWithoutCrashing)
     EXPECT_NE(lib.Open(beyond + 1000, id), FT_OK);
     EXPECT_EQ(lib.Reset(id), FT_INVALID_HANDLE);
     EXPECT_EQ(lib.Close(12345), FT_INVALID_HANDLE);
+}
+
+namespace {
+// A device whose reset hangs until the test lets it go, as a wedged USB device does.
+class THangingResetSimulator : public TFtdiSimulator {
+public:
+    FT_STATUS Reset(TFtdiDeviceId device) override
+    {
+        release.wait();
+        return TFtdiSimulator::Reset(device);
+    }
+    std::shared_future<void> release;
+};
+} // namespace
+
+// Control calls go to the device's thread like the frames: the caller never waits on
+// the device, and a control call that fails shows at the next status query.
+TEST_F(FtdiTest, ControlCallsNeverWaitOnTheDevice)
+{
+    auto hanging = std::make_shared<THangingResetSimulator>();
+    std::promise<void> let;
+    hanging->release = let.get_future().share();
+    hanging->SetUseIoThread(true);
+    auto out = hanging->AddOutputInterface();
+    SetFtdiBackend(hanging);
+    FT_HANDLE h = 0;
+    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FT_ResetDevice(h), FT_OK);
+    EXPECT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
+    std::uint32_t rx = 0, tx = 0, ev = 0;
+    EXPECT_EQ(FT_GetStatus(h, &rx, &tx, &ev), FT_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    let.set_value();
+    ASSERT_TRUE(FtdiFlush(h, 5000));
+    EXPECT_EQ(out->ResetCount(), 1);
+    EXPECT_EQ(out->Baud(), 115200u);
+    EXPECT_EQ(FT_Close(h), FT_OK);
+    SetFtdiBackend(sim);
+
+    sim->SetUseIoThread(true);
+    sim->AddOutputInterface();
+    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    sim->InjectFault("baud", FT_INVALID_BAUD_RATE);
+    EXPECT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
+    FtdiFlush(h, 5000);
+    EXPECT_EQ(FT_GetStatus(h, &rx, &tx, &ev), FT_INVALID_BAUD_RATE);
+    EXPECT_EQ(FT_ResetDevice(h), FT_INVALID_BAUD_RATE);
+    EXPECT_EQ(FT_Close(h), FT_OK);
 }

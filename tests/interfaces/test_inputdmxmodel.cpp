@@ -304,6 +304,10 @@ TEST_F(InputDMXActions, AFileThatCannotBeTakenWholeLeavesTheTableAsItWas)
          InputActions::TImportResult::Failed},
         {"another root", "<actionlist><actions channel=\"3\"/></actionlist>", InputActions::TImportResult::OtherRoot},
         {"empty document", "<?xml version=\"1.0\"?><!-- nothing -->", InputActions::TImportResult::Failed},
+        {"nested too deep",
+         "<dmxinputaction><actions channel=\"3\"/>" + QByteArray("<x>").repeated(70) + QByteArray("</x>").repeated(70)
+             + "</dmxinputaction>",
+         InputActions::TImportResult::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

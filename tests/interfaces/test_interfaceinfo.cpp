@@ -91,14 +91,19 @@ TEST_F(InterfaceInfoTest, ReaderDefaults)
         {"<port startchannel=\"9\"/>",
          R"~(<interface port="" interfacetype="0" isinput="False" startchannel="0" channelcount="512"/>)~"},
         {R"~(<interface port="USB (1)" startchannel="x" channelcount="" isinput="yes"/>)~",
-         R"~(<interface port="USB (1)" interfacetype="0" isinput="False" startchannel="0" channelcount="0"/>)~"},
+         R"~(<interface port="USB (1)" interfacetype="0" isinput="False" startchannel="1" channelcount="0"/>)~"},
         // A code the 16-bit field cannot hold is a type without a driver.
         {R"~(<interface interfacetype="70000"/>)~",
          R"~(<interface port="" interfacetype="8" isinput="False" startchannel="1" channelcount="512"/>)~"},
         {R"~(<interface interfacetype="-1"/>)~",
          R"~(<interface port="" interfacetype="8" isinput="False" startchannel="1" channelcount="512"/>)~"},
         {R"~(<interface interfacetype="65535" isinput="True" startchannel="-5" channelcount="99999"/>)~",
-         R"~(<interface port="" interfacetype="65535" isinput="True" startchannel="-5" channelcount="99999"/>)~"},
+         R"~(<interface port="" interfacetype="65535" isinput="True" startchannel="1" channelcount="4096"/>)~"},
+        // Windows from the file lie in the channel space, so no end channel overflows.
+        {R"~(<interface port="IP (10.0.0.5)" interfacetype="5" startchannel="2147483647" channelcount="512"/>)~",
+         R"~(<interface port="IP (10.0.0.5)" interfacetype="5" isinput="False" startchannel="4096" channelcount="512"/>)~"},
+        {R"~(<interface port="IP (10.0.0.5)" interfacetype="5" startchannel="-2147483648" channelcount="-2147483648"/>)~",
+         R"~(<interface port="IP (10.0.0.5)" interfacetype="5" isinput="False" startchannel="1" channelcount="0"/>)~"},
     };
     for (const auto& c : cases) {
         TInterfacesInfo list;
@@ -230,6 +235,10 @@ TEST_F(InterfaceInfoTest, EndChannel)
     EXPECT_EQ(p.GetEndChannel(), 1536);
     p.ChannelCount = 0;
     EXPECT_EQ(p.GetEndChannel(), 513);
+    // Set in code past the file's clipping, the sum still does not overflow.
+    p.StartChannel = 2147483647;
+    p.ChannelCount = 512;
+    EXPECT_EQ(p.GetEndChannel(), 2147483647);
 }
 
 TEST_F(InterfaceInfoTest, ArtNetPortTexts)
@@ -303,6 +312,15 @@ TEST_F(InterfaceInfoTest, AFailingConnectFailsOnlyItsPort)
     EXPECT_TRUE(list[0].GetError());
     EXPECT_FALSE(list[1].GetError());
     EXPECT_TRUE(readFile(list[0].ExternalInterface->LogFilePath()).contains(" ERROR: CONNECT: device gone"));
+
+    // Whatever a driver throws, the other ports still connect.
+    auto& first = static_cast<TStubDriver&>(*list[0].ExternalInterface);
+    first.FailConnect = false;
+    first.FailConnectWithoutReason = true;
+    list.ConnectAllInterfaces();
+    EXPECT_TRUE(list[0].GetError());
+    EXPECT_FALSE(list[1].GetError());
+    EXPECT_TRUE(readFile(list[0].ExternalInterface->LogFilePath()).contains(" ERROR: CONNECT: unknown error"));
 }
 
 TEST_F(InterfaceInfoTest, ProcessRunsEveryDriverOnceInListOrder)

@@ -24,6 +24,8 @@ public:
         note(QStringLiteral("connect %1 %2 %3 %4").arg(StartChannel).arg(ChannelCount).arg(ArtNetUniverse).arg(ArtNetIP));
         if (FailConnect)
             throw std::runtime_error("device gone");
+        if (FailConnectWithoutReason)
+            throw 7; // not a std::exception
         State = isWriting;
     }
     void Disconnect() override
@@ -41,6 +43,7 @@ public:
     }
 
     bool FailConnect = false;
+    bool FailConnectWithoutReason = false;
     bool FailProcess = false;
     std::function<void()> OnProcess;
 

@@ -147,6 +147,23 @@ TEST_F(IPDriverTest, ManyWaitingRepliesAreTakenInOrder)
     EXPECT_FALSE(d->UDPInterfaceServer->HasPendingDatagrams());
 }
 
+// A flood at the driver's socket is taken a bounded batch per run, never all at once.
+TEST_F(IPDriverTest, AFloodIsTakenABatchPerRun)
+{
+    auto d = connected();
+    d->UDPInterfaceServer->SetReadyRead({});
+    for (int i = 0; i < 3 * IP_MAX_DATAGRAMS_PER_READ; ++i)
+        reply(*d, "junk", "10.0.0.66");
+    reply(*d, "O5\r\n");
+    d->Process();
+    EXPECT_EQ(net.PendingCount(d->UDPInterfaceServer->LocalPort()), 2 * IP_MAX_DATAGRAMS_PER_READ + 1);
+    EXPECT_EQ(d->Status, "");
+    for (int run = 0; run < 3; ++run)
+        d->Process();
+    EXPECT_EQ(net.PendingCount(d->UDPInterfaceServer->LocalPort()), 0);
+    EXPECT_EQ(d->Status, "512 channels mode");
+}
+
 TEST_F(IPDriverTest, DisconnectClosesAndIgnoresLaterReplies)
 {
     auto d = connected();

@@ -1,10 +1,12 @@
 // The interface pump: drivers once per run, input taken over in the same run,
 // actions per changed channel, recording, and the guards.
+#include "support/testreporter.h"
 #include "support/testsupport.h"
 
 #include "common/classlog.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/interfacepump.h"
+#include "interfaces/artnetpublic.h"
 #include "interfaces/udpmemory.h"
 #include "test_interfaceinfostub.h"
 
@@ -312,4 +314,89 @@ TEST_F(PumpArtNetTest, ManyDatagramsWaitingInOneRun)
     EXPECT_EQ(net.SentTo(6454).size(), 1u) << "the server sent on this run";
     pump.Run();
     EXPECT_EQ(net.SentTo(6454).size(), 1u) << "and pauses on the next";
+}
+
+// Whatever the held work throws, the pump is released and every port connected again.
+TEST_F(PumpTest, RunHeldReconnectsAfterAnyException)
+{
+    TTestReporter& reporter = InstallTestReporter();
+    pump.RunHeld([] { throw 42; });
+    EXPECT_FALSE(pump.ProcessingInterfaces);
+    for (const auto& p : list.Interfaces)
+        EXPECT_TRUE(p->ExternalInterface) << p->Port.toStdString();
+    EXPECT_EQ(reporter.Errors().size(), 1);
+}
+
+namespace {
+// A network under an Art-Net flood: every read finds another ArtDmx waiting, for
+// universe 2 with channel 1 counting up, as a flooding controller would send them.
+struct TFlood {
+    std::int64_t Reads = 0;
+    std::int64_t Limit = 2'000'000; // so that a reader that never stops still ends
+};
+
+class TFloodSocket : public TUdpSocket {
+public:
+    explicit TFloodSocket(TFlood& flood) : flood_(flood) {}
+    bool Bind(std::uint16_t Port, bool) override
+    {
+        port_ = Port;
+        open_ = true;
+        return true;
+    }
+    bool IsOpen() const override { return open_; }
+    std::uint16_t LocalPort() const override { return port_; }
+    bool SendTo(const QString&, std::uint16_t, const QByteArray&) override { return true; }
+    bool HasPendingDatagrams() override { return open_ && flood_.Reads < flood_.Limit; }
+    std::optional<TUdpDatagram> ReadDatagram() override
+    {
+        if (!HasPendingDatagrams())
+            return std::nullopt;
+        const std::int64_t n = ++flood_.Reads;
+        QByteArray d("Art-Net\0\x00\x50\x00\x0e\x00\x00\x02\x00\x00\x02", 18);
+        d.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF));
+        return TUdpDatagram{d, QStringLiteral("10.0.0.9"), 6454};
+    }
+    void Close() override { open_ = false; }
+    QString ErrorString() const override { return {}; }
+    void SetReadyRead(std::function<void()>) override {}
+
+private:
+    TFlood& flood_;
+    std::uint16_t port_ = 0;
+    bool open_ = false;
+};
+} // namespace
+
+// Under a flood each run takes a bounded batch and returns, and the input holds the
+// newest frame of that batch.
+TEST_F(PumpArtNetTest, AFloodNeverHoldsThePump)
+{
+    TFlood flood;
+    const TUdpSocketFactory previous =
+        SetUdpSocketFactory([&flood] { return std::make_unique<TFloodSocket>(flood); });
+    {
+        TInterfacesInfo list;
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(R"~(<interfaces>
+            <interface port="ANNode (0.0.0.0 2)" interfacetype="6" isinput="True" startchannel="1" channelcount="0"/>
+          </interfaces>)~"));
+        list.Define(doc.first_child());
+        list.ConnectAllInterfaces();
+        ASSERT_FALSE(list[0].GetError());
+        TRecordingHost host;
+        TInterfacePump pump(list, &host);
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            const std::int64_t before = flood.Reads;
+            pump.Run();
+            const std::int64_t taken = flood.Reads - before;
+            EXPECT_GT(taken, 0);
+            EXPECT_LE(taken, ARTNET_MAX_DATAGRAMS_PER_PROCESS);
+            EXPECT_EQ(WPInputDMX[1], flood.Reads & 0xFF);
+            EXPECT_EQ(WPInputDMX[2], (flood.Reads >> 8) & 0xFF);
+        }
+        list.DisconnectAllInterfaces();
+    }
+    SetUdpSocketFactory(previous);
 }

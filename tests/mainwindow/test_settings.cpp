@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -93,6 +94,68 @@ TEST_F(SettingsTest, AnUnreadableFileIsLoggedAndKeptBesideTheNewOne)
     EXPECT_FALSE(again.Unreadable());
     EXPECT_EQ(again.String("language"), QStringLiteral("en"));
     LogEnd();
+}
+
+// A settings file nested deeper than any of ours is unreadable: defaults, an error
+// line, and the file kept aside; one at the limit is read and written back whole.
+TEST_F(SettingsTest, ADeeplyNestedFileIsUnreadable)
+{
+    LogStart();
+    const auto nested = [](int depth) {
+        return "<config language=\"sp\">" + QByteArray("<keep>").repeated(depth - 1)
+            + QByteArray("</keep>").repeated(depth - 1) + "</config>";
+    };
+    for (const int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        const QByteArray deep = nested(depth);
+        writeFile(configFile(), deep);
+        TSettings s;
+        s.Load(configFile());
+        EXPECT_TRUE(s.Unreadable());
+        EXPECT_FALSE(s.Has("language"));
+        EXPECT_TRUE(logText().contains(QStringLiteral("nested deeper than 64")));
+        ASSERT_TRUE(s.Save(configFile()));
+        EXPECT_EQ(readFile(TSettings::BadFileName(configFile())), deep);
+        EXPECT_LT(readFile(configFile()).size(), 200);
+    }
+    writeFile(configFile(), nested(64));
+    TSettings s;
+    s.Load(configFile());
+    EXPECT_FALSE(s.Unreadable());
+    EXPECT_TRUE(s.Has("language"));
+    LogEnd();
+}
+
+// What is kept only to be written back goes out as compact as it came: a nest at the
+// limit, written without line breaks, is not blown up by indentation, and a second
+// close writes the same bytes.
+TEST_F(SettingsTest, KeptElementsNeverGrowTheFile)
+{
+    const QByteArray kept = QByteArray("<keep a=\"1\">") + QByteArray("<deep>").repeated(62) + "text"
+        + QByteArray("</deep>").repeated(62) + "</keep><other/>";
+    const QByteArray read = "<config language=\"en\">" + kept + "</config>";
+    writeFile(configFile(), read);
+    TSettings s;
+    s.Load(configFile());
+    ASSERT_FALSE(s.Unreadable());
+    TInterfacesInfo list;
+    list.AddIP(QStringLiteral("10.0.0.5"));
+    s.ReplaceInterfaces(list);
+    ASSERT_TRUE(s.Save(configFile()));
+    const QByteArray first = readFile(configFile());
+    EXPECT_TRUE(first.contains(kept.left(kept.indexOf("<other/>")))) << first.constData();
+    EXPECT_TRUE(first.contains("\n    <interface port=\"IP (10.0.0.5)\"")) << "the program's own part stays indented";
+    pugi::xml_document interfaces;
+    list.GetXML(interfaces.append_child("interfaces"));
+    std::ostringstream own;
+    interfaces.save(own, "  ", pugi::format_default);
+    // The declaration, a line per kept element and the program's own part, nothing more.
+    EXPECT_LE(first.size(), read.size() + 64 + static_cast<qsizetype>(own.str().size()));
+
+    TSettings again;
+    again.Load(configFile());
+    ASSERT_TRUE(again.Save(configFile()));
+    EXPECT_EQ(readFile(configFile()), first);
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsThePreviousFileAndSaysSo)

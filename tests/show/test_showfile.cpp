@@ -580,4 +580,109 @@ TEST_F(ShowFile, ASaveIntoAFolderThatCannotBeWrittenFailsCleanly)
     EXPECT_EQ(readFile(folder + QStringLiteral("show.korvshow")), locked);
 }
 
+// A show nested deeper than any of ours is refused, the current show kept; one at the
+// limit still opens.
+TEST_F(ShowFile, ADeeplyNestedFileIsRefusedAndTheShowStays)
+{
+    const auto nested = [](int depth) {
+        // The root counts as the first level.
+        QByteArray text("<tamorin version=\"1.0\">");
+        for (int i = 1; i < depth; ++i)
+            text += "<deep>";
+        for (int i = 1; i < depth; ++i)
+            text += "</deep>";
+        return text + "</tamorin>";
+    };
+    const QString path = baseDir() + QStringLiteral("nested.korvshow");
+    for (const int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        writeFile(path, nested(depth));
+        reporter->Clear();
+        TShow s;
+        fillShow(s);
+        EXPECT_EQ(s.Open(path), TOpenResult::Refused);
+        ASSERT_EQ(reporter->Errors().size(), 1);
+        EXPECT_TRUE(reporter->Errors()[0].startsWith(path + QStringLiteral(": "))) << reporter->Errors()[0].toStdString();
+        EXPECT_EQ(s.GroupNames, QStringList{QStringLiteral("Keep")});
+        EXPECT_EQ(s.FileName, QStringLiteral("/somewhere/previous.korvshow"));
+    }
+    writeFile(path, nested(64));
+    reporter->Clear();
+    TShow s;
+    EXPECT_EQ(s.Open(path), TOpenResult::Opened);
+    EXPECT_TRUE(reporter->Errors().isEmpty());
+    EXPECT_TRUE(s.SaveToBytes().contains("<deep>"));
+}
+
+// While a save renames its files, the show file is there at every step, and the
+// backup is the previous file.
+TEST_F(ShowFile, TheShowFileExistsAtEveryStepOfASave)
+{
+    class TWatch : public TProgressSink {
+    public:
+        explicit TWatch(QString name) : name_(std::move(name)) {}
+        void Start(const QString&, std::int32_t) override {}
+        void MoveNext(const QString&) override { Missing = Missing || !QFileInfo::exists(name_); }
+        void Finish() override { Missing = Missing || !QFileInfo::exists(name_); }
+        bool Missing = false;
+
+    private:
+        QString name_;
+    };
+    const QString name = baseDir() + QStringLiteral("always.korvshow");
+    TShow s;
+    s.GroupNames = {QStringLiteral("one")};
+    s.GroupDevices = {QString()};
+    ASSERT_TRUE(s.Save(name));
+    const QByteArray first = readFile(name);
+    TWatch watch(name);
+    s.SetProgress(&watch);
+    for (const char* group : {"two", "three"}) {
+        const QByteArray before = readFile(name);
+        s.GroupNames = {QString::fromLatin1(group)};
+        ASSERT_TRUE(s.Save(name));
+        EXPECT_FALSE(watch.Missing) << group;
+        EXPECT_EQ(readFile(TShow::BackupFileName(name)), before);
+        EXPECT_TRUE(readFile(name).contains(QByteArray("groupname=\"") + group));
+    }
+    EXPECT_NE(first, readFile(name));
+}
+
+// Every question and error box of Open and Save comes once the show is no longer
+// busy, so the engine and the pump go on while it waits for the operator.
+TEST_F(ShowFile, QuestionsAndErrorsComeWhenTheShowIsNotBusy)
+{
+    class TBusyWatch : public TTestReporter {
+    public:
+        void ShowError(const QString& msg) override
+        {
+            BusyWhenAsked.push_back(WPShowFileBusy);
+            TTestReporter::ShowError(msg);
+        }
+        int Ask(const TQuestion& question) override
+        {
+            BusyWhenAsked.push_back(WPShowFileBusy);
+            return TTestReporter::Ask(question);
+        }
+        std::vector<bool> BusyWhenAsked;
+    };
+    auto owned = std::make_unique<TBusyWatch>();
+    TBusyWatch& watch = *owned;
+    SetReporter(std::move(owned));
+
+    const QString nested = baseDir() + QStringLiteral("nested.korvshow");
+    writeFile(nested, "<tamorin>" + QByteArray("<a>").repeated(100) + QByteArray("</a>").repeated(100) + "</tamorin>");
+    TShow s;
+    EXPECT_EQ(s.Open(show("broken.korvshow")), TOpenResult::Failed);
+    EXPECT_EQ(s.Open(show("bad_section.korvshow")), TOpenResult::Failed);
+    EXPECT_EQ(s.Open(show("wrong_root.korvshow")), TOpenResult::Refused);
+    EXPECT_EQ(s.Open(nested), TOpenResult::Refused);
+    watch.QueueAnswer(mrNo);
+    EXPECT_EQ(s.Open(show("newer_version.korvshow")), TOpenResult::Declined);
+    const QString name = baseDir() + QStringLiteral("fails.korvshow");
+    ASSERT_TRUE(QDir().mkpath(TShow::TempFileName(name)));
+    EXPECT_FALSE(s.Save(name));
+    EXPECT_EQ(watch.BusyWhenAsked, std::vector<bool>(6, false));
+}
+
 } // namespace

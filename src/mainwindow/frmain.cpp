@@ -136,6 +136,12 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
+    ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
+    ProgramsPanel->OnRefreshPlayButton = [this] {
+        PadPanel->btPadExecuteTrajectory->setChecked(Pad.Trajectory);
+        PadPanel->btPlayPad->setChecked(Pad.TimerEnabled);
+    };
+    ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
     SetOutputMonitor(this);
     WStatePage = 0;
     WStatePageNew = 0;
@@ -163,6 +169,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     tmrRefreshData->start();
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
+    ProgramsPanel->fadeTimeFactorChange();
     ProgramsPanel->fadeSceneTime->setValue(100);
     // Shown, then the hint warning over the shown window, then usable.
     show();
@@ -395,11 +402,14 @@ void TfrmMain::mnuShowHintsClick()
 
 void TfrmMain::mnuGeneralOptionsClick()
 {
+    const bool sceneNames = Show->ShowSceneNames;
     {
         TfrmConfig config(this);
         config.Config(*this);
     }
     RefreshCaption();
+    if (Show->ShowSceneNames != sceneNames)
+        RefreshScenesList();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -507,6 +517,8 @@ void TfrmMain::afterShowChanged()
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
+    RefreshPlayButton();
+    RefreshProgramList();
 }
 
 void TfrmMain::btNewClick()
@@ -654,6 +666,17 @@ void TfrmMain::RefreshInterfacesPanel()
 {
     ToolBar->pnlInterfaceStatus->setVisible(InterfacesInfo && InterfacesInfo->Count() > 0);
 }
+
+// ---------------------------------------------------------------------------
+// Programs
+
+TTamorinProgram* TfrmMain::AddProgram(const QString& ProgName) { return ProgramsPanel->AddProgram(ProgName); }
+
+void TfrmMain::RefreshProgramList() { ProgramsPanel->RefreshProgramList(); }
+
+void TfrmMain::RefreshScenesList() { ProgramsPanel->RefreshScenesList(); }
+
+void TfrmMain::RefreshPlayButton() { ProgramsPanel->RefreshPlayButton(); }
 
 // ---------------------------------------------------------------------------
 // Timers

@@ -158,6 +158,11 @@ public:
     void ReleasePump() override;
     void RefreshCopyProgramsButton();
     void RefreshInterfacesPanel();
+    // The programs panel's doors that other areas and dialogs call on the window.
+    TTamorinProgram* AddProgram(const QString& ProgName);
+    void RefreshProgramList();
+    void RefreshScenesList();
+    void RefreshPlayButton();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();

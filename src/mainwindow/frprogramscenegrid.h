@@ -28,6 +28,8 @@ public:
     TGridRect Selection() const;
     // The cell under a point of the view's viewport: (-1, -1) outside the cells.
     QPoint CellAt(const QPoint& ViewportPos) const;
+    // Keeps a scene cell clear of the frozen columns.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     // A press on a cell of either part (row -1 for the header), after the view's own handling.
@@ -45,7 +47,6 @@ protected:
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

@@ -64,8 +64,10 @@ TTamorinProgram* TProgramCommands::AddProgram(const QString& Name) const
     return program;
 }
 
-bool TProgramCommands::RenameProgram(const QString& OldName) const
+bool TProgramCommands::RenameProgram(const QString& OldNameRef) const
 {
+    // A copy: the caller may pass the program's own name, which changes below.
+    const QString OldName = OldNameRef;
     if (OldName.isEmpty())
         return false;
     TTamorinProgram* program = Programs().GetProgram(OldName);
@@ -97,8 +99,9 @@ bool TProgramCommands::RenameProgram(const QString& OldName) const
     return true;
 }
 
-bool TProgramCommands::RemoveProgram(const QString& Name) const
+bool TProgramCommands::RemoveProgram(const QString& NameRef) const
 {
+    const QString Name = NameRef;
     StopPrograms();
     if (Name.isEmpty() || !Programs().GetProgram(Name))
         return false;

@@ -4,7 +4,11 @@
 
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
+#include "common/dmxutilsgui.h"
 #include "common/language.h"
+#include "mainwindow/frconfig.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frprogramscenegrid.h"
 #include "mainwindow/frprogramspanel.h"
@@ -16,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -721,6 +726,113 @@ TEST_F(ProgramsPanelTest, TheDoorsToTheEditorsGetWhatTheyEdit)
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_EQ(listNames(), QStringList{QStringLiteral("P")});
     EXPECT_TRUE(show->Modified);
+}
+
+// --- in the main window ------------------------------------------------------------
+
+class ProgramsInMainWindowTest : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
+        window = std::make_unique<TfrmMain>();
+        window->tmrTimeBase->stop();
+        window->tmrProcessInterfaces->stop();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        KorvaneTest::TearDown();
+    }
+    TProgramsPanel* panel() const { return window->ProgramsPanel; }
+    TProgramGrid* model() const { return window->ProgramsPanel->Grid(); }
+
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(ProgramsInMainWindowTest, TheFadersAreAppliedAtStartAndTheShowIsNotModified)
+{
+    EXPECT_EQ(panel()->lbTimeFactor->text(), QStringLiteral("0%"));
+    EXPECT_EQ(panel()->lbSceneTime->text(), QStringLiteral("2s 0"));
+    EXPECT_EQ(panel()->btProgramAdd->text(), QStringLiteral("Prog+"));
+    EXPECT_EQ(panel()->btFadeTimeFactor->text(), QStringLiteral("TFac"));
+    EXPECT_FALSE(window->Show->Modified);
+    // A program made through the window's door runs the panel's command.
+    TTamorinProgram* p = window->AddProgram(QStringLiteral("Intro"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(model()->EntryName(0), QStringLiteral("Intro"));
+    EXPECT_EQ(panel()->programscene->CurrentRow(), 0);
+    EXPECT_TRUE(window->Show->Modified);
+}
+
+TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreedScene)
+{
+    const QString file = baseDir() + QStringLiteral("shows/two.korvshow");
+    {
+        TTamorinProgram* p = window->AddProgram(QStringLiteral("P"));
+        for (int i = 0; i < 4; ++i)
+            p->AddScene(std::make_unique<TTamorinScene>());
+        window->AddProgram(QStringLiteral("Q"))->AddScene(std::make_unique<TTamorinScene>());
+        window->RefreshScenesList();
+        ASSERT_TRUE(window->Show->Save(file));
+    }
+    // The grid as painted, then a New: no scene of the old show is painted again.
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_EQ(model()->columnCount(), 9);
+    window->Show->Modified = false;
+    window->btNewClick();
+    EXPECT_EQ(window->Show->Programs.Count(), 0);
+    EXPECT_EQ(model()->rowCount(), 0);
+    EXPECT_EQ(panel()->lstPrograms->count(), 0);
+    EXPECT_FALSE(window->grab().isNull());
+
+    // Open, paint, open again over it, and a scene change report in between.
+    ASSERT_EQ(window->Open(file), TOpenResult::Opened);
+    // The sequence comes with a state; without one the programs are listed.
+    EXPECT_EQ(panel()->lstPrograms->count(), 2);
+    window->Show->Programs.ProgramSequence = QStringList{QStringLiteral("P"), QStringLiteral("Q")};
+    window->RefreshProgramList();
+    ASSERT_EQ(model()->rowCount(), 2);
+    EXPECT_EQ(model()->SceneAt(0, 6), window->Show->Programs.GetProgram(QStringLiteral("P"))->GetScene(3));
+    EXPECT_FALSE(window->grab().isNull());
+    panel()->programscene->SetCurrent(0, 6);
+    // The programs freed under the grid before it is refreshed: it paints its rows empty.
+    window->Show->PNewShow();
+    window->Engine->OnSceneChange();
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_EQ(model()->rowCount(), 2);
+    EXPECT_EQ(model()->SceneAt(0, 6), nullptr);
+    EXPECT_EQ(panel()->CurrentProgram(), nullptr);
+    EXPECT_TRUE(panel()->SelectedScenes().isEmpty());
+    panel()->btSceneAdd->click();
+    panel()->btSceneRemove->click();
+    ASSERT_EQ(window->Open(file), TOpenResult::Opened);
+    window->Engine->OnSceneChange();
+    EXPECT_FALSE(window->grab().isNull());
+    EXPECT_EQ(model()->rowCount(), 0);
+    // Play state after an Open: stopped, both buttons up.
+    EXPECT_FALSE(panel()->btPlay->isChecked());
+    EXPECT_FALSE(panel()->btPlayContinuous->isChecked());
+}
+
+TEST_F(ProgramsInMainWindowTest, TheOptionsDialogResizesTheSceneColumnsWhenSceneNamesWereSwitched)
+{
+    window->AddProgram(QStringLiteral("P"))->AddScene(std::make_unique<TTamorinScene>());
+    window->RefreshScenesList();
+    EXPECT_EQ(panel()->programscene->columnWidth(3), 60);
+    reporter->QueueDialog([](QDialog& d) {
+        auto& c = static_cast<TfrmConfig&>(d);
+        c.check->item(6)->setCheckState(Qt::Checked);
+        c.btOk->click();
+        return d.result();
+    });
+    window->ToolBar->mnuGeneralOptions->trigger();
+    EXPECT_TRUE(window->Show->ShowSceneNames);
+    EXPECT_EQ(panel()->programscene->columnWidth(3), 120);
 }
 
 } // namespace

@@ -193,10 +193,20 @@ QString SceneTimeText(const TTamorinScene& Scene)
 QString FitText(const QString& Text, const QFont& Font, int MaxWidth)
 {
     const QFontMetrics fm(Font);
-    QString t = Text;
-    while (!t.isEmpty() && fm.horizontalAdvance(t) > MaxWidth)
-        t.chop(1);
-    return t;
+    if (fm.horizontalAdvance(Text) <= MaxWidth)
+        return Text;
+    // The longest prefix that fits, as dropping the last character one at a time
+    // would find it; a prefix is never wider than a longer one.
+    qsizetype lo = 0;
+    qsizetype hi = Text.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(Text.left(mid)) <= MaxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return Text.left(lo);
 }
 
 namespace {

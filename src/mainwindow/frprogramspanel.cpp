@@ -139,6 +139,16 @@ TProgramsPanel::TProgramsPanel(QWidget* parent) : QWidget(parent)
 
     for (auto* b : {btPlay, btPlayContinuous})
         b->setCheckable(true);
+    // The keys are the keyboard map's; the menus show them, and take them while open.
+    const std::pair<QAction*, QKeySequence> keys[] = {{mnuAddProgram, QKeySequence(Qt::Key_P)},
+                                                      {mnuProgramsSequence, QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                                      {mnuSceneAdd, QKeySequence(Qt::Key_T)},
+                                                      {mnuSceneSet, QKeySequence(Qt::CTRL | Qt::Key_T)}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
     mnuShowSceneNames->setCheckable(true);
 
     popupFilter = NewMenu(this, "popupFilter");
@@ -490,7 +500,15 @@ void TProgramsPanel::btRemoveProgramFromSceneClick()
 {
     if (!commands_)
         return;
-    commands_->RemoveFromSequence(programscene->CurrentRow());
+    const int row = programscene->CurrentRow();
+    const QString name = Grid()->EntryName(row);
+    if (row < 0)
+        return;
+    // The row's own entry; should the sequence have changed since the grid was built,
+    // the entry of exactly that name.
+    const QStringList& sequence = show_->Programs.ProgramSequence;
+    const int entry = row < sequence.size() && sequence[row] == name ? row : static_cast<int>(sequence.indexOf(name));
+    commands_->RemoveFromSequence(entry);
     RefreshProgramList();
 }
 

@@ -89,9 +89,12 @@ QVariant TProgramGrid::data(const QModelIndex& index, int role) const
 
 QVariant TProgramGrid::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= GRID_FIXED_COLS)
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // The fixed columns have no header text; scene columns count from 0.
+    if (orientation == Qt::Horizontal && section >= GRID_FIXED_COLS)
         return QString::number(section - GRID_FIXED_COLS);
-    return QAbstractTableModel::headerData(section, orientation, role);
+    return QString();
 }
 
 Qt::ItemFlags TProgramGrid::flags(const QModelIndex& index) const

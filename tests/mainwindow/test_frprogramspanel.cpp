@@ -139,7 +139,8 @@ TEST_F(ProgramsPanelTest, TheGridShowsOneRowPerSequenceEntryAndTheListTheRest)
     const QHeaderView* header = grid()->horizontalHeader();
     EXPECT_EQ(model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("0"));
     EXPECT_EQ(model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("6"));
-    EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QString::number(3));
+    EXPECT_EQ(model()->headerData(0, Qt::Horizontal).toString(), QString());
+    EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QString());
     EXPECT_EQ(header->sectionSize(0), 160);
     EXPECT_EQ(header->sectionSize(1), 140);
     EXPECT_EQ(header->sectionSize(2), 25);
@@ -189,6 +190,17 @@ TEST_F(ProgramsPanelTest, TheCurrentCellIsNeverAFixedColumn)
     EXPECT_EQ(grid()->CurrentCol(), 4);
     EXPECT_TRUE(panel->popupFilter->isVisible());
     panel->popupFilter->hide();
+    // The right button opens the program menu on a name and the scene menu on a scene.
+    clickCell(0, 0, Qt::RightButton);
+    EXPECT_TRUE(panel->popupprogram->isVisible());
+    EXPECT_FALSE(panel->popupscene->isVisible());
+    panel->popupprogram->hide();
+    clickCell(0, 3, Qt::RightButton);
+    EXPECT_TRUE(panel->popupscene->isVisible());
+    EXPECT_TRUE(panel->mnuSceneRemove->isEnabled());
+    EXPECT_TRUE(panel->mnuMoveSceneRight->isEnabled());
+    EXPECT_FALSE(panel->mnuSceneName->isEnabled()); // names are not shown
+    panel->popupscene->hide();
     // Keys stop at the first scene column.
     grid()->setFocus();
     for (int i = 0; i < 5; ++i)

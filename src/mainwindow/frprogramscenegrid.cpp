@@ -22,7 +22,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-        const QPalette& pal = option.palette;
+        // The active colours: fixed cells are not enabled items, but are not drawn as disabled.
+        QPalette pal = view ? view->palette() : option.palette;
+        pal.setCurrentColorGroup(QPalette::Active);
         TGridColors colors;
         colors.Base = pal.color(QPalette::Base);
         colors.Text = pal.color(QPalette::Text);

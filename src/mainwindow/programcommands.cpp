@@ -282,6 +282,8 @@ void TProgramCommands::MarkScenes(const QList<TTamorinProgram*>& Programs, const
 
 bool TProgramCommands::NameScenes(const QList<TTamorinScene*>& Scenes) const
 {
+    if (Scenes.isEmpty())
+        return false;
     QString value;
     for (const TTamorinScene* s : Scenes)
         if (!s->SceneName.isEmpty()) {

@@ -174,4 +174,25 @@ TEST_F(ProgramCommandsTest, PlayTogglesAndTransitionsNeedOneSceneOfOneProgram)
     EXPECT_EQ(show.Programs.ProgramFilter.GetItem(QStringLiteral("P")), p->Filter.AsText());
 }
 
+TEST_F(ProgramCommandsTest, ALinkedSceneIsNamedThroughItsLibraryScene)
+{
+    auto lib = std::make_unique<TTamorinScene>();
+    lib->LibName = QStringLiteral("Warm");
+    lib->Channel[4] = 80;
+    TTamorinScene* libScene = library.AddScene(std::move(lib));
+    TTamorinProgram* p = addProgram(QStringLiteral("P"), {stValue, stValue});
+    p->GetScene(0)->SceneName = QStringLiteral("old");
+    p->GetScene(1)->LibName = QStringLiteral("Warm");
+    reporter->QueueInput(QStringLiteral("new name"));
+    ASSERT_TRUE(commands->NameScenes({p->GetScene(1), p->GetScene(0)}));
+    // The first non-empty name is offered.
+    ASSERT_EQ(reporter->Questions().size(), 1);
+    EXPECT_EQ(reporter->Questions()[0].Value, QStringLiteral("old"));
+    EXPECT_EQ(p->GetScene(0)->SceneName, QStringLiteral("new name"));
+    EXPECT_EQ(libScene->SceneName, QStringLiteral("new name"));
+    EXPECT_EQ(p->GetScene(1)->SceneName, QString());
+    EXPECT_EQ(p->GetScene(1)->Channel[4], 80); // the library's values reached the linked scene
+    EXPECT_FALSE(commands->NameScenes({}));
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frstaterow.h"
 
@@ -61,6 +63,7 @@ void TfrmConfig::Config(TfrmMain& Main)
     Main.Settings.SetBool("reloadshow", ticked(2));
     Main.LockSplitters(ticked(3));
     Main.DeviceListLocked = ticked(4);
+    Main.FixtureArea->DeviceList->SetLock(Main.DeviceListLocked);
     Main.StateRow->pnlStages->setVisible(ticked(5));
     Main.Show->ShowSceneNames = ticked(6);
 }

@@ -1,14 +1,34 @@
 #include "mainwindow/frfixturearea.h"
 
+#include "common/classdoublelist.h"
+#include "common/dmxutils.h"
 #include "common/language.h"
+#include "common/reporter.h"
+#include "mainwindow/deviceselection.h"
+#include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/guard.h"
+#include "show/classprocessoutput.h"
+#include "show/showfile.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+namespace {
+
+// The group and order lists show one name per 16-pixel row.
+void AddRow(QListWidget* List, const QString& Text)
+{
+    auto* item = new QListWidgetItem(Text, List);
+    item->setSizeHint(QSize(0, 16));
+}
+
+} // namespace
 
 TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
 {
@@ -44,9 +64,11 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         g->addWidget(lstGroups);
         g->addWidget(lstGroupsDevices);
         splitDevices->addWidget(groups);
-        DeviceList = NewNamed<QScrollArea>(splitDevices, "DeviceList");
+        DeviceList = new TdeviceListButtons(splitDevices);
         splitDevices->addWidget(DeviceList);
         lstDevices = NewNamed<QListWidget>(splitDevices, "lstDevices");
+        for (QListWidget* list : {lstGroups, lstDevices})
+            list->setFrameShape(QFrame::NoFrame);
         splitDevices->addWidget(lstDevices);
         splitDevices->setStretchFactor(0, 0);
         splitDevices->setStretchFactor(1, 1);
@@ -90,10 +112,53 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
     mnuInvPan = NewMenuItem(popup, "mnuInvPan");
     mnuInvTilt = NewMenuItem(popup, "mnuInvTilt");
     mnuAddToGroup = NewMenuItem(popup, "mnuAddToGroup");
-    mnuRemoveGroup = NewMenuItem(popup, "mnuRemoveGroup");
     mnuArrangeDevices = NewMenuItem(popup, "mnuArrangeDevices");
     mnuLocateDeviceInOutWindow = NewMenuItem(popup, "mnuLocateDeviceInOutWindow");
+    mnuInvPan->setCheckable(true);
+    mnuInvTilt->setCheckable(true);
     popUpGroups = NewMenu(this, "popUpGroups");
+    mnuRemoveGroup = NewMenuItem(popUpGroups, "mnuRemoveGroup");
+    DeviceList->DevicePopup = popup;
+    connectHandlers();
+}
+
+void TFixtureArea::connectHandlers()
+{
+    DeviceList->TOnStateChange = [this](QObject* Sender, bool Refresh) {
+        Guarded(QStringLiteral("devicelistOnStateChange"), [&] { devicelistOnStateChange(Sender, Refresh); });
+    };
+    DeviceList->OnClick = [this] { Guarded(QStringLiteral("DeviceListClick"), [this] { DeviceListClick(); }); };
+    DeviceList->OnDblClick = [this] {
+        Guarded(QStringLiteral("DeviceListDblClick"), [this] { DeviceListDblClick(); });
+    };
+    DeviceList->OnPositionsChanged = [this] {
+        if (show_)
+            show_->Modified = true;
+    };
+    connect(btZezeDIR1, &QToolButton::clicked, this, Guard("btZezeDIR1", [this] { btZezeDIR1Click(); }));
+    connect(btZezeDIR2, &QToolButton::clicked, this, Guard("btZezeDIR2", [this] { btZezeDIR2Click(); }));
+    connect(btZezeDIR3, &QToolButton::clicked, this, Guard("btZezeDIR3", [this] { btZezeDIR3Click(); }));
+    connect(btZezeDIR4, &QToolButton::clicked, this, Guard("btZezeDIR4", [this] { mnuInvPanClick(); }));
+    connect(btZezeDIR5, &QToolButton::clicked, this, Guard("btZezeDIR5", [this] { mnuInvTiltClick(); }));
+    connect(btEditMode, &QToolButton::clicked, this, Guard("btEditMode", [this] { btEditModeClick(); }));
+    // A checkable item has flipped its own mark when it triggers; the command flips it once.
+    connect(mnuInvPan, &QAction::triggered, this, Guard("mnuInvPan", [this] {
+                mnuInvPan->setChecked(!mnuInvPan->isChecked());
+                mnuInvPanClick();
+            }));
+    connect(mnuInvTilt, &QAction::triggered, this, Guard("mnuInvTilt", [this] {
+                mnuInvTilt->setChecked(!mnuInvTilt->isChecked());
+                mnuInvTiltClick();
+            }));
+    connect(mnuAddToGroup, &QAction::triggered, this, Guard("mnuAddToGroup", [this] { btZezeDIR2Click(); }));
+    connect(mnuRemoveGroup, &QAction::triggered, this, Guard("mnuRemoveGroup", [this] { mnuRemoveGroupClick(); }));
+    connect(mnuArrangeDevices, &QAction::triggered, this,
+            Guard("mnuArrangeDevices", [this] { mnuArrangeDevicesClick(); }));
+    connect(popup, &QMenu::aboutToShow, this, Guard("popup", [this] { popupPopup(); }));
+    connect(lstGroups, &QListWidget::itemClicked, this, Guard("lstGroups", [this] { lstGroupsClick(); }));
+    lstGroups->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstGroups, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popUpGroups->popup(lstGroups->viewport()->mapToGlobal(at)); });
 }
 
 int TFixtureArea::GroupsWidth() const { return lstGroups->width(); }
@@ -126,4 +191,320 @@ void TFixtureArea::RefreshTexts()
     SetWholeHint(btLedMoveCreateScene, LBtLEDMoveCreateScene);
     SetWholeHint(btLedGetImage, LBtLEDGetImage);
     mnuLocateDeviceInOutWindow->setText(LMnuLocateDeviceInOutWindow);
+    RefreshEditMode();
+}
+
+// ---------------------------------------------------------------------------
+// The fixtures and their selection
+
+void TFixtureArea::Attach(TShow* Show, TProcessOutput* Output)
+{
+    show_ = Show;
+    output_ = Output;
+    if (!ClearDevices)
+        ClearDevices = [this] { output_->ClearDeviceFlags(); };
+    if (!AddDevice)
+        AddDevice = [this](const TDevice& Device) { output_->AddDeviceFlags(Device); };
+}
+
+TDevice* TFixtureArea::GetDevice(const QString& Name) const
+{
+    return show_ ? ::GetDevice(show_->Devices, Name.left(255)) : nullptr;
+}
+
+void TFixtureArea::RefreshDeviceList()
+{
+    if (!show_)
+        return;
+    DeviceList->setUpdatesEnabled(false);
+    DeviceList->Clear();
+    if (ClearDevices)
+        ClearDevices();
+    if (LedFramesStartVerify)
+        LedFramesStartVerify();
+    for (const auto& device : show_->Devices) {
+        DeviceList->Add(device.get());
+        if (AddDevice)
+            AddDevice(*device);
+        if (device->FixtureType == ftLEDFrame && !device->OnlyFor3D && LedFramesVerify)
+            LedFramesVerify(*device);
+    }
+    if (LedFramesEndVerify)
+        LedFramesEndVerify();
+    RefreshPanTilt();
+    // The rebuilt panel has no selection, so the order list has nothing to show.
+    lstDevices->clear();
+    DeviceList->setUpdatesEnabled(true);
+}
+
+void TFixtureArea::RefreshPanTilt()
+{
+    if (!output_)
+        return;
+    auto inverted = [this](const TDevice& d, std::int32_t role) {
+        const std::int64_t ch = d.AbsoluteChannel(role);
+        return ChannelInSpace(ch) && output_->ChannelInvert[static_cast<int>(ch)] == 1;
+    };
+    for (TdeviceButton* b : DeviceList->Buttons()) {
+        if (!b->Device)
+            continue;
+        if (b->Device->PanAvailable)
+            b->SetPanInv(inverted(*b->Device, b->Device->PanChannel));
+        if (b->Device->TiltAvailable)
+            b->SetTiltInv(inverted(*b->Device, b->Device->TiltChannel));
+    }
+}
+
+void TFixtureArea::devicelistOnStateChange(QObject* Sender, bool pRefreshMoveHeadPosition)
+{
+    if (OnProcessRequest)
+        OnProcessRequest();
+    // Only a fixture button moves the pad; any other sender is no fixture.
+    if (pRefreshMoveHeadPosition && output_) {
+        if (auto* button = qobject_cast<TdeviceButton*>(Sender)) {
+            if (TDevice* device = GetDevice(button->Caption())) {
+                if (const auto at = PadFollowPosition(*device, *output_); at && MovePad)
+                    MovePad(at->P, at->T);
+            }
+        }
+    }
+    lstDevices->setUpdatesEnabled(false);
+    lstDevices->clear();
+    for (const QString& name : DeviceList->SelectedDevicesList())
+        AddRow(lstDevices, name);
+    lstDevices->setUpdatesEnabled(true);
+}
+
+void TFixtureArea::DeviceListClick() { DeviceList->UnselectAll(true); }
+
+void TFixtureArea::DeviceListDblClick() { DeviceList->ToggleButtons(); }
+
+void TFixtureArea::mnuArrangeDevicesClick() { DeviceList->Arrange(); }
+
+void TFixtureArea::popupPopup()
+{
+    for (QAction* item : {mnuInvPan, mnuInvTilt, mnuAddToGroup})
+        item->setEnabled(false);
+    mnuInvPan->setChecked(false);
+    mnuInvTilt->setChecked(false);
+    if (!output_)
+        return;
+    for (int i = 0; i < DeviceList->SelectedDevicesCount(); ++i) {
+        TDevice* d = GetDevice(DeviceList->GetDeviceName(i));
+        if (!d)
+            continue;
+        for (QAction* item : {mnuInvPan, mnuInvTilt, mnuAddToGroup})
+            item->setEnabled(true);
+        const std::int64_t pan = d->AbsoluteChannel(d->PanChannel);
+        const std::int64_t tilt = d->AbsoluteChannel(d->TiltChannel);
+        if (d->PanAvailable && ChannelInSpace(pan) && output_->ChannelInvert[static_cast<int>(pan)] == 1)
+            mnuInvPan->setChecked(true);
+        if (d->TiltAvailable && ChannelInSpace(tilt) && output_->ChannelInvert[static_cast<int>(tilt)] == 1)
+            mnuInvTilt->setChecked(true);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pan and tilt inversion
+
+void TFixtureArea::applyInversion(bool Pan)
+{
+    if (!output_)
+        return;
+    const bool on = (Pan ? mnuInvPan : mnuInvTilt)->isChecked();
+    auto set = [this, on](const TDevice& d, bool available, std::int32_t role) {
+        const std::int64_t ch = d.AbsoluteChannel(role);
+        if (available && ChannelInSpace(ch))
+            output_->ChannelInvert[static_cast<int>(ch)] = on ? 1 : 0;
+    };
+    for (int i = 0; i < DeviceList->SelectedDevicesCount(); ++i) {
+        const TDevice* d = GetDevice(DeviceList->GetDeviceName(i));
+        if (!d)
+            continue;
+        if (Pan) {
+            set(*d, d->PanAvailable, d->PanChannel);
+            set(*d, d->FinePanAvailable, d->FinePanChannel);
+        } else {
+            set(*d, d->TiltAvailable, d->TiltChannel);
+            set(*d, d->FineTiltAvailable, d->FineTiltChannel);
+        }
+    }
+    RefreshPanTilt();
+}
+
+void TFixtureArea::mnuInvPanClick()
+{
+    if (EditMode != 0) {
+        if (LedZoom)
+            LedZoom(1);
+        return;
+    }
+    mnuInvPan->setChecked(!mnuInvPan->isChecked());
+    applyInversion(true);
+}
+
+void TFixtureArea::mnuInvTiltClick()
+{
+    if (EditMode != 0) {
+        if (LedZoom)
+            LedZoom(-1);
+        return;
+    }
+    mnuInvTilt->setChecked(!mnuInvTilt->isChecked());
+    applyInversion(false);
+}
+
+// ---------------------------------------------------------------------------
+// Fixture groups
+
+void TFixtureArea::RefreshGroups()
+{
+    lstGroups->clear();
+    lstGroupsDevices->clear();
+    if (!show_)
+        return;
+    // Both lists are kept the same length, whatever the file held.
+    for (qsizetype i = 0; i < show_->GroupNames.size(); ++i) {
+        AddRow(lstGroups, show_->GroupNames[i]);
+        lstGroupsDevices->addItem(show_->GroupDevices.value(i));
+    }
+}
+
+void TFixtureArea::addGroup(const QString& Name, const QString& Devices)
+{
+    while (show_->GroupDevices.size() < show_->GroupNames.size())
+        show_->GroupDevices.append(QString());
+    show_->GroupNames.append(Name);
+    show_->GroupDevices.append(Devices);
+    AddRow(lstGroups, Name);
+    lstGroupsDevices->addItem(Devices);
+    show_->Modified = true;
+}
+
+void TFixtureArea::lstGroupsClick()
+{
+    const int index = lstGroups->currentRow();
+    if (index >= 0 && index < lstGroupsDevices->count()) {
+        const QStringList names = CommaTextToStrings(lstGroupsDevices->item(index)->text());
+        DeviceList->UnselectAll(false);
+        for (const QString& name : names)
+            DeviceList->Select(name, false);
+    }
+    devicelistOnStateChange(this, true);
+}
+
+void TFixtureArea::btZezeDIR2Click()
+{
+    if (EditMode != 0) {
+        stopPrograms();
+        if (LedGenerateText)
+            LedGenerateText();
+        return;
+    }
+    if (!show_)
+        return;
+    QString typed;
+    if (AskInput(window()->windowTitle(), LGroupName, typed) != mrOk)
+        return;
+    // The name is compared as it will be stored.
+    const QString name = CleanGroupName(typed);
+    QStringList existing;
+    for (int i = 0; i < lstGroups->count(); ++i)
+        existing.append(lstGroups->item(i)->text());
+    if (GroupNameTaken(name, existing)) {
+        PErr(LSetupListExistInList);
+        return;
+    }
+    try {
+        addGroup(name, StringsToCommaText(DeviceList->SelectedDevicesList()));
+    } catch (...) {
+        PErr(LTooManyDevices);
+    }
+}
+
+void TFixtureArea::mnuRemoveGroupClick()
+{
+    if (EditMode != 0 || !show_)
+        return;
+    const int index = lstGroups->currentRow();
+    if (index < 0)
+        return;
+    delete lstGroups->takeItem(index);
+    delete lstGroupsDevices->takeItem(index);
+    if (index < show_->GroupNames.size())
+        show_->GroupNames.removeAt(index);
+    if (index < show_->GroupDevices.size())
+        show_->GroupDevices.removeAt(index);
+    show_->Modified = true;
+}
+
+// ---------------------------------------------------------------------------
+// The edit-control strip
+
+void TFixtureArea::stopPrograms()
+{
+    btLedMousePointer->setChecked(true);
+    if (show_) {
+        show_->Programs.SetActive(false);
+        show_->Programs.Reset();
+    }
+    if (RefreshPlayButton)
+        RefreshPlayButton();
+}
+
+void TFixtureArea::btZezeDIR1Click()
+{
+    if (EditMode == 0) {
+        DeviceList->ToggleButtons();
+        return;
+    }
+    stopPrograms();
+    if (LedLoadImage)
+        LedLoadImage();
+}
+
+void TFixtureArea::btZezeDIR3Click()
+{
+    if (EditMode == 0) {
+        mnuRemoveGroupClick();
+        return;
+    }
+    if (LedPaste)
+        LedPaste();
+}
+
+void TFixtureArea::btEditModeClick()
+{
+    EditMode = EditMode == 0 ? 1 : 0;
+    RefreshEditMode();
+    if (OnProcessRequest)
+        OnProcessRequest();
+}
+
+void TFixtureArea::RefreshEditMode()
+{
+    struct TModeText {
+        TSpeedButton* button;
+        const char* fixtureCaption;
+        const QString& fixtureHint;
+        const char* ledCaption;
+        const QString& ledHint;
+    };
+    const TModeText texts[] = {
+        {btZezeDIR1, "TOggle", LHintBtSelectToggle, "LImg", LHintLoadLEDImage},
+        {btZezeDIR2, "G+", LMnuAddToGroup, "TExt", LHintInsertText},
+        {btZezeDIR3, "G-", LMnuRemoveGroup, "PAste", LHintPasteLEDImage},
+        {btZezeDIR4, "PAN", LMnuInvPan, "Z+", LHintZoomIn},
+        {btZezeDIR5, "TILT", LMnuInvTilt, "Z-", LHintZoomOut},
+        {btEditMode, "LEDs", LHintEditModeLED, "FIX", LHintEditModeFix},
+    };
+    const bool led = EditMode != 0;
+    for (const TModeText& t : texts) {
+        t.button->setText(QString::fromLatin1(led ? t.ledCaption : t.fixtureCaption));
+        SetHint(t.button, led ? t.ledHint : t.fixtureHint);
+    }
+    pnlDeviceList->setVisible(!led);
+    pnlLedFrames->setVisible(led);
+    if (OnEditModeChanged)
+        OnEditModeChanged(led);
 }

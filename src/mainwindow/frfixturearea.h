@@ -6,13 +6,19 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 
 class QAction;
 class QListWidget;
 class QMenu;
 class QScrollArea;
 class QSplitter;
+class TDevice;
+class TProcessOutput;
+class TShow;
 class TSpeedButton;
+class TdeviceListButtons;
 
 class TFixtureArea : public QWidget {
     Q_OBJECT
@@ -35,7 +41,8 @@ public:
     QListWidget* lstGroups;
     // Hidden, index-parallel to lstGroups: the comma text of each group's fixtures.
     QListWidget* lstGroupsDevices;
-    QScrollArea* DeviceList;
+    TdeviceListButtons* DeviceList;
+    // The selected fixtures' names in selection order.
     QListWidget* lstDevices;
     QMenu* popup;
     QAction* mnuInvPan;
@@ -67,4 +74,76 @@ public:
     void SetColumnWidths(int Groups, int Order, int Width);
 
     void RefreshTexts();
+
+    // --- the fixture selection and what acts on it ----------------------------
+
+    // 0: the strip and the panel act on the fixtures; 1: on the LED editor.
+    std::int32_t EditMode = 0;
+
+    // The show whose fixtures and groups the area shows, and the main output
+    // processor whose inversions and manual values it reads and writes. Not owned;
+    // called once both exist, before the first RefreshDeviceList.
+    void Attach(TShow* Show, TProcessOutput* Output);
+
+    // What the area asks of the other areas. Each is a no-op until the area that
+    // does the work connects it.
+    // The functions panel's delayed rebuild after a selection change.
+    std::function<void()> OnProcessRequest;
+    // The main pad's cursor to a pad position, without moving any fixture.
+    std::function<void(std::uint16_t P, std::uint16_t T)> MovePad;
+    // The output monitor's fixture data at each rebuild; until the monitor takes
+    // them over they mark the processor's pan/tilt, dimmer and blackout channels.
+    std::function<void()> ClearDevices;
+    std::function<void(const TDevice&)> AddDevice;
+    // The LED frames' check against the LED-frame fixtures at each rebuild.
+    std::function<void()> LedFramesStartVerify;
+    std::function<void(const TDevice&)> LedFramesVerify;
+    std::function<void()> LedFramesEndVerify;
+    // The strip's commands in LED mode.
+    std::function<void()> LedLoadImage;
+    std::function<void()> LedGenerateText;
+    std::function<void()> LedPaste;
+    std::function<void(int Step)> LedZoom;
+    // The play buttons after the programs were stopped.
+    std::function<void()> RefreshPlayButton;
+    // Fixture mode (false) or LED mode (true) was entered; the pad hides in LED mode.
+    std::function<void(bool Led)> OnEditModeChanged;
+
+    // The show's fixture named exactly Name (cut to 255 characters); nullptr when none.
+    TDevice* GetDevice(const QString& Name) const;
+    // Rebuilds the buttons from the show's fixtures; no fixture is selected after.
+    void RefreshDeviceList();
+    // The P/T marks of every button from the processor's inversions.
+    void RefreshPanTilt();
+    // The group lists from the show's groups.
+    void RefreshGroups();
+    // After the selection changed: the functions panel rebuild is asked for, the pad
+    // follows a clicked fixture button, and lstDevices shows the order.
+    void devicelistOnStateChange(QObject* Sender, bool pRefreshMoveHeadPosition);
+
+    void DeviceListClick();
+    void DeviceListDblClick();
+    void btZezeDIR1Click();
+    void btZezeDIR2Click();
+    void btZezeDIR3Click();
+    void mnuRemoveGroupClick();
+    void mnuArrangeDevicesClick();
+    // Invert pan (tilt) of the selected fixtures: the item's check mark flips, then
+    // every selected fixture takes it. In LED mode the LED editor zooms instead.
+    void mnuInvPanClick();
+    void mnuInvTiltClick();
+    void lstGroupsClick();
+    void btEditModeClick();
+    void RefreshEditMode();
+    // The fixture menu opening: the items match the selected fixtures.
+    void popupPopup();
+
+private:
+    void connectHandlers();
+    void applyInversion(bool Pan);
+    void stopPrograms();
+    void addGroup(const QString& Name, const QString& Devices);
+
+    TShow* show_ = nullptr;
+    TProcessOutput* output_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
 #include "mainwindow/frconfig.h"
+#include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
@@ -134,6 +135,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     progress_ = std::make_unique<TProgressWindow>(this);
     Show->SetProgress(progress_.get());
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
+    FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
@@ -151,7 +153,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
         WPLanguage = Settings.String("language");
     else
         PConfigLanguage();
-    EditMode = 0;
+    FixtureArea->EditMode = 0;
     ::PConfigLanguage();
     PRefreshText();
     pnl3D->hide();
@@ -309,6 +311,14 @@ void TfrmMain::connectPanels()
     connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
     connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
+
+    FixtureArea->OnProcessRequest = [this] {
+        WCanProcess = false;
+        if (!tmrProcess->isActive())
+            tmrProcess->start();
+    };
+    FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
+    FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
 }
 
 void TfrmMain::readOptions()
@@ -320,6 +330,7 @@ void TfrmMain::readOptions()
     PadDrawGrid = Settings.Bool("drawgrid", false);
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
+    FixtureArea->DeviceList->SetLock(DeviceListLocked);
     LockSplitters(Settings.Bool("locksplit", false));
     WPRecordDMXCount = Settings.Int("recorddmxcount", 512);
     WPRecordDMXStartChannel = Settings.Int("recorddmxstartchannel", 1);
@@ -517,6 +528,8 @@ void TfrmMain::afterShowChanged()
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
+    FixtureArea->RefreshGroups();
+    RefreshDeviceList();
     RefreshPlayButton();
     RefreshProgramList();
 }
@@ -609,6 +622,9 @@ bool TfrmMain::mnuSaveShowAsClick()
 
 void TfrmMain::setBusy(bool busy)
 {
+    // The progress window lets input through while the fixtures are being replaced:
+    // the buttons, which point at them, take none until they are rebuilt.
+    FixtureArea->DeviceList->setEnabled(!busy);
     if (busy && !Pump->ProcessingInterfaces) {
         Pump->ProcessingInterfaces = true;
         busyHeld_ = true;
@@ -661,6 +677,10 @@ void TfrmMain::RefreshCopyProgramsButton()
 {
     ToolBar->btCopySA->setEnabled(InterfacesInfo && InterfacesInfo->HasSAInterface() && WPMode == pmZezeDIR);
 }
+
+TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->GetDevice(Name); }
+
+void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
 void TfrmMain::RefreshInterfacesPanel()
 {

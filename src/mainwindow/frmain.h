@@ -71,7 +71,6 @@ public:
     bool WCanProcess = false;
     bool WShowHintWarning = true;
     bool WRefreshing = false;
-    std::int32_t EditMode = 0;
     std::int32_t WStatePage = 0;
     std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
@@ -158,6 +157,10 @@ public:
     void ReleasePump() override;
     void RefreshCopyProgramsButton();
     void RefreshInterfacesPanel();
+    // The fixture buttons panel's: the show's fixture of that exact name, and the
+    // rebuild of the buttons from the show's fixtures.
+    TDevice* GetDevice(const QString& Name) const;
+    void RefreshDeviceList();
     // The programs panel's doors that other areas and dialogs call on the window.
     TTamorinProgram* AddProgram(const QString& ProgName);
     void RefreshProgramList();

@@ -328,7 +328,12 @@ void TDevice::Define(const QString& NewName, pugi::xml_node Node) { Define(NewNa
 
 void TDevice::Define(const QString& NewName, pugi::xml_node Node, TParameterLibraries& Library)
 {
+    // The element is the whole definition: a list it lacks is empty afterwards, so a
+    // fixture read over an older definition keeps none of its ranges or macros.
     ChannelDesc.clear();
+    for (const TRangeList& list : RangeLists)
+        (this->*list.List).ParametersValues.clear();
+    Macros.Macros.clear();
     if (NewName.isEmpty()) {
         DeviceName = ShortText(GetAttributeString(Node, QStringLiteral("name")));
         X = GetAttributeInteger(Node, QStringLiteral("x"));

@@ -157,6 +157,23 @@ TEST_F(FileListing, ListsMatchingFilesOfTheWholeTree)
     EXPECT_TRUE(none.isEmpty());
 }
 
+TEST_F(FileListing, TakesEachFolderInNameOrder)
+{
+    // Created out of order; a subfolder's files come where the subfolder's name sorts,
+    // capitals before small letters (byte order, not the locale's).
+    const QString root = baseDir() + q("fixtures");
+    for (const char* name : {"/m.korvfixture", "/B.korvfixture", "/k/z.korvfixture", "/k/a.korvfixture",
+                             "/a.korvfixture", "/l.korvfixture", "/a b.korvfixture", "/\xc3\xa9.korvfixture"})
+        writeFile(root + QString::fromUtf8(name), "x");
+    QStringList found;
+    GetFiles(root, q("korvfixture"), found);
+    QStringList expected;
+    for (const char* name : {"/B.korvfixture", "/a b.korvfixture", "/a.korvfixture", "/k/a.korvfixture",
+                             "/k/z.korvfixture", "/l.korvfixture", "/m.korvfixture", "/\xc3\xa9.korvfixture"})
+        expected << root + QString::fromUtf8(name);
+    EXPECT_EQ(found, expected);
+}
+
 TEST_F(FileListing, DoesNotFollowLinkedFolders)
 {
     const QString root = baseDir() + q("fixtures");

@@ -10,6 +10,7 @@
 #include "common/frlanguage.h"
 #include "common/language.h"
 #include "mainwindow/frconfig.h"
+#include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frintro.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
@@ -512,6 +513,7 @@ TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
     EXPECT_TRUE(w.SplittersLocked);
     EXPECT_FALSE(w.splitterLeftRight->handle(1)->isEnabled());
     EXPECT_TRUE(w.DeviceListLocked);
+    EXPECT_TRUE(w.FixtureArea->DeviceList->FLock);
     EXPECT_FALSE(w.StateRow->pnlStages->isHidden());
     EXPECT_TRUE(w.Show->ShowSceneNames);
     EXPECT_TRUE(w.close());

@@ -165,6 +165,25 @@ TEST_F(DeviceTest, ReadingAnotherNameKeepsThePlace)
     EXPECT_EQ(d->X, 0);
 }
 
+TEST_F(DeviceTest, ReadingOverADefinitionLeavesOnlyTheElementsLists)
+{
+    auto d = std::make_unique<TDevice>();
+    d->Define("Old", parse("<device ChannelCount='3'><colori><parameter name='Red' value='10'/></colori>"
+                           "<special><parameter name='Lamp' value='200'/></special>"
+                           "<macros><macro macroname='Reset'><items><item channel='1' value='9'/></items></macro>"
+                           "</macros></device>"));
+    ASSERT_EQ(d->ColorI.ParametersValues.size(), 1u);
+    ASSERT_NE(d->Macros.Get("Reset"), nullptr);
+
+    d->Define("New", parse("<device ChannelCount='2'><goboi><parameter name='Dots' value='30'/></goboi></device>"));
+    EXPECT_TRUE(d->ColorI.ParametersValues.empty());
+    EXPECT_TRUE(d->Special.ParametersValues.empty());
+    EXPECT_TRUE(d->Macros.Macros.empty());
+    ASSERT_EQ(d->GoboI.ParametersValues.size(), 1u);
+    EXPECT_EQ(d->GoboI.ParametersValues[0].ParameterName, "Dots");
+    EXPECT_EQ(d->ChannelDesc.size(), 2);
+}
+
 TEST_F(DeviceTest, FixtureTypeAndThreeDSettingsOfOlderElements)
 {
     struct Case {

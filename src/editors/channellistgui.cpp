@@ -1,0 +1,70 @@
+#include "editors/channellistgui.h"
+
+#include "common/dmxutils.h"
+#include "common/language.h"
+
+#include <QHeaderView>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+void FillCheckList(QListWidget* List, const QStringList& Names)
+{
+    const QSignalBlocker block(List);
+    List->clear();
+    for (const QString& name : Names) {
+        auto* item = new QListWidgetItem(name, List);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void TickByExactName(QListWidget* List, const QStringList& Names)
+{
+    QStringList items;
+    for (int i = 0; i < List->count(); ++i)
+        items.append(List->item(i)->text());
+    const QList<bool> ticked = TickedByExactName(items, Names);
+    for (int i = 0; i < List->count(); ++i)
+        List->item(i)->setCheckState(ticked[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList TickedItems(QListWidget* List)
+{
+    QStringList names;
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->checkState() == Qt::Checked)
+            names.append(List->item(i)->text());
+    return names;
+}
+
+void SetupChannelColumns(QTreeWidget* List)
+{
+    List->setColumnCount(2);
+    List->setRootIsDecorated(false);
+    List->setSelectionMode(QAbstractItemView::SingleSelection);
+    List->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List->setHeaderLabels({LChannel, LChannelDescription});
+    List->headerItem()->setTextAlignment(0, Qt::AlignCenter);
+    List->setColumnWidth(0, 100);
+    List->setColumnWidth(1, 200);
+}
+
+void ShowChannelRows(QTreeWidget* List, const TChannelRows& Rows)
+{
+    List->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(Rows.Channels.size());
+    for (const std::int32_t channel : Rows.Channels) {
+        auto* item = new QTreeWidgetItem(
+            QStringList{QString::number(channel), GetFullChannelDescription(static_cast<std::uint16_t>(channel))});
+        item->setTextAlignment(0, Qt::AlignCenter);
+        items.append(item);
+    }
+    List->addTopLevelItems(items);
+}
+
+void AddTextRow(QTreeWidget* List, const QString& Text)
+{
+    List->addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), Text}));
+}

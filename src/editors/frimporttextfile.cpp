@@ -1,0 +1,112 @@
+#include "editors/frimporttextfile.h"
+
+#include "common/dmxutilsgui.h"
+#include "common/language.h"
+#include "common/reporter.h"
+#include "show/classdeviceimport.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImportTextFile"));
+    lbAvolites = new QLabel(this);
+    lbAvolites->setObjectName(QStringLiteral("lbAvolites"));
+    lbAvolites->setTextFormat(Qt::PlainText);
+    lbAvolites->setWordWrap(true);
+    memo = new QPlainTextEdit(this);
+    memo->setObjectName(QStringLiteral("memo"));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    btFile = button(this, "btFile");
+    btOk = button(this, "btOk");
+    btOk->setDefault(true);
+    btCancel = button(this, "btCancel");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btFile);
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(lbAvolites);
+    main->addWidget(memo, 1);
+    main->addLayout(buttons);
+    setMinimumSize(804, 518);
+
+    setWindowTitle(LImportAvolites);
+    btFile->setText(LFile);
+    btOk->setText(LOk);
+    btCancel->setText(LCancel);
+    memo->clear();
+    btOk->setEnabled(false);
+    PutAccelInForm(this);
+    CenterOnScreen(this);
+
+    connect(memo, &QPlainTextEdit::textChanged, this, &TfrmImportTextFile::memoChange);
+    connect(btFile, &QPushButton::clicked, this, &TfrmImportTextFile::btFileClick);
+    connect(btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TfrmImportTextFile::showEvent(QShowEvent* event)
+{
+    Activate();
+    QDialog::showEvent(event);
+}
+
+void TfrmImportTextFile::Activate()
+{
+    if (FileType == ftRegia) {
+        setWindowTitle(LImportRegia);
+        lbAvolites->setText(LRegia);
+        filter_ = QStringLiteral("Regia fixture (*.fxt)|*.fxt;*.FXT") + LAllFiles;
+    } else {
+        setWindowTitle(LImportAvolites);
+        lbAvolites->setText(LAvolites);
+        filter_ = QStringLiteral("Avolites fixture (*.R20)|*.r20;*.R20") + LAllFiles;
+    }
+}
+
+QString TfrmImportTextFile::Text() const { return memo->toPlainText(); }
+
+void TfrmImportTextFile::memoChange() { btOk->setEnabled(!memo->toPlainText().isEmpty()); }
+
+void TfrmImportTextFile::btFileClick()
+{
+    Activate();
+    TFileQuestion question;
+    question.Caption = windowTitle();
+    question.InitialDir = FixtureLibraryFolder() + QLatin1Char('/');
+    question.Filter = filter_;
+    const QString chosen = AskOpenFileName(question);
+    if (chosen.isEmpty())
+        return;
+    // A text this large is no fixture description; the memo would only choke on it.
+    if (QFileInfo(chosen).size() > MAX_FIXTURE_TEXT_SIZE) {
+        PErr(chosen + QStringLiteral(": ") + LErrInvalidFile);
+        return;
+    }
+    const std::optional<QString> text = ReadFixtureTextFile(chosen);
+    if (!text) {
+        PErr(chosen + QStringLiteral(": ") + LErrInvalidFile);
+        return;
+    }
+    memo->setPlainText(*text);
+}

@@ -1,0 +1,156 @@
+#include "led/frledimportframes.h"
+
+#include "common/dmxutilsgui.h"
+#include "common/language.h"
+#include "common/reporter.h"
+#include "led/classlededitgui.h"
+#include "led/classledtext.h"
+#include "led/lededithost.h"
+#include "show/classledframe.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T>
+T* named(QWidget* parent, const char* name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* readOnly(QWidget* parent, const char* name)
+{
+    auto* e = named<QLineEdit>(parent, name);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
+    : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("frmLedImportFrames"));
+    setWindowTitle(LFrLEDImportFramesCaption);
+    resize(500, 260);
+    setMinimumSize(492, 260);
+
+    lbFilename = named<QLabel>(this, "lbFilename");
+    edFileName = readOnly(this, "edFileName");
+    lbFileType = named<QLabel>(this, "lbFileType");
+    edFileType = readOnly(this, "edFileType");
+    lbImageHeight = named<QLabel>(this, "lbImageHeight");
+    edImageHeight = readOnly(this, "edImageHeight");
+    lbImageWidth = named<QLabel>(this, "lbImageWidth");
+    edImageWidth = readOnly(this, "edImageWidth");
+    lbFrameCount = named<QLabel>(this, "lbFrameCount");
+    edFrameCount = readOnly(this, "edFrameCount");
+    edFrameCount->setText(QStringLiteral("0"));
+    lbProgramName = named<QLabel>(this, "lbProgramName");
+    edProgramName = named<QLineEdit>(this, "edProgramName");
+    lbFrameTime = named<QLabel>(this, "lbFrameTime");
+    edFrameTime = named<QSpinBox>(this, "edFrameTime");
+    edFrameTime->setRange(10, 10000);
+    edFrameTime->setSingleStep(10);
+    edFrameTime->setValue(200);
+    edFrameTime->setSuffix(QStringLiteral(" ms"));
+    lbDimmerChannel = named<QLabel>(this, "lbDimmerChannel");
+    edDimmerChannel = named<QSpinBox>(this, "edDimmerChannel");
+    edDimmerChannel->setRange(0, 255);
+    edDimmerChannel->setSingleStep(10);
+    edDimmerChannel->setValue(255);
+    lbErrProgName = named<QLabel>(this, "lbErrProgName");
+    lbErrProgName->setWordWrap(true);
+    lbErrProgName->setStyleSheet(QStringLiteral("color: red"));
+    lbErrProgName->hide();
+    btOK = named<QPushButton>(this, "btOK");
+    btOK->setDefault(true);
+    btOK->setEnabled(false);
+    btCancel = named<QPushButton>(this, "btCancel");
+
+    lbFilename->setText(LFrLEDImportFramesLbFilename);
+    lbFileType->setText(LFrLEDImportFramesLbFileType);
+    lbImageHeight->setText(LFrLEDImportFramesLbImageHeight);
+    lbImageWidth->setText(LFrLEDImportFramesLbImageWidth);
+    lbFrameCount->setText(LFrLEDImportFramesLbFrameCount);
+    lbProgramName->setText(LFrLEDImportFramesLbProgramName);
+    lbFrameTime->setText(LFrLEDImportFramesLbFrameTime);
+    lbDimmerChannel->setText(LFrLEDDimmerChannel);
+    lbErrProgName->setText(LFrLEDImportFramesLbErrProgName);
+    btOK->setText(LOk);
+    btCancel->setText(LCancel);
+
+    auto* form = new QFormLayout;
+    form->addRow(lbFilename, edFileName);
+    form->addRow(lbFileType, edFileType);
+    form->addRow(lbImageHeight, edImageHeight);
+    form->addRow(lbImageWidth, edImageWidth);
+    form->addRow(lbFrameCount, edFrameCount);
+    form->addRow(lbProgramName, edProgramName);
+    form->addRow(QString(), lbErrProgName);
+    form->addRow(lbFrameTime, edFrameTime);
+    form->addRow(lbDimmerChannel, edDimmerChannel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btOK);
+    buttons->addWidget(btCancel);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addStretch(1);
+    main->addLayout(buttons);
+
+    connect(edProgramName, &QLineEdit::textChanged, this, &TfrmLedImportFrames::edProgramNameChange);
+    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    PutAccelInForm(this);
+}
+
+void TfrmLedImportFrames::edProgramNameChange()
+{
+    btOK->setEnabled(true);
+    lbErrProgName->hide();
+    const QString name = edProgramName->text();
+    if (name.trimmed().isEmpty()) {
+        btOK->setEnabled(false);
+    } else if (LedProgramNameInUse(WPrograms, name)) {
+        btOK->setEnabled(false);
+        lbErrProgName->show();
+    }
+}
+
+bool TfrmLedImportFrames::Execute(TLedEdit* Editor, TPrograms* Programs, const QString& FileName,
+                                  std::int32_t Height, std::int32_t Width, std::int32_t FrameCount, TLedFileType Kind,
+                                  std::int32_t& SceneTime, std::int32_t& Dimmer)
+{
+    if (!Editor || !Editor->LedFrames())
+        return false;
+    if (Editor->LedFrames()->GetActiveFramesCount() == 0) {
+        PErr(LErrImportLEDFrameSelectOneFrame);
+        return false;
+    }
+    TfrmLedImportFrames dialog(Editor->window());
+    dialog.WLedEdit = Editor;
+    dialog.WPrograms = Programs;
+    dialog.edFileName->setText(FileName);
+    dialog.edImageWidth->setText(QString::number(Width));
+    dialog.edImageHeight->setText(QString::number(Height));
+    dialog.edFrameCount->setText(QString::number(FrameCount));
+    if (Kind == ftGif)
+        dialog.edFileType->setText(QStringLiteral("GIF"));
+    const bool confirmed = ExecModal(dialog) == mrOk;
+    SceneTime = dialog.edFrameTime->value();
+    Dimmer = dialog.edDimmerChannel->value();
+    if (!confirmed || !Editor->Host)
+        return false;
+    // A name the main window refuses records nothing, rather than filling whatever
+    // program happens to be current.
+    return Editor->Host->AddProgram(dialog.edProgramName->text()) != nullptr;
+}

@@ -1,0 +1,406 @@
+#include "mainwindow/frdevicelistbuttons.h"
+
+#include "show/classdevice.h"
+#include "show/dmxcolors.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+// The scrolled page: a click on its empty area clears the selection, a double
+// click toggles it, a right click opens the fixture menu.
+class TDeviceListPage : public QWidget {
+public:
+    explicit TDeviceListPage(TdeviceListButtons* Panel) : QWidget(nullptr), panel_(Panel)
+    {
+        setObjectName(QStringLiteral("DeviceListPage"));
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            if (panel_->DevicePopup)
+                panel_->DevicePopup->popup(mapToGlobal(at));
+        });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        panel_->FLastPopupDevice = nullptr;
+        pressed_ = event->button() == Qt::LeftButton;
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // The release that ends a double click is no click of its own.
+        const bool click = pressed_ && !afterDouble_ && event->button() == Qt::LeftButton &&
+                           rect().contains(event->position().toPoint());
+        pressed_ = false;
+        afterDouble_ = false;
+        if (click && panel_->OnClick)
+            panel_->OnClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        afterDouble_ = true;
+        // A double click is a click first, whether or not its first release came.
+        if (pressed_ && panel_->OnClick)
+            panel_->OnClick();
+        pressed_ = false;
+        if (panel_->OnDblClick)
+            panel_->OnDblClick();
+    }
+
+private:
+    TdeviceListButtons* panel_;
+    bool pressed_ = false;
+    bool afterDouble_ = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One button
+
+TdeviceButton::TdeviceButton(TdeviceListButtons* Panel, QWidget* Parent, int Index)
+    : QToolButton(Parent), panel_(Panel), index_(Index)
+{
+    resize(60, 60);
+    setCheckable(true);
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(ICON_SIZE, ICON_SIZE));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TdeviceButton::SetDeviceName(const QString& Name)
+{
+    if (caption_ == Name)
+        return;
+    caption_ = Name;
+    // The name is shown as it is: an "&" is no mnemonic here.
+    QString shown = Name;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    setText(shown);
+}
+
+void TdeviceButton::SetPanInv(bool Value)
+{
+    if (FPanInv == Value)
+        return;
+    FPanInv = Value;
+    update();
+}
+
+void TdeviceButton::SetTiltInv(bool Value)
+{
+    if (FTiltInv == Value)
+        return;
+    FTiltInv = Value;
+    update();
+}
+
+std::int32_t TdeviceButton::Tag() const { return panel_->Selection.Entry(index_).Tag; }
+
+void TdeviceButton::MouseDownHandler(TdeviceButton* Sender, Qt::MouseButton Button, QPoint GlobalPos)
+{
+    if (Sender == this)
+        panel_->BtnMouseDown(this, Button, GlobalPos);
+    if (Button == Qt::LeftButton && !panel_->FLock) {
+        MouseMoving = true;
+        PosOld = GlobalPos;
+    }
+}
+
+void TdeviceButton::MouseMoveHandler(TdeviceButton* Sender, QPoint GlobalPos)
+{
+    if (Sender == this)
+        panel_->BtnMouseMove(this, GlobalPos);
+    if (!MouseMoving)
+        return;
+    PosNew = GlobalPos;
+    const QPoint delta = PosNew - PosOld;
+    if (!delta.isNull()) {
+        move(DraggedPosition(pos(), delta));
+        dragged_ = true;
+    }
+    PosOld = PosNew;
+}
+
+void TdeviceButton::MouseUpHandler(TdeviceButton* Sender, QPoint GlobalPos)
+{
+    if (Sender == this)
+        panel_->BtnMouseUp(this, GlobalPos);
+    if (!MouseMoving)
+        return;
+    MouseMoving = false;
+    if (Device) {
+        Device->X = x();
+        Device->Y = y();
+    }
+}
+
+void TdeviceButton::mousePressEvent(QMouseEvent* event)
+{
+    dragged_ = false;
+    MouseDownHandler(this, event->button(), event->globalPosition().toPoint());
+    if (event->button() == Qt::LeftButton)
+        QToolButton::mousePressEvent(event);
+    else
+        event->accept(); // a right press is the button's, not the empty page's
+}
+
+void TdeviceButton::mouseMoveEvent(QMouseEvent* event)
+{
+    MouseMoveHandler(this, event->globalPosition().toPoint());
+    QToolButton::mouseMoveEvent(event);
+}
+
+void TdeviceButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    MouseUpHandler(this, event->globalPosition().toPoint());
+    if (dragged_ && event->button() == Qt::LeftButton) {
+        // Dropping a dragged button leaves the selection as it was.
+        dragged_ = false;
+        setDown(false);
+        event->accept();
+        return;
+    }
+    QToolButton::mouseReleaseEvent(event);
+}
+
+void TdeviceButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!FPanInv && !FTiltInv)
+        return;
+    QPainter p(this);
+    p.setPen(QColor(255, 0, 0));
+    const int h = fontMetrics().height();
+    if (FPanInv)
+        p.drawText(QRect(3, 3, 20, h), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("P"));
+    if (FTiltInv)
+        p.drawText(QRect(41, 3, 20, h), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("T"));
+}
+
+// ---------------------------------------------------------------------------
+// The panel
+
+TdeviceListButtons::TdeviceListButtons(QWidget* Parent) : QScrollArea(Parent)
+{
+    setObjectName(QStringLiteral("DeviceList"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(1);
+    setWidget(new TDeviceListPage(this));
+    FLock = false;
+}
+
+void TdeviceListButtons::Add(TDevice* Device)
+{
+    if (!Device)
+        return;
+    auto* b = new TdeviceButton(this, widget(), static_cast<int>(buttons_.size()));
+    b->setObjectName(QStringLiteral("DeviceButton%1").arg(buttons_.size()));
+    b->move(Device->X, Device->Y);
+    b->resize(DEVICE_BUTTON_SIZE, DEVICE_BUTTON_SIZE);
+    b->SetDeviceName(Device->DeviceName);
+    b->setIcon(QIcon(QPixmap::fromImage(TamorinImageToImage(Device->Image))));
+    b->Device = Device;
+    if (DevicePopup) {
+        b->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint& at) {
+            if (DevicePopup)
+                DevicePopup->popup(b->mapToGlobal(at));
+        });
+    }
+    connect(b, &QAbstractButton::clicked, this, [this, b] { DeviceClick(b); });
+    b->setVisible(!Device->OnlyFor3D);
+    buttons_.push_back(b);
+    Selection.Add(Device->DeviceName, !Device->OnlyFor3D);
+    growRanges(b->geometry());
+}
+
+void TdeviceListButtons::Clear()
+{
+    FLastPopupDevice = nullptr;
+    for (TdeviceButton* b : buttons_)
+        delete b;
+    buttons_.clear();
+    Selection.Clear();
+    if (cursorSet_)
+        QGuiApplication::restoreOverrideCursor();
+    cursorSet_ = false;
+    dragMoved_ = false;
+}
+
+void TdeviceListButtons::syncButtons()
+{
+    for (TdeviceButton* b : buttons_) {
+        const QSignalBlocker block(b);
+        b->setChecked(Selection.Entry(b->Index()).Down);
+    }
+}
+
+void TdeviceListButtons::DeviceClick(TdeviceButton* Sender)
+{
+    DeviceClickWORefresh(Sender);
+    if (TOnStateChange)
+        TOnStateChange(Sender, true);
+}
+
+void TdeviceListButtons::DeviceClickWORefresh(TdeviceButton* Sender)
+{
+    Selection.SetDown(Sender->Index(), Sender->isChecked());
+    Selection.DeviceClickWORefresh(Sender->Index());
+    syncButtons();
+}
+
+void TdeviceListButtons::ReorganizeSequence() { Selection.ReorganizeSequence(); }
+
+void TdeviceListButtons::UnselectAll(bool Notify)
+{
+    Selection.UnselectAll();
+    syncButtons();
+    if (Notify && TOnStateChange)
+        TOnStateChange(this, true);
+}
+
+void TdeviceListButtons::Select(const QString& Name, bool Notify)
+{
+    if (!Selection.Select(Name))
+        return;
+    syncButtons();
+    if (Notify && TOnStateChange)
+        TOnStateChange(this, true);
+}
+
+void TdeviceListButtons::ToggleButtons()
+{
+    if (!Selection.ToggleButtons())
+        return;
+    syncButtons();
+    if (TOnStateChange)
+        TOnStateChange(this, true);
+}
+
+bool TdeviceListButtons::HasOtherDeviceAtPosition(const TdeviceButton* Button, int X, int Y) const
+{
+    for (const TdeviceButton* b : buttons_)
+        if (b != Button && Selection.Entry(b->Index()).Visible && b->x() == X && b->y() == Y)
+            return true;
+    return false;
+}
+
+void TdeviceListButtons::Arrange()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<QPoint> at;
+    std::vector<bool> visible;
+    for (const TdeviceButton* b : buttons_) {
+        at.push_back(b->pos());
+        visible.push_back(Selection.Entry(b->Index()).Visible);
+    }
+    const std::vector<QPoint> arranged = ArrangePositions(at, visible);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (!visible[i])
+            continue;
+        TdeviceButton* b = buttons_[i];
+        b->move(arranged[i]);
+        if (b->Device) {
+            b->Device->X = arranged[i].x();
+            b->Device->Y = arranged[i].y();
+        }
+        growRanges(b->geometry());
+    }
+    widget()->update();
+    QGuiApplication::restoreOverrideCursor();
+    if (OnPositionsChanged)
+        OnPositionsChanged();
+}
+
+void TdeviceListButtons::BtnMouseDown(TdeviceButton* Sender, Qt::MouseButton Button, QPoint GlobalPos)
+{
+    FLastPopupDevice = nullptr;
+    if (Button == Qt::RightButton)
+        FLastPopupDevice = Sender->Device;
+    dragMoved_ = false;
+    for (TdeviceButton* b : buttons_)
+        if (b != Sender && Selection.Entry(b->Index()).Down)
+            b->MouseDownHandler(Sender, Button, GlobalPos);
+}
+
+void TdeviceListButtons::BtnMouseMove(TdeviceButton* Sender, QPoint GlobalPos)
+{
+    for (TdeviceButton* b : buttons_)
+        if (b != Sender && Selection.Entry(b->Index()).Down)
+            b->MouseMoveHandler(Sender, GlobalPos);
+    if (Sender->MouseMoving) {
+        dragMoved_ = true;
+        if (!cursorSet_) {
+            QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+            cursorSet_ = true;
+        }
+    }
+}
+
+void TdeviceListButtons::BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos)
+{
+    const bool moved = dragMoved_;
+    for (TdeviceButton* b : buttons_)
+        if (b != Sender && Selection.Entry(b->Index()).Down)
+            b->MouseUpHandler(Sender, GlobalPos);
+    if (cursorSet_) {
+        QGuiApplication::restoreOverrideCursor();
+        cursorSet_ = false;
+    }
+    dragMoved_ = false;
+    if (!moved)
+        return;
+    for (TdeviceButton* b : buttons_)
+        if (b == Sender || Selection.Entry(b->Index()).Down)
+            growRanges(QRect(b->pos(), b->size()));
+    // The pressed button stores its own place after this returns; the event comes
+    // once every place is stored.
+    const QPoint at = Sender->pos();
+    if (Sender->Device) {
+        Sender->Device->X = at.x();
+        Sender->Device->Y = at.y();
+    }
+    if (OnPositionsChanged)
+        OnPositionsChanged();
+}
+
+TdeviceButton* TdeviceListButtons::ButtonOf(const QString& Name) const
+{
+    for (TdeviceButton* b : buttons_)
+        if (b->Caption() == Name)
+            return b;
+    return nullptr;
+}
+
+void TdeviceListButtons::growRanges(const QRect& Geometry)
+{
+    HorzRange = GrowScrollRange(HorzRange, Geometry.x() + DEVICE_BUTTON_SIZE);
+    VertRange = GrowScrollRange(VertRange, Geometry.y() + DEVICE_BUTTON_SIZE);
+    updatePageSize();
+}
+
+void TdeviceListButtons::updatePageSize()
+{
+    const QSize view = viewport()->size();
+    widget()->resize(qMax(HorzRange, view.width()), qMax(VertRange, view.height()));
+}
+
+void TdeviceListButtons::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    updatePageSize();
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The fixture buttons panel: one square button per fixture of the show, placed
+// where the operator left it on a scrolling page. The buttons that are down are
+// the selection, and the order they were pressed in is kept (TDeviceSelection);
+// dragging a button moves every selected button with it.
+
+#include "mainwindow/deviceselection.h"
+
+#include <QPoint>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
+
+class QMenu;
+class TDevice;
+class TdeviceListButtons;
+
+class TdeviceButton : public QToolButton {
+    Q_OBJECT
+public:
+    TdeviceButton(TdeviceListButtons* Panel, QWidget* Parent, int Index);
+
+    // The fixture the button stands for; not owned.
+    TDevice* Device = nullptr;
+    QPoint PosOld;
+    QPoint PosNew;
+    bool MouseMoving = false;
+    bool FPanInv = false;
+    bool FTiltInv = false;
+
+    // The fixture's name: the key by which the rest of the program finds it.
+    const QString& Caption() const { return caption_; }
+    void SetDeviceName(const QString& Name);
+    void SetPanInv(bool Value);
+    void SetTiltInv(bool Value);
+    // 0 while up, else the place in the selection order.
+    std::int32_t Tag() const;
+    int Index() const { return index_; }
+
+    // A mouse event of the group drag; Sender is the button the mouse is on, which
+    // passes it on to the other selected buttons.
+    void MouseDownHandler(TdeviceButton* Sender, Qt::MouseButton Button, QPoint GlobalPos);
+    void MouseMoveHandler(TdeviceButton* Sender, QPoint GlobalPos);
+    void MouseUpHandler(TdeviceButton* Sender, QPoint GlobalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TdeviceListButtons* panel_;
+    int index_;
+    QString caption_;
+    // The press became a drag: its release is not a click.
+    bool dragged_ = false;
+};
+
+class TdeviceListButtons : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TdeviceListButtons(QWidget* Parent);
+
+    // Fired after the selection changed: the sender (a button, or the panel) and
+    // whether the pad should follow the clicked fixture.
+    std::function<void(QObject* Sender, bool RefreshMoveHeadPosition)> TOnStateChange;
+    // A click and a double click on the empty area.
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    // Buttons were dragged or arranged: the fixtures' positions changed.
+    std::function<void()> OnPositionsChanged;
+
+    bool FLock = false;
+    // The fixture of the button last pressed with the right mouse button.
+    TDevice* FLastPopupDevice = nullptr;
+    QMenu* DevicePopup = nullptr;
+    // The scrolled page's size; it grows to cover the buttons and never shrinks.
+    int HorzRange = 0;
+    int VertRange = 0;
+
+    void Add(TDevice* Device);
+    void Clear();
+    void SetLock(bool Value) { FLock = Value; }
+
+    void DeviceClick(TdeviceButton* Sender);
+    void DeviceClickWORefresh(TdeviceButton* Sender);
+    void ReorganizeSequence();
+    void UnselectAll(bool Notify);
+    void Select(const QString& Name, bool Notify);
+    void ToggleButtons();
+    int SelectedDevicesCount() const { return Selection.SelectedDevicesCount(); }
+    QString GetDeviceName(int Index) const { return Selection.GetDeviceName(Index); }
+    QStringList SelectedDevicesList() const { return Selection.SelectedDevicesList(); }
+    void Arrange();
+    bool HasOtherDeviceAtPosition(const TdeviceButton* Button, int X, int Y) const;
+
+    void BtnMouseDown(TdeviceButton* Sender, Qt::MouseButton Button, QPoint GlobalPos);
+    void BtnMouseMove(TdeviceButton* Sender, QPoint GlobalPos);
+    void BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos);
+
+    // The buttons in panel order.
+    const std::vector<TdeviceButton*>& Buttons() const { return buttons_; }
+    // The first button whose fixture is named Name exactly; nullptr when none.
+    TdeviceButton* ButtonOf(const QString& Name) const;
+    // The scrolled page the buttons sit on.
+    QWidget* Page() const { return widget(); }
+
+    TDeviceSelection Selection;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void syncButtons();
+    void growRanges(const QRect& Geometry);
+    void updatePageSize();
+
+    std::vector<TdeviceButton*> buttons_;
+    bool cursorSet_ = false;
+    bool dragMoved_ = false;
+};

@@ -1,0 +1,570 @@
+// The fixture buttons panel on the real main window: clicks and the selection
+// order shown in lstDevices, the group drag, arranging, fixture groups through a
+// saved show, pan/tilt inversion reaching the output frame and the button marks,
+// 3D-only fixtures, the pad following a clicked fixture and the LED-mode strip.
+
+#include "common/dmxpublic.h"
+#include "common/language.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/frpadpanel.h"
+#include "mainwindow/frmainwidgets.h"
+#include "show/classdevice.h"
+#include "support/testreporter.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <pugixml.hpp>
+
+namespace {
+
+struct TTestFixture {
+    QString name;
+    int x = 0;
+    int y = 0;
+    int start = 1;
+    int pan = 0; // role channels, 0 for none
+    int finePan = 0;
+    int tilt = 0;
+    int fineTilt = 0;
+    bool only3D = false;
+};
+
+class FixtureAreaTest : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+        WPVersion = QStringLiteral("999");
+        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->Show->Modified = false;
+            window->close();
+        }
+        window.reset();
+        KorvaneTest::TearDown();
+    }
+
+    TfrmMain& start()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->tmrTimeBase->stop();
+        window->tmrProcessInterfaces->stop();
+        return *window;
+    }
+    // The show holds these fixtures and the panel shows them.
+    TfrmMain& startWith(const QList<TTestFixture>& fixtures)
+    {
+        TfrmMain& w = start();
+        for (const TTestFixture& f : fixtures) {
+            auto d = std::make_unique<TDevice>();
+            d->DeviceName = f.name;
+            d->X = f.x;
+            d->Y = f.y;
+            d->StartChannel = f.start;
+            d->ChannelCount = 4;
+            d->PanAvailable = f.pan != 0;
+            d->PanChannel = f.pan;
+            d->FinePanAvailable = f.finePan != 0;
+            d->FinePanChannel = f.finePan;
+            d->TiltAvailable = f.tilt != 0;
+            d->TiltChannel = f.tilt;
+            d->FineTiltAvailable = f.fineTilt != 0;
+            d->FineTiltChannel = f.fineTilt;
+            d->OnlyFor3D = f.only3D;
+            d->PDefaultImage();
+            w.Show->Devices.push_back(std::move(d));
+        }
+        w.RefreshDeviceList();
+        QApplication::processEvents();
+        return w;
+    }
+
+    TdeviceListButtons& panel() { return *window->FixtureArea->DeviceList; }
+    TdeviceButton* button(const char* name) { return panel().ButtonOf(QString::fromLatin1(name)); }
+    QStringList shownOrder()
+    {
+        QStringList names;
+        QListWidget* l = window->FixtureArea->lstDevices;
+        for (int i = 0; i < l->count(); ++i)
+            names << l->item(i)->text();
+        return names;
+    }
+    QStringList groups(QListWidget* l)
+    {
+        QStringList names;
+        for (int i = 0; i < l->count(); ++i)
+            names << l->item(i)->text();
+        return names;
+    }
+    // A point of the page that no button covers.
+    QPoint emptyPoint()
+    {
+        QWidget* page = panel().Page();
+        const QPoint at(page->width() - 3, page->height() - 3);
+        EXPECT_EQ(page->childAt(at), nullptr);
+        return at;
+    }
+    void clickEmptyArea() { QTest::mouseClick(panel().Page(), Qt::LeftButton, {}, emptyPoint()); }
+    // As the window system delivers it: press, release, double click, release.
+    void doubleClickEmptyArea()
+    {
+        const QPoint at = emptyPoint();
+        QTest::mouseClick(panel().Page(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(panel().Page(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(panel().Page(), Qt::LeftButton, {}, at);
+    }
+    void clickGroup(int row)
+    {
+        QListWidget* l = window->FixtureArea->lstGroups;
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+    QString saveShow()
+    {
+        const QString file = baseDir() + QStringLiteral("fixtures.korvshow");
+        EXPECT_TRUE(window->Show->Save(file));
+        return file;
+    }
+
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};
+
+// Sends one hand-built mouse event at the centre of a button, at a screen position.
+void sendMouse(TdeviceButton* b, QEvent::Type type, QPoint global, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(b->rect().center()), QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  held, Qt::NoModifier);
+    QApplication::sendEvent(b, &e);
+}
+
+// Presses a button, moves the mouse by each step in turn and releases it.
+void drag(TdeviceButton* b, const QList<QPoint>& steps)
+{
+    QPoint at = b->mapToGlobal(b->rect().center());
+    sendMouse(b, QEvent::MouseButtonPress, at);
+    for (const QPoint& step : steps) {
+        at += step;
+        sendMouse(b, QEvent::MouseMove, at);
+    }
+    sendMouse(b, QEvent::MouseButtonRelease, at);
+}
+
+const QList<TTestFixture> kABC = {{"A", 0, 0}, {"B", 60, 0}, {"C", 120, 0}};
+
+TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
+{
+    struct Case {
+        const char* name;
+        QStringList clicks; // a fixture name, "empty" or "double" on the empty area, "toggle" for TOggle
+        QStringList order;
+    } cases[] = {
+        {"the latest leaves", {"A", "B", "C", "C"}, {"A", "B"}},
+        {"another leaves: panel order", {"C", "A", "B", "A"}, {"B", "C"}},
+        {"selected again goes to the end", {"B", "A", "B", "B"}, {"A", "B"}},
+        {"a click on the empty area unselects", {"B", "C", "empty"}, {}},
+        {"a double click on the empty area selects all", {"C", "B", "double"}, {"A", "B", "C"}},
+        {"TOggle with the first up", {"C", "toggle"}, {"C", "A", "B"}},
+        {"TOggle with the first down", {"A", "C", "toggle"}, {}},
+    };
+    TfrmMain& w = startWith(kABC);
+    EXPECT_EQ(w.FixtureArea->btZezeDIR1->text(), QStringLiteral("TOggle"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel().UnselectAll(false);
+        w.tmrProcess->stop();
+        for (const QString& click : c.clicks) {
+            if (click == QLatin1String("empty"))
+                clickEmptyArea();
+            else if (click == QLatin1String("double"))
+                doubleClickEmptyArea();
+            else if (click == QLatin1String("toggle"))
+                w.FixtureArea->btZezeDIR1->click();
+            else
+                QTest::mouseClick(panel().ButtonOf(click), Qt::LeftButton);
+        }
+        EXPECT_EQ(shownOrder(), c.order);
+        EXPECT_EQ(panel().SelectedDevicesList(), c.order);
+        for (TdeviceButton* b : panel().Buttons())
+            EXPECT_EQ(b->isChecked(), c.order.contains(b->Caption())) << b->Caption().toStdString();
+        // Every change asks for the functions panel's rebuild.
+        EXPECT_TRUE(w.tmrProcess->isActive());
+        EXPECT_FALSE(w.WCanProcess);
+    }
+    // The functions panel's view: panel order, not selection order.
+    panel().UnselectAll(false);
+    for (const char* n : {"C", "A"})
+        QTest::mouseClick(button(n), Qt::LeftButton);
+    EXPECT_EQ(panel().SelectedDevicesCount(), 2);
+    EXPECT_EQ(panel().GetDeviceName(0), QStringLiteral("A"));
+    EXPECT_EQ(panel().GetDeviceName(1), QStringLiteral("C"));
+    // A name differing in case selects the button but finds no fixture.
+    panel().UnselectAll(false);
+    panel().Select(QStringLiteral("b"), false);
+    EXPECT_EQ(panel().SelectedDevicesList(), QStringList{"B"});
+    EXPECT_EQ(w.GetDevice(QStringLiteral("b")), nullptr);
+    EXPECT_EQ(w.GetDevice(QStringLiteral("B")), w.Show->Devices[1].get());
+}
+
+TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtTheEdges)
+{
+    writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\" lockdevices=\"True\"/>");
+    TfrmMain& w = startWith({{"A", 100, 100}, {"B", 200, 100}, {"C", 10, 300}, {"D", 300, 300}});
+    EXPECT_TRUE(panel().FLock);
+    for (const char* n : {"A", "B", "C"})
+        QTest::mouseClick(button(n), Qt::LeftButton);
+    w.Show->Modified = false;
+
+    // Locked: the press is no drag; its release is a click as ever.
+    drag(button("B"), {{-40, -20}});
+    EXPECT_EQ(button("B")->pos(), QPoint(200, 100));
+    EXPECT_EQ(shownOrder(), (QStringList{"A", "C"}));
+    QTest::mouseClick(button("B"), Qt::LeftButton);
+    EXPECT_FALSE(w.Show->Modified);
+
+    panel().SetLock(false);
+    drag(button("A"), {{-15, -5}, {-25, -15}});
+    EXPECT_EQ(button("A")->pos(), QPoint(60, 80));
+    EXPECT_EQ(button("B")->pos(), QPoint(160, 80));
+    // C stopped at the left edge; the unselected D stayed.
+    EXPECT_EQ(button("C")->pos(), QPoint(0, 280));
+    EXPECT_EQ(button("D")->pos(), QPoint(300, 300));
+    // Dropped where they are, not on the grid; the fixtures hold the places.
+    for (const char* n : {"A", "B", "C", "D"}) {
+        TdeviceButton* b = button(n);
+        EXPECT_EQ(QPoint(b->Device->X, b->Device->Y), b->pos()) << n;
+    }
+    // Dropping is no click: the selection stays as it was.
+    EXPECT_EQ(shownOrder(), (QStringList{"A", "C", "B"}));
+    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Dragging an unselected button takes the selected ones along.
+    drag(button("D"), {{10, 10}});
+    EXPECT_EQ(button("D")->pos(), QPoint(310, 310));
+    EXPECT_EQ(button("A")->pos(), QPoint(70, 90));
+    EXPECT_FALSE(button("D")->isChecked());
+
+    // While a show is read or written the buttons take no mouse.
+    w.Show->OnBusyChanged(true);
+    EXPECT_FALSE(panel().isEnabled());
+    w.Show->OnBusyChanged(false);
+    EXPECT_TRUE(panel().isEnabled());
+
+    // A right press records the fixture for the menu's locate command.
+    sendMouse(button("D"), QEvent::MouseButtonPress, button("D")->mapToGlobal(QPoint(5, 5)), Qt::RightButton);
+    sendMouse(button("D"), QEvent::MouseButtonRelease, button("D")->mapToGlobal(QPoint(5, 5)), Qt::RightButton);
+    EXPECT_EQ(panel().FLastPopupDevice, button("D")->Device);
+    QApplication::processEvents();
+    w.FixtureArea->popup->hide();
+    QTest::mouseClick(button("A"), Qt::LeftButton);
+    EXPECT_EQ(panel().FLastPopupDevice, nullptr);
+}
+
+TEST_F(FixtureAreaTest, ArrangeSnapsToTheGridAndTheSavedShowHoldsThePlaces)
+{
+    TfrmMain& w = startWith({{"First", 30, 70}, {"Second", 20, 60}, {"Hidden", 33, 33, 1, 0, 0, 0, 0, true}});
+    w.Show->Modified = false;
+    w.FixtureArea->mnuArrangeDevices->trigger();
+    EXPECT_EQ(button("First")->pos(), QPoint(0, 50));
+    EXPECT_EQ(button("Second")->pos(), QPoint(50, 50));
+    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_GE(panel().HorzRange, 99);
+
+    pugi::xml_document doc;
+    const QByteArray bytes = readFile(saveShow());
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+    ASSERT_EQ(doc.child("tamorin").child("devices").select_nodes("device").size(), 3u);
+    auto device = [&](int i) {
+        pugi::xml_node n = doc.child("tamorin").child("devices").first_child();
+        for (int k = 0; k < i; ++k)
+            n = n.next_sibling();
+        return QPoint(n.attribute("x").as_int(), n.attribute("y").as_int());
+    };
+    EXPECT_EQ(device(0), QPoint(0, 50));
+    EXPECT_EQ(device(1), QPoint(50, 50));
+    EXPECT_EQ(device(2), QPoint(33, 33));
+}
+
+TEST_F(FixtureAreaTest, ScrollRangesGrowWithTheButtonsAndNeverShrink)
+{
+    TfrmMain& w = startWith({{"Far", 500, 400}, {"R&D", 0, 0}});
+    // An "&" in a name is shown, not taken for a shortcut; the name stays the key.
+    EXPECT_EQ(button("R&D")->text(), QStringLiteral("R&&D"));
+    QTest::mouseClick(button("R&D"), Qt::LeftButton);
+    EXPECT_EQ(shownOrder(), QStringList{"R&D"});
+    // A button is 49 by 49 at the fixture's place, with its icon over the name.
+    EXPECT_EQ(button("Far")->geometry(), QRect(500, 400, 49, 49));
+    EXPECT_EQ(button("Far")->text(), QStringLiteral("Far"));
+    EXPECT_FALSE(button("Far")->icon().isNull());
+    EXPECT_EQ(panel().HorzRange, 549 + 549 * 3 / 10);
+    EXPECT_EQ(panel().VertRange, 449 + 449 * 3 / 10);
+    EXPECT_GE(panel().Page()->width(), panel().HorzRange);
+    w.Show->Devices.clear();
+    w.RefreshDeviceList();
+    EXPECT_TRUE(panel().Buttons().empty());
+    EXPECT_EQ(panel().HorzRange, 549 + 549 * 3 / 10);
+}
+
+TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
+{
+    TfrmMain& w = startWith({{"A", 0, 0}, {"B", 60, 0}, {"C", 120, 0}, {"Odd name", 180, 0}});
+    auto addGroup = [&](const QString& typed) {
+        reporter->QueueInput(typed);
+        w.FixtureArea->btZezeDIR2->click();
+    };
+    QListWidget* names = w.FixtureArea->lstGroups;
+    QListWidget* devices = w.FixtureArea->lstGroupsDevices;
+
+    for (const char* n : {"C", "Odd name", "A"})
+        QTest::mouseClick(button(n), Qt::LeftButton);
+    w.Show->Modified = false;
+    addGroup(QStringLiteral("G1"));
+    ASSERT_EQ(reporter->Questions(TRecordedQuestion::Input).size(), 1);
+    EXPECT_EQ(reporter->Questions(TRecordedQuestion::Input)[0].Text, LGroupName);
+    EXPECT_EQ(reporter->Questions(TRecordedQuestion::Input)[0].Caption, w.windowTitle());
+    EXPECT_EQ(groups(names), QStringList{"G1"});
+    EXPECT_EQ(groups(devices), QStringList{"C,\"Odd name\",A"});
+    EXPECT_TRUE(w.Show->Modified);
+
+    // Taken names are refused, compared as they would be stored.
+    struct Refused {
+        const char* typed;
+    } refused[] = {{"g1"}, {"G/1"}};
+    addGroup(QStringLiteral("G_1"));
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        reporter->Clear();
+        addGroup(QString::fromLatin1(r.typed));
+        EXPECT_EQ(reporter->Errors(), QStringList{LSetupListExistInList});
+        EXPECT_EQ(names->count(), 2);
+        EXPECT_EQ(devices->count(), 2);
+    }
+    // A cancelled question adds nothing.
+    reporter->QueueInputCancel();
+    w.FixtureArea->btZezeDIR2->click();
+    EXPECT_EQ(names->count(), 2);
+
+    // C leaves from the front: the rest follow in panel order. An empty name is a name.
+    QTest::mouseClick(button("C"), Qt::LeftButton);
+    reporter->QueueInput(QString());
+    w.FixtureArea->mnuAddToGroup->trigger();
+    reporter->QueueInput(QStringLiteral("Last"));
+    w.FixtureArea->mnuAddToGroup->trigger();
+    EXPECT_EQ(groups(names), (QStringList{"G1", "G_1", "", "Last"}));
+    EXPECT_EQ(groups(devices).last(), QStringLiteral("A,\"Odd name\""));
+
+    // Removing deletes the same index from both lists.
+    names->setCurrentRow(1);
+    w.FixtureArea->btZezeDIR3->click();
+    names->setCurrentRow(1);
+    w.FixtureArea->mnuRemoveGroup->trigger();
+    EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
+    EXPECT_EQ(devices->count(), 2);
+    EXPECT_EQ(w.Show->GroupNames, (QStringList{"G1", "Last"}));
+
+    // Through a saved show and back.
+    const QString file = saveShow();
+    pugi::xml_document doc;
+    const QByteArray bytes = readFile(file);
+    ASSERT_TRUE(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+    pugi::xml_node section = doc.child("tamorin").child("devicegroups");
+    EXPECT_STREQ(section.first_child().attribute("groupname").value(), "G1");
+    EXPECT_STREQ(section.first_child().attribute("devices").value(), "C,\"Odd name\",A");
+    EXPECT_STREQ(section.last_child().attribute("groupname").value(), "Last");
+    w.Show->Modified = false;
+    w.btNewClick();
+    EXPECT_EQ(names->count(), 0);
+    EXPECT_TRUE(panel().Buttons().empty());
+    ASSERT_EQ(w.Open(file), TOpenResult::Opened);
+    EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
+    EXPECT_EQ(panel().Buttons().size(), 4u);
+    EXPECT_TRUE(shownOrder().isEmpty());
+
+    // A click on a group selects its fixtures in the stored order.
+    w.tmrProcess->stop();
+    QTest::mouseClick(button("B"), Qt::LeftButton);
+    clickGroup(0);
+    EXPECT_EQ(shownOrder(), (QStringList{"C", "Odd name", "A"}));
+    EXPECT_FALSE(button("B")->isChecked());
+    EXPECT_TRUE(w.tmrProcess->isActive());
+    // Names that find no button are skipped.
+    devices->item(1)->setText(QStringLiteral("Gone,B,Nobody"));
+    clickGroup(1);
+    EXPECT_EQ(shownOrder(), QStringList{"B"});
+}
+
+TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
+{
+    TfrmMain& w = startWith({{"Head", 0, 0, 1, 1, 2, 3, 4}, {"Par", 60, 0, 20}});
+    TProcessOutput& out = w.Engine->WProcessOutput;
+    TdeviceButton* head = button("Head");
+    auto redIn = [](TdeviceButton* b, QRect area) {
+        const QImage img = b->grab().toImage();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                    return true;
+            }
+        return false;
+    };
+    const QRect pArea(2, 2, 12, 16);
+    const QRect tArea(40, 2, 9, 16);
+    EXPECT_FALSE(redIn(head, pArea));
+
+    QTest::mouseClick(head, Qt::LeftButton);
+    QTest::mouseClick(button("Par"), Qt::LeftButton);
+    out.ValuesManual[1] = 10;
+    out.ValuesManual[2] = 3;
+    out.ValuesManual[3] = 20;
+    w.FixtureArea->btZezeDIR4->click();
+    EXPECT_EQ(out.ChannelInvert[1], 1);
+    EXPECT_EQ(out.ChannelInvert[2], 1);
+    EXPECT_EQ(out.ChannelInvert[3], 0);
+    EXPECT_EQ(out.ChannelInvert[20], 0);
+    EXPECT_TRUE(w.FixtureArea->mnuInvPan->isChecked());
+    w.tmrTimeBaseTimer();
+    EXPECT_EQ(ChannelOut[1], 245);
+    EXPECT_EQ(ChannelOut[2], 252);
+    EXPECT_EQ(ChannelOut[3], 20);
+    EXPECT_TRUE(head->FPanInv);
+    EXPECT_TRUE(redIn(head, pArea));
+    EXPECT_FALSE(redIn(head, tArea));
+
+    // Tilt from the menu item; the menu shows what the selection has.
+    w.FixtureArea->mnuInvTilt->trigger();
+    EXPECT_EQ(out.ChannelInvert[3], 1);
+    EXPECT_EQ(out.ChannelInvert[4], 1);
+    EXPECT_TRUE(redIn(head, tArea));
+    w.FixtureArea->popupPopup();
+    EXPECT_TRUE(w.FixtureArea->mnuInvPan->isChecked());
+    EXPECT_TRUE(w.FixtureArea->mnuInvTilt->isChecked());
+    EXPECT_TRUE(w.FixtureArea->mnuAddToGroup->isEnabled());
+
+    // Pressed again: back to normal.
+    w.FixtureArea->btZezeDIR4->click();
+    EXPECT_EQ(out.ChannelInvert[1], 0);
+    w.tmrTimeBaseTimer();
+    EXPECT_EQ(ChannelOut[1], 10);
+    EXPECT_FALSE(redIn(head, pArea));
+
+    // Nothing selected: the menu items are off.
+    clickEmptyArea();
+    w.FixtureArea->popupPopup();
+    EXPECT_FALSE(w.FixtureArea->mnuInvPan->isEnabled());
+    EXPECT_FALSE(w.FixtureArea->mnuInvTilt->isChecked());
+}
+
+TEST_F(FixtureAreaTest, RoleChannelsOutsideTheChannelSpaceAreSkipped)
+{
+    // Pan past 4096 and a role channel 0 at start 1, as a file could hold them.
+    TfrmMain& w = startWith({{"Edge", 0, 0, 4095, 5, 9, 1, 2}, {"Zero", 60, 0, 1, 0, 0, 0, 0}});
+    TDevice* zero = w.GetDevice(QStringLiteral("Zero"));
+    zero->PanAvailable = zero->TiltAvailable = true;
+    w.RefreshDeviceList();
+    TProcessOutput& out = w.Engine->WProcessOutput;
+    out.ValuesManual[4095] = 50;
+    out.ValuesManual[4096] = 60;
+    int moves = 0;
+    w.FixtureArea->MovePad = [&](std::uint16_t, std::uint16_t) { ++moves; };
+    for (const char* n : {"Edge", "Zero"})
+        QTest::mouseClick(button(n), Qt::LeftButton);
+    w.FixtureArea->btZezeDIR4->click();
+    w.FixtureArea->btZezeDIR5->click();
+    w.FixtureArea->popupPopup();
+    EXPECT_EQ(out.ChannelInvert[4095], 1); // Edge's tilt
+    EXPECT_EQ(out.ChannelInvert[4096], 1); // Edge's fine tilt
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(shownOrder(), (QStringList{"Edge", "Zero"}));
+}
+
+TEST_F(FixtureAreaTest, AThreeDOnlyFixtureIsNeverCountedOrListed)
+{
+    TfrmMain& w = startWith({{"A", 0, 0}, {"Ghost", 60, 0, 1, 0, 0, 0, 0, true}, {"B", 120, 0}});
+    EXPECT_TRUE(button("Ghost")->isHidden());
+    w.FixtureArea->btZezeDIR1->click();
+    EXPECT_EQ(shownOrder(), (QStringList{"A", "B"}));
+    EXPECT_EQ(panel().SelectedDevicesCount(), 2);
+    EXPECT_EQ(panel().GetDeviceName(1), QStringLiteral("B"));
+    // Named by a group, it stays unselected.
+    w.Show->GroupNames = {QStringLiteral("G")};
+    w.Show->GroupDevices = {QStringLiteral("Ghost,B")};
+    w.FixtureArea->RefreshGroups();
+    clickGroup(0);
+    EXPECT_EQ(shownOrder(), QStringList{"B"});
+    EXPECT_FALSE(button("Ghost")->isChecked());
+    EXPECT_EQ(panel().GetDeviceName(0), QStringLiteral("B"));
+}
+
+TEST_F(FixtureAreaTest, ThePadFollowsOnlyAClickedFixtureButton)
+{
+    TfrmMain& w = startWith({{"Head", 0, 0, 11, 1, 2, 3, 4}, {"Scan", 60, 0, 21, 1, 0, 2, 0}});
+    TProcessOutput& out = w.Engine->WProcessOutput;
+    QList<TPadPosition> moves;
+    w.FixtureArea->MovePad = [&](std::uint16_t P, std::uint16_t T) { moves.append({P, T}); };
+    out.ValuesManual[11] = 128;
+    out.ValuesManual[12] = 1;
+    out.ValuesManual[13] = 64;
+    out.ValuesManual[21] = 200;
+    out.ValuesManual[22] = 100;
+    QTest::mouseClick(button("Head"), Qt::LeftButton);
+    QTest::mouseClick(button("Scan"), Qt::LeftButton);
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves[0], (TPadPosition{32769, 16384}));
+    EXPECT_EQ(moves[1], (TPadPosition{51200, 25600}));
+    // Program values, or a sender that is no button, leave the pad.
+    out.ChannelSwitch[21] = 1;
+    QTest::mouseClick(button("Scan"), Qt::LeftButton);
+    QTest::mouseClick(button("Scan"), Qt::LeftButton);
+    w.FixtureArea->btZezeDIR1->click();
+    EXPECT_EQ(moves.size(), 2);
+}
+
+TEST_F(FixtureAreaTest, TheStripSwitchesToLedModeAndBack)
+{
+    TfrmMain& w = startWith(kABC);
+    QList<int> zooms;
+    int pastes = 0;
+    w.FixtureArea->LedZoom = [&](int step) { zooms.append(step); };
+    w.FixtureArea->LedPaste = [&] { ++pastes; };
+    w.tmrProcess->stop();
+    w.FixtureArea->btEditMode->click();
+    EXPECT_EQ(w.FixtureArea->EditMode, 1);
+    EXPECT_TRUE(w.tmrProcess->isActive());
+    QStringList captions;
+    for (TSpeedButton* b : {w.FixtureArea->btZezeDIR1, w.FixtureArea->btZezeDIR2, w.FixtureArea->btZezeDIR3,
+                            w.FixtureArea->btZezeDIR4, w.FixtureArea->btZezeDIR5, w.FixtureArea->btEditMode})
+        captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"LImg", "TExt", "PAste", "Z+", "Z-", "FIX"}));
+    EXPECT_TRUE(w.FixtureArea->pnlDeviceList->isHidden());
+    EXPECT_FALSE(w.FixtureArea->pnlLedFrames->isHidden());
+    EXPECT_TRUE(w.PadPanel->isHidden());
+    w.FixtureArea->btZezeDIR4->click();
+    w.FixtureArea->btZezeDIR5->click();
+    w.FixtureArea->btZezeDIR3->click();
+    EXPECT_EQ(zooms, (QList<int>{1, -1}));
+    EXPECT_EQ(pastes, 1);
+    EXPECT_EQ(w.Engine->WProcessOutput.ChannelInvert[1], 0);
+
+    w.FixtureArea->btEditMode->click();
+    EXPECT_EQ(w.FixtureArea->btEditMode->text(), QStringLiteral("LEDs"));
+    EXPECT_EQ(w.FixtureArea->btZezeDIR4->text(), QStringLiteral("PAN"));
+    EXPECT_FALSE(w.FixtureArea->pnlDeviceList->isHidden());
+    EXPECT_FALSE(w.PadPanel->isHidden());
+}
+
+} // namespace

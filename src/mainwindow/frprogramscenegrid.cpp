@@ -206,6 +206,11 @@ void TProgramSceneGrid::keyPressEvent(QKeyEvent* event)
         emit PlayCountKey(-1);
         return;
     default:
+        // Letters are the window's keys (scene, program, state keys), not a search in the grid.
+        if (!event->text().isEmpty() && event->text().front().isPrint()) {
+            event->ignore();
+            return;
+        }
         QTableView::keyPressEvent(event);
     }
 }

@@ -256,6 +256,11 @@ TEST_F(ProgramsPanelTest, PlayCountKeysStayWithin0And999AndMarkTheShow)
     EXPECT_EQ(p->PlayCount, 0);
     QTest::keyClick(grid(), Qt::Key_Equal);
     EXPECT_EQ(p->PlayCount, 1);
+    // Letters are left to the window (its keyboard map), not searched in the grid.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
+    QApplication::sendEvent(grid(), &letter);
+    EXPECT_FALSE(letter.isAccepted());
+    EXPECT_EQ(grid()->CurrentCol(), 3);
 }
 
 TEST_F(ProgramsPanelTest, TheHintFollowsTheColumnUnderTheMouseWhileHintsAreOn)

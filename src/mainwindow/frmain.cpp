@@ -150,6 +150,12 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     SignalPanel->SetRecordHost(this);
     SignalPanel->OnRefreshPlayButton = [this] { RefreshPlayButton(); };
     SignalPanel->OnRefreshScenesList = [this] { RefreshScenesList(); };
+    ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
+    ProgramsPanel->OnRefreshPlayButton = [this] {
+        PadPanel->btPadExecuteTrajectory->setChecked(Pad.Trajectory);
+        PadPanel->btPlayPad->setChecked(Pad.TimerEnabled);
+    };
+    ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
     SetOutputMonitor(this);
     WStatePage = 0;
     WStatePageNew = 0;
@@ -179,6 +185,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     tmrRefreshData->start();
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
+    ProgramsPanel->fadeTimeFactorChange();
     ProgramsPanel->fadeSceneTime->setValue(100);
     // Shown, then the hint warning over the shown window, then usable.
     show();
@@ -327,6 +334,7 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
+    FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
 }
 
 void TfrmMain::readOptions()
@@ -421,11 +429,14 @@ void TfrmMain::mnuShowHintsClick()
 
 void TfrmMain::mnuGeneralOptionsClick()
 {
+    const bool sceneNames = Show->ShowSceneNames;
     {
         TfrmConfig config(this);
         config.Config(*this);
     }
     RefreshCaption();
+    if (Show->ShowSceneNames != sceneNames)
+        RefreshScenesList();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -539,6 +550,8 @@ void TfrmMain::afterShowChanged()
     RedrawUniverses();
     RefreshTables();
     RefreshFixResetMenu();
+    RefreshPlayButton();
+    RefreshProgramList();
 }
 
 void TfrmMain::btNewClick()
@@ -730,36 +743,6 @@ void TfrmMain::mnuLocateDeviceInOutWindowClick()
     OutputPanel->LocateChannel(Device->StartChannel);
 }
 
-TTamorinProgram* TfrmMain::AddProgram(const QString& progName)
-{
-    Show->Programs.SetActive(false);
-    Show->Programs.Reset();
-    TTamorinProgram* program = nullptr;
-    const QString name = Clear(ShortText(progName));
-    if (progName.isEmpty())
-        PErr(LErrProgramNameEmpty);
-    else if (Show->Programs.ProgramNameInUse(name))
-        PErr(LErrProgramAlreadyExists);
-    else {
-        program = Show->Programs.Add(name);
-        Show->Programs.ProgramSequence.append(name);
-        program->Filter.SetAllChannels(true);
-        Show->Modified = true;
-    }
-    RefreshPlayButton();
-    return program;
-}
-
-void TfrmMain::RefreshScenesList()
-{
-    // The scene grid shows the programs' scenes once it is built.
-}
-
-void TfrmMain::RefreshPlayButton()
-{
-    // The play buttons show the programs' play state once they are built.
-}
-
 bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.ProgramNameInUse(Name); }
 
 TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
@@ -771,6 +754,17 @@ TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
     }
     return program;
 }
+
+// ---------------------------------------------------------------------------
+// Programs
+
+TTamorinProgram* TfrmMain::AddProgram(const QString& ProgName) { return ProgramsPanel->AddProgram(ProgName); }
+
+void TfrmMain::RefreshProgramList() { ProgramsPanel->RefreshProgramList(); }
+
+void TfrmMain::RefreshScenesList() { ProgramsPanel->RefreshScenesList(); }
+
+void TfrmMain::RefreshPlayButton() { ProgramsPanel->RefreshPlayButton(); }
 
 // ---------------------------------------------------------------------------
 // Timers

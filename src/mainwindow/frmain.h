@@ -166,6 +166,11 @@ public:
     // rebuild of the buttons from the show's fixtures.
     TDevice* GetDevice(const QString& Name) const;
     void RefreshDeviceList();
+    // The programs panel's doors that other areas and dialogs call on the window.
+    TTamorinProgram* AddProgram(const QString& ProgName);
+    void RefreshProgramList();
+    void RefreshScenesList();
+    void RefreshPlayButton();
 
     // --- the signal panel and the output monitor --------------------------------
     // The monitor's channel names and fixture ranges, and the main processor's
@@ -180,12 +185,6 @@ public:
     // Shows the output page scrolled to the first channel of the fixture whose
     // popup menu was opened.
     void mnuLocateDeviceInOutWindowClick();
-    // Creates a program of that name at the end of the sequence; none, after the
-    // error message, when the name is empty or taken.
-    TTamorinProgram* AddProgram(const QString& progName);
-    // The scene grid and the play buttons follow the programs.
-    void RefreshScenesList();
-    void RefreshPlayButton();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();

@@ -4,15 +4,34 @@
 // play and scene buttons with the time-factor and scene-time faders, and the
 // program, scene and filter popup menus.
 
+#include "mainwindow/programcommands.h"
+
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QAction;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QSlider;
 class QSplitter;
-class QTableWidget;
+class TEngine;
+class TProgramGrid;
+class TProgramSceneGrid;
 class TSpeedButton;
+
+// What the scene library dialog is opened with.
+struct TSceneLibraryCall {
+    TPrograms* Programs = nullptr;
+    TTamorinProgram* SceneLibrary = nullptr;
+    TProcessOutput* ProcessOutput = nullptr;
+    QList<TTamorinProgram*> SelectedPrograms;
+    QList<TTamorinScene*> SelectedScenes;
+    std::int32_t NewSceneTime = 0;
+    std::int32_t NewScenePosition = 0;
+};
 
 class TProgramsPanel : public QWidget {
     Q_OBJECT
@@ -33,7 +52,7 @@ public:
     TSpeedButton* btFilterGreaterThan0;
     TSpeedButton* btFilterClear;
     TSpeedButton* btFilterEdit;
-    QTableWidget* programscene;
+    TProgramSceneGrid* programscene;
     QWidget* pnlProgramControl;
     TSpeedButton* btPlay;
     TSpeedButton* btPlayContinuous;
@@ -46,16 +65,14 @@ public:
     TSpeedButton* btSceneLib;
     TSpeedButton* btFadeTimeFactor;
     QSlider* fadeTimeFactor;
+    QLabel* lbTimeFactor;
     TSpeedButton* btFadeSceneTime;
     QSlider* fadeSceneTime;
+    QLabel* lbSceneTime;
 
-    // The program list's popup.
+    // The grid's program-name popup.
     QMenu* popupprogram;
     QAction* mnuAddProgram;
-    QAction* mnuRenameProgram;
-    QAction* mnuDeleteProgram;
-    QAction* mnuCopyProgram;
-    QAction* mnuPasteProgram;
     QAction* mnuProgramsSequence;
     QAction* mnuProgramFilterAll;
     QAction* mnuProgramFilterGreaterThan0;
@@ -82,6 +99,13 @@ public:
     QAction* mnuSceneFilterGreaterThan0;
     QAction* mnuSceneFilterClear;
     QAction* mnuSceneFilterEdit;
+    // The program list's popup.
+    QMenu* popuplistprogram;
+    QAction* mnuRenameProgram;
+    QAction* mnuDeleteProgram;
+    QAction* mnuCopyProgram;
+    QAction* mnuPasteProgram;
+    QAction* mnuAddProgramToScene;
     // The filter popup.
     QMenu* popupFilter;
     QAction* mnuFilterAll;
@@ -94,4 +118,88 @@ public:
     void SetListWidth(int ListWidth, int Width);
 
     void RefreshTexts();
+
+    // The show, the engine (its main output processor, its scene-change report) and
+    // the scene library the panel works on; none of them owned. Refreshes the views.
+    void Bind(TShow* Show, TEngine* Engine, TTamorinProgram* SceneLibrary);
+
+    // Doors to the editors and to the rest of the window, wired by the main window;
+    // each does nothing while unset.
+    std::function<void(TTamorinProgram&)> OnEditFilter;      // the program filter editor
+    std::function<void(TPrograms&)> OnEditSequence;          // the programs sequence editor
+    std::function<void(const TSceneLibraryCall&)> OnSceneLibrary;
+    std::function<void()> OnRefreshPlayButton;               // the pad's play buttons follow
+    std::function<bool()> HintsOn;                           // hints on application-wide
+
+    // --- views ------------------------------------------------------------------
+    void RefreshProgramList();
+    void RefreshGridColWidth();
+    void RefreshScenesList();
+    void RefreshProgramFilters();
+    void RefreshProgramFilterDescription(const TTamorinProgram& Program);
+    void SelectProgram(const QString& Name);
+    QList<TTamorinProgram*> SelectedPrograms() const;
+    QList<TTamorinScene*> SelectedScenes() const;
+    int CountSelectedScenes() const;
+    void LoadScene(const TTamorinScene* Scene);
+    void RefreshPlayButton();
+    // The program of the grid's current row; none when the row names no program.
+    TTamorinProgram* CurrentProgram() const;
+    // The program selected in the list box; none when nothing is selected.
+    TTamorinProgram* ListProgram() const;
+    TProgramGrid* Grid() const;
+    TProgramCommands* Commands() const { return commands_.get(); }
+
+    // --- commands -----------------------------------------------------------------
+    TTamorinProgram* AddProgram(const QString& ProgName);
+    void btProgramAddClick();
+    void btProgramRenameClick();
+    void btProgramRemoveClick();
+    void btProgramSequenceClick();
+    void btAddProgramToSceneClick();
+    void btRemoveProgramFromSceneClick();
+    void mnuCopyProgramClick();
+    void mnuPasteProgramClick();
+    void popuplistprogramPopup();
+    void btSceneAddClick();
+    void btSceneSetClick();
+    void btSceneRemoveClick();
+    void btSceneTransitionClick();
+    void mnuSceneAddTransitionClick();
+    void btMoveLeftClick();
+    void btMoveRightClick();
+    void btSceneStartClick();
+    void btSceneLoopClick();
+    void btSceneStopClick();
+    void mnuSceneNameClick();
+    void mnuShowSceneNamesClick();
+    void popupscenePopup();
+    void mnuFilterAllClick();
+    void mnuFilterGreaterThan0Click();
+    void mnuFilterEditClick();
+    void mnuFilterClearClick();
+    void EditProgramFilter(TTamorinProgram& Program);
+    void ChangeProgramFilter(const TTamorinProgram& Program);
+    void btPlayClick();
+    void btPlayContinuousClick();
+    void btSceneLibClick();
+    void fadeTimeFactorChange();
+    void fadeSceneTimeChange();
+    // The grid's mouse and keys.
+    void programsceneMouseDown(int Row, int Col, Qt::MouseButton Button, const QPoint& GlobalPos);
+    void programsceneMouseMove(int Col);
+    void programsceneKeyDown(int Delta);
+
+private:
+    void connectCommands();
+    void stopPrograms();
+    void moveScene(bool Right);
+    void markScenes(TSceneMark Mark);
+    void filterCommand(const std::function<void(TTamorinProgram&)>& Change);
+
+    TShow* show_ = nullptr;
+    TEngine* engine_ = nullptr;
+    TTamorinProgram* library_ = nullptr;
+    std::unique_ptr<TProgramCommands> commands_;
+    int lastHintColumn_ = -1;
 };

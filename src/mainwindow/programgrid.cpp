@@ -1,0 +1,305 @@
+#include "mainwindow/programgrid.h"
+
+#include "common/dmxutils.h"
+#include "show/classprogramscene.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+QStringList ProgramListNames(const TPrograms& Programs)
+{
+    QStringList names;
+    for (const auto& p : Programs.Programs)
+        if (!Programs.ProgramSequence.contains(p->ProgramName, Qt::CaseSensitive))
+            names.append(p->ProgramName);
+    // ASCII case folding only, so the order does not follow the locale.
+    auto fold = [](const QString& s) {
+        QString f = s;
+        for (QChar& c : f)
+            if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return f;
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const QString fa = fold(a);
+        const QString fb = fold(b);
+        return fa != fb ? fa < fb : a < b;
+    });
+    return names;
+}
+
+TProgramGrid::TProgramGrid(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TProgramGrid::SetPrograms(TPrograms* Programs)
+{
+    programs_ = Programs;
+    Rebuild();
+}
+
+void TProgramGrid::Rebuild()
+{
+    beginResetModel();
+    rows_ = programs_ ? programs_->ProgramSequence : QStringList();
+    cols_ = (programs_ ? programs_->GetMaxSceneCount() : 0) + GRID_FIXED_COLS + 2;
+    endResetModel();
+}
+
+void TProgramGrid::RefreshScenes()
+{
+    const int cols = (programs_ ? programs_->GetMaxSceneCount() : 0) + GRID_FIXED_COLS + 2;
+    if (cols > cols_) {
+        beginInsertColumns(QModelIndex(), cols_, cols - 1);
+        cols_ = cols;
+        endInsertColumns();
+    } else if (cols < cols_) {
+        beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+        cols_ = cols;
+        endRemoveColumns();
+    }
+    Repaint();
+}
+
+void TProgramGrid::Repaint()
+{
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, cols_ - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+}
+
+int TProgramGrid::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TProgramGrid::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant TProgramGrid::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole && index.column() < GRID_FIXED_COLS)
+        return CellText(index.row(), index.column());
+    if (role == Qt::SizeHintRole)
+        return QSize(ColumnWidth(index.column()), GRID_ROW_HEIGHT);
+    return {};
+}
+
+QVariant TProgramGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // The fixed columns have no header text; scene columns count from 0.
+    if (orientation == Qt::Horizontal && section >= GRID_FIXED_COLS)
+        return QString::number(section - GRID_FIXED_COLS);
+    return QString();
+}
+
+Qt::ItemFlags TProgramGrid::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Fixed cells never become current or selected.
+    if (index.column() < GRID_FIXED_COLS)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QString TProgramGrid::EntryName(int Row) const
+{
+    return Row >= 0 && Row < rows_.size() ? rows_[Row] : QString();
+}
+
+TTamorinProgram* TProgramGrid::ProgramAt(int Row) const
+{
+    if (!programs_ || Row < 0 || Row >= rows_.size())
+        return nullptr;
+    return programs_->GetProgram(rows_[Row]);
+}
+
+TTamorinScene* TProgramGrid::SceneAt(int Row, int Col) const
+{
+    if (Col < GRID_FIXED_COLS || Col >= cols_)
+        return nullptr;
+    const TTamorinProgram* p = ProgramAt(Row);
+    return p ? p->GetScene(Col - GRID_FIXED_COLS) : nullptr;
+}
+
+QString TProgramGrid::CellText(int Row, int Col) const
+{
+    if (Col == 0)
+        return EntryName(Row);
+    const TTamorinProgram* p = ProgramAt(Row);
+    if (!p)
+        return {};
+    if (Col == 1)
+        return p->Filter.Description;
+    if (Col == 2)
+        return QString::number(p->PlayCount);
+    return {};
+}
+
+int TProgramGrid::ColumnWidth(int Col) const
+{
+    switch (Col) {
+    case 0:
+        return 160;
+    case 1:
+        return 140;
+    case 2:
+        return 25;
+    default:
+        return showSceneNames_ ? GRID_SCENE_WIDTH_NAMES : GRID_SCENE_WIDTH;
+    }
+}
+
+QList<TTamorinProgram*> TProgramGrid::SelectedPrograms(const TGridRect& Rect) const
+{
+    QList<TTamorinProgram*> result;
+    if (Rect.IsEmpty())
+        return result;
+    for (int r = Rect.Top; r <= Rect.Bottom; ++r)
+        if (TTamorinProgram* p = ProgramAt(r))
+            result.append(p);
+    return result;
+}
+
+QList<TTamorinScene*> TProgramGrid::SelectedScenes(const TGridRect& Rect) const
+{
+    QList<TTamorinScene*> result;
+    if (Rect.IsEmpty())
+        return result;
+    for (int c = std::max(Rect.Left, GRID_FIXED_COLS); c <= Rect.Right; ++c)
+        for (int r = Rect.Top; r <= Rect.Bottom; ++r)
+            if (TTamorinScene* s = SceneAt(r, c))
+                result.append(s);
+    return result;
+}
+
+QString SceneNameText(const TTamorinScene& Scene)
+{
+    if (Scene.LibName.isEmpty())
+        return Scene.SceneName;
+    if (Scene.SceneName.isEmpty())
+        return Scene.LibName;
+    return Scene.LibName + QStringLiteral(" / ") + Scene.SceneName;
+}
+
+QString SceneTimeText(const TTamorinScene& Scene)
+{
+    const std::int64_t ms = static_cast<std::int64_t>(Scene.RealTime) * 20;
+    return FormatTime(static_cast<std::int32_t>(std::min<std::int64_t>(ms, INT32_MAX)));
+}
+
+QString FitText(const QString& Text, const QFont& Font, int MaxWidth)
+{
+    const QFontMetrics fm(Font);
+    if (fm.horizontalAdvance(Text) <= MaxWidth)
+        return Text;
+    // The longest prefix that fits, as dropping the last character one at a time
+    // would find it; a prefix is never wider than a longer one.
+    qsizetype lo = 0;
+    qsizetype hi = Text.size() - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(Text.left(mid)) <= MaxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return Text.left(lo);
+}
+
+namespace {
+
+void drawTextAt(QPainter& P, int X, int Y, const QString& Text)
+{
+    const QFontMetrics fm(P.font());
+    P.drawText(QRect(X, Y, fm.horizontalAdvance(Text) + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, Text);
+}
+
+void drawCentred60(QPainter& P, int L, int Y, const QString& Text)
+{
+    const QFontMetrics fm(P.font());
+    drawTextAt(P, L + (60 - fm.horizontalAdvance(Text)) / 2, Y, Text);
+}
+
+} // namespace
+
+void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool Focused, const QString& FixedText,
+                   const TTamorinScene* Scene, bool ShowSceneNames, const QFont& GridFont, const TGridColors& Colors)
+{
+    P.save();
+    P.setClipRect(R);
+    QFont font = GridFont;
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    QColor fontColor = Colors.Text;
+    QColor brush = Colors.Base;
+    if (Focused) {
+        brush = Colors.Highlight;
+        fontColor = Colors.HighlightText;
+    } else if (Selected) {
+        brush = Colors.ButtonFace;
+        fontColor = Colors.HighlightText;
+    }
+    P.fillRect(R, brush);
+    const int L = R.left();
+    const int T = R.top();
+    if (Fixed) {
+        P.fillRect(R, Colors.Fixed);
+        P.setFont(GridFont);
+        P.setPen(Colors.Text);
+        drawTextAt(P, L + 3, T + 2, FixedText);
+        P.restore();
+        return;
+    }
+    if (!Scene) {
+        P.restore();
+        return;
+    }
+    P.setPen(fontColor);
+    font.setPointSize(9);
+    P.setFont(font);
+    if (ShowSceneNames) {
+        const QString name = FitText(SceneNameText(*Scene), font, 55);
+        drawTextAt(P, L + 62, T + 3, name);
+    }
+    const QString time = SceneTimeText(*Scene);
+    if (Scene->LibName.isEmpty()) {
+        drawCentred60(P, L, T + 3, time);
+    } else {
+        QFont small = font;
+        small.setPointSize(8);
+        P.setFont(small);
+        drawCentred60(P, L, T, QStringLiteral("LIB"));
+        drawCentred60(P, L, T + 7, time);
+    }
+
+    // The marks keep the pen and take their own brush colour.
+    auto polygon = [&](const QColor& c, std::initializer_list<QPoint> pts) {
+        P.setBrush(c);
+        QPolygon poly;
+        for (const QPoint& pt : pts)
+            poly << QPoint(L + pt.x(), T + pt.y());
+        P.drawPolygon(poly);
+    };
+    if (Scene->StartScene)
+        polygon(QColor(0, 255, 0), {{2, 1}, {6, 3}, {2, 6}});
+    if (Scene->LoopScene)
+        polygon(QColor(128, 0, 128), {{2, 6}, {6, 9}, {2, 12}});
+    if (Scene->StopScene) {
+        P.setBrush(QColor(255, 0, 0));
+        P.drawRect(QRect(QPoint(L + 2, T + 12), QPoint(L + 6, T + 16)));
+    }
+    if (Scene->SceneType == stTransition)
+        polygon(QColor(0, 0, 255), {{54, 6}, {56, 1}, {58, 6}});
+    if (Scene->ActiveScene) {
+        P.setBrush(QColor(0, 0, 0));
+        P.drawEllipse(QRect(QPoint(L + 54, T + 11), QPoint(L + 58, T + 15)));
+    }
+    P.restore();
+}

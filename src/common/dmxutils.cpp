@@ -4,8 +4,11 @@
 #include "common/xmlutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,8 +42,13 @@ QString trimBlanksAndControls(const QString& s)
 void listFiles(const QString& dir, const QString& mask, QStringList& out)
 {
     const QDir d(dir);
-    const QFileInfoList entries =
+    QFileInfoList entries =
         d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    // By name, byte by byte as the file system holds it, files and folders alike, so
+    // the same folder lists in the same order on every machine and in every locale.
+    std::sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return QFile::encodeName(a.fileName()) < QFile::encodeName(b.fileName());
+    });
     for (const QFileInfo& fi : entries) {
         const QString path = dir + QLatin1Char('/') + fi.fileName();
         if (fi.isDir()) {

@@ -28,12 +28,14 @@
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
+#include "show/classtamorinpad.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
@@ -133,7 +135,10 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Show->OnBusyChanged = [this](bool busy) { setBusy(busy); };
     progress_ = std::make_unique<TProgressWindow>(this);
     Show->SetProgress(progress_.get());
-    Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
+    Pad = PadPanel->Pad;
+    Show->SetPadSection(Pad);
+    Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
+    PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     SetOutputMonitor(this);
@@ -302,6 +307,10 @@ void TfrmMain::connectPanels()
     connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
     connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
+    PadPanel->RefreshCaption = [this] { RefreshCaption(); };
+    connect(FixtureArea->popup, &QMenu::aboutToShow, this, Guard("popup", [this] {
+                PadPanel->popupPopup(FixtureArea->mnuInvPan, FixtureArea->mnuInvTilt, FixtureArea->mnuAddToGroup);
+            }));
 }
 
 void TfrmMain::readOptions()
@@ -309,8 +318,8 @@ void TfrmMain::readOptions()
     WPTcpUdpServerActive = Settings.Bool("tcpudpserveractive", false);
     WPJoystickSensibility = Settings.Int("joysticksensibility", 0);
     WPShowDMXAsPercent = Settings.Bool("showpercent", false);
-    PadGridSize = Settings.Int("gridsize", 8);
-    PadDrawGrid = Settings.Bool("drawgrid", false);
+    Pad->SetGridSize(Settings.Int("gridsize", 8));
+    Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
     LockSplitters(Settings.Bool("locksplit", false));
@@ -370,7 +379,6 @@ void TfrmMain::PRefreshText()
     ProgramsPanel->RefreshTexts();
     PlaybackDesk->RefreshTexts();
     OpenShowFilter = QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles;
-    OpenPointsFilter = QStringLiteral("Points (*.points)|*.points") + LAllFiles;
 }
 
 void TfrmMain::PConfigLanguage()
@@ -711,6 +719,13 @@ void TfrmMain::ExternalCommand(const QString& pCommand, std::int32_t pValue1, st
     Q_UNUSED(pValueChannel);
 }
 
+void TfrmMain::SetPadPan(std::int32_t I) { PadPanel->SetPadPan(I); }
+void TfrmMain::SetPadFinePan(std::int32_t I) { PadPanel->SetPadFinePan(I); }
+void TfrmMain::SetPadTilt(std::int32_t I) { PadPanel->SetPadTilt(I); }
+void TfrmMain::SetPadFineTilt(std::int32_t I) { PadPanel->SetPadFineTilt(I); }
+void TfrmMain::ChangePoints(std::int32_t I) { PadPanel->ChangePoints(I); }
+void TfrmMain::SetTrajectory(bool B) { PadPanel->SetTrajectory(B); }
+
 bool TfrmMain::HasRecordDMXProgram() { return RecordDMXProgram != nullptr; }
 
 int TfrmMain::AppendRecordedScene(const TDMXArray& Values, std::int32_t SceneTime)
@@ -800,8 +815,8 @@ void TfrmMain::writeSettings()
     Settings.SetBool("tcpudpserveractive", WPTcpUdpServerActive);
     Settings.SetInt("joysticksensibility", WPJoystickSensibility);
     Settings.SetBool("showpercent", WPShowDMXAsPercent);
-    Settings.SetInt("gridsize", PadGridSize);
-    Settings.SetBool("drawgrid", PadDrawGrid);
+    Settings.SetInt("gridsize", Pad->GridSize());
+    Settings.SetBool("drawgrid", Pad->DrawGrid());
     Settings.SetBool("stagepanel", !StateRow->pnlStages->isHidden());
     Settings.SetBool("lockdevices", DeviceListLocked);
     Settings.SetBool("locksplit", SplittersLocked);

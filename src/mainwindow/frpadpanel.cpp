@@ -404,10 +404,15 @@ void TPadPanel::popupPopup(QAction* InvPan, QAction* InvTilt, QAction* AddToGrou
     for (QAction* a : {InvPan, InvTilt, AddToGroup})
         if (a)
             a->setEnabled(s.Enabled);
-    if (InvPan)
+    // The items show a tick, whoever made them.
+    if (InvPan) {
+        InvPan->setCheckable(true);
         InvPan->setChecked(s.InvPan);
-    if (InvTilt)
+    }
+    if (InvTilt) {
+        InvTilt->setCheckable(true);
         InvTilt->setChecked(s.InvTilt);
+    }
 }
 
 // --- the dispatcher's pad codes ------------------------------------------------

@@ -512,6 +512,7 @@ void TfrmMain::afterShowChanged()
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
     QuickMacroRow->ClearMacros();
+    PadPanel->RefreshPlayButton();
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;

@@ -194,7 +194,8 @@ bool TPadPanel::eventFilter(QObject* watched, QEvent* event)
 
 void TPadPanel::PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY)
 {
-    if (!output_ || !show_) {
+    // While a show is opened or saved its fixture list is not to be read.
+    if (!output_ || !show_ || show_->Busy()) {
         Follow.AddPoint(X, Y, FineX, FineY);
         return;
     }

@@ -190,6 +190,36 @@ TEST_F(PadPanel, ThePlayStepsThePadOnItsTimer)
     EXPECT_TRUE(panel->btPadExecuteTrajectory->isChecked());
 }
 
+TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
+{
+    head(QStringLiteral("A"), 1);
+    w->Pad->Add();
+    points({{0x2000, 0x3000}, {0x4000, 0x5000}, {0x6000, 0x7000}});
+    TState state;
+    state.SelectedDevices = {QStringLiteral("A")};
+    state.PadProgram = 1;
+    state.PadPlayEnabled = true;
+    state.PadTrajectory = false;
+    state.PadPlayInterval = 2;
+    TPlayback& playback = *w->Engine->WPlayback[0];
+    playback.SetState(&state);
+    playback.SetDimmer(100);
+    w->btPlaybackClick();
+    auto& pad = dynamic_cast<TTamorinPad&>(*playback.PlaybackPad);
+    EXPECT_TRUE(pad.TimerEnabled());
+    EXPECT_EQ(pad.TimerInterval(), 2);
+    std::vector<int> pans;
+    for (int step = 0; step < 4; ++step) {
+        pad.OnTimer();
+        pans.push_back(out(1));
+    }
+    EXPECT_EQ(pans, (std::vector<int>{0x20, 0x40, 0x60, 0x20}));
+    EXPECT_EQ(out(3), 0x30);
+    EXPECT_EQ(w->Pad->PP, 32767) << "the main pad stays where it was";
+    w->btZezeDIRClick();
+    playback.Clear();
+}
+
 TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
 {
     QTest::mouseClick(panel->btAddPad, Qt::LeftButton);

@@ -101,6 +101,22 @@ TEST_F(Pad, PanTiltAndFineCommandsReplaceOneByte)
     EXPECT_EQ(pad.PT, 258);
 }
 
+TEST_F(Pad, NewPositionTakesUnitsOrPixels)
+{
+    pad.NewPosition(100, 200, false, false);
+    EXPECT_EQ(pad.PP, 32767) << "nothing without a listener";
+    listen();
+    // A clicked fixture's pan 128 and fine pan 7: the cursor goes there, nothing fires.
+    pad.NewPosition(128 * 256 + 7, 3 * 256, false, false);
+    EXPECT_EQ(pad.PP, 32775);
+    EXPECT_EQ(pad.PT, 768);
+    EXPECT_TRUE(events.empty());
+    pad.NewPosition(-20, 40, true, true, 100, 80);
+    EXPECT_EQ(pad.PP, 0);
+    EXPECT_EQ(pad.PT, 32767);
+    EXPECT_EQ(events, (std::vector<TEvent>{{0, 127, 0, 255}}));
+}
+
 TEST_F(Pad, ChangePointsPicksAProgramInProportion)
 {
     for (int i = 0; i < 3; ++i)

@@ -77,14 +77,21 @@ TPadFollow::TGenerated TPadFollow::GenerateProgram(TTamorinPad& Pad, TTamorinPro
     WScene = nullptr;
     WRecording = true;
     WSceneCount = 0;
+    // The window does not repaint during the run: the pad asks for one repaint at the end.
     struct TEnd {
         TPadFollow& f;
+        TTamorinPad& pad;
+        std::function<void()> repaint;
         ~TEnd()
         {
             f.WScene = nullptr;
             f.WRecording = false;
+            pad.OnRepaint = std::move(repaint);
+            if (pad.OnRepaint)
+                pad.OnRepaint();
         }
-    } end{*this};
+    } end{*this, Pad, std::move(Pad.OnRepaint)};
+    Pad.OnRepaint = nullptr;
 
     // Every segment is reached within 65537 steps (a zero-length one at once), so a
     // lap has a bound; past it no lap end will come and nothing is recorded.

@@ -97,7 +97,9 @@ TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<T
     fadePadprecision->setValue(100);
     fadePadInterval->setRange(1, 100);
     fadePadInterval->setValue(10);
-    // The key command line reads the tags as units: 1 is ms, 2 is %.
+    for (TSpeedButton* b : {btFadePadBuffer, btFadePadprecision, btFadePadInterval})
+        b->setProperty("Tag", 1);
+    // The key command line reads the faders' tags as units: 1 is ms, 2 is %.
     fadePadInterval->setProperty("Tag", 1);
     fadePadprecision->setProperty("Tag", 2);
     fadePadBuffer->setProperty("Tag", 2);

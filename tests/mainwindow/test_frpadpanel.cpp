@@ -127,6 +127,9 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
     EXPECT_EQ(panel->btAddPad->text(), QStringLiteral("PAD+"));
     EXPECT_EQ(panel->fadePadInterval->property("Tag").toInt(), 1);
     EXPECT_EQ(panel->fadePadBuffer->property("Tag").toInt(), 2);
+    EXPECT_EQ(panel->fadePadprecision->property("Tag").toInt(), 2);
+    for (TSpeedButton* b : panel->findChildren<TSpeedButton*>())
+        EXPECT_EQ(b->property("Tag").toInt(), 1) << b->objectName().toStdString();
     EXPECT_EQ(w->PadPanel->PadView->objectName(), QStringLiteral("Pad"));
     EXPECT_TRUE(panel->btPadExecuteTrajectory->isChecked());
     EXPECT_NE(dynamic_cast<TTamorinPad*>(w->Engine->WPlayback[0]->PlaybackPad.get()), nullptr)

@@ -139,7 +139,8 @@ TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<T
     click(btnNextPad, "btnNextPad", &TPadPanel::btnNextPadClick);
     click(btAddPad, "btAddPad", &TPadPanel::btAddPadClick);
     click(btnMenuPad, "btnMenuPad", &TPadPanel::btnMenuPadClick);
-    connect(fadePadInterval, &QSlider::valueChanged, this, Guard("fadePadInterval", [this] { fadePadIntervalChange(); }));
+    connect(fadePadInterval, &QSlider::valueChanged, this,
+            Guard("fadePadInterval", [this] { fadePadIntervalChange(); }));
     connect(fadePadprecision, &QSlider::valueChanged, this,
             Guard("fadePadprecision", [this] { fadePadprecisionChange(); }));
     connect(fadePadBuffer, &QSlider::valueChanged, this, Guard("fadePadBuffer", [this] { fadePadBufferChange(); }));

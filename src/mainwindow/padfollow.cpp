@@ -44,7 +44,8 @@ void TPadFollow::PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std
     for (const QString& name : Selected) {
         if (const TDevice* device = Devices ? GetDevice(Devices, name) : nullptr) {
             // The same rule as a playback's: past the history, the oldest entry.
-            const padPoint& p = PadPoints[static_cast<std::size_t>(std::clamp<std::int64_t>(J, 0, PAD_HISTORY_SIZE - 1))];
+            const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(J, 0, PAD_HISTORY_SIZE - 1));
+            const padPoint& p = PadPoints[at];
             if (WRecording) {
                 if (WScene) {
                     const std::uint8_t values[] = {p.X, p.Y, p.FineX, p.FineY};

@@ -95,10 +95,12 @@ std::int32_t PadStepLength(std::int32_t Precision)
 
 void TTamorinPoint::Define(pugi::xml_node Node)
 {
-    const struct {
+    struct TField {
         const char* name;
         std::uint16_t& field;
-    } older[] = {{"rx", RealX}, {"ry", RealY}, {"x", X}, {"y", Y}}, current[] = {{"rp", RealX}, {"rt", RealY}, {"p", X}, {"t", Y}};
+    };
+    const TField older[] = {{"rx", RealX}, {"ry", RealY}, {"x", X}, {"y", Y}};
+    const TField current[] = {{"rp", RealX}, {"rt", RealY}, {"p", X}, {"t", Y}};
     for (const auto& a : older)
         if (HasAttribute(Node, QString::fromLatin1(a.name)))
             a.field = static_cast<std::uint16_t>(pointValue(Node, a.name, 257) * 255);

@@ -400,25 +400,6 @@ TTamorinProgram* TPadPanel::addProgram(const QString& Name)
 
 // --- the fixture popup ---------------------------------------------------------
 
-void TPadPanel::popupPopup(QAction* InvPan, QAction* InvTilt, QAction* AddToGroup)
-{
-    TFixturePopupState s;
-    if (show_ && output_)
-        s = FixturePopupState(SelectedDevicesInPanelOrder(), &show_->Devices, *output_);
-    for (QAction* a : {InvPan, InvTilt, AddToGroup})
-        if (a)
-            a->setEnabled(s.Enabled);
-    // The items show a tick, whoever made them.
-    if (InvPan) {
-        InvPan->setCheckable(true);
-        InvPan->setChecked(s.InvPan);
-    }
-    if (InvTilt) {
-        InvTilt->setCheckable(true);
-        InvTilt->setChecked(s.InvTilt);
-    }
-}
-
 // --- the dispatcher's pad codes ------------------------------------------------
 
 void TPadPanel::SetPadPan(std::int32_t I) { Pad->SetPan(I); }

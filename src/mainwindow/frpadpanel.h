@@ -114,8 +114,6 @@ public:
     void mnuGridMidClick();
     void mnuGridMaxClick();
     void mnuGenerateProgramClick();
-    // The fixture popup opens: its pan/tilt items follow the selected fixtures.
-    void popupPopup(QAction* InvPan, QAction* InvTilt, QAction* AddToGroup);
 
     // The command dispatcher's pad codes.
     void SetPadPan(std::int32_t I);

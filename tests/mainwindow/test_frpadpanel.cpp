@@ -335,7 +335,7 @@ TEST_F(PadPanel, TheGeneratorStopsAt256ScenesWithItsMessage)
                                                   "choose lower Precision for complete movement")));
 }
 
-TEST_F(PadPanel, PadLabelAndFixturePopup)
+TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
 {
     head(QStringLiteral("A"), 1);
     head(QStringLiteral("B"), 11);
@@ -346,18 +346,6 @@ TEST_F(PadPanel, PadLabelAndFixturePopup)
     EXPECT_EQ(po.ChannelSwitch[14], 1);
     QTest::mouseClick(panel->lbPad, Qt::LeftButton);
     EXPECT_EQ(po.ChannelSwitch[1], 0);
-
-    po.ChannelInvert[13] = 1;
-    w->FixtureArea->popup->popup(QPoint(0, 0));
-    EXPECT_TRUE(w->FixtureArea->mnuAddToGroup->isEnabled());
-    EXPECT_FALSE(w->FixtureArea->mnuInvPan->isChecked());
-    EXPECT_TRUE(w->FixtureArea->mnuInvTilt->isChecked());
-    w->FixtureArea->popup->hide();
-    selected.clear();
-    w->FixtureArea->popup->popup(QPoint(0, 0));
-    EXPECT_FALSE(w->FixtureArea->mnuInvPan->isEnabled());
-    EXPECT_FALSE(w->FixtureArea->mnuInvTilt->isChecked());
-    w->FixtureArea->popup->hide();
 }
 
 TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)

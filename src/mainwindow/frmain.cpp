@@ -136,6 +136,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Show->SetProgress(progress_.get());
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
+    FunctionsPanel->Output = &Engine->WProcessOutput;
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     SetOutputMonitor(this);
@@ -152,6 +153,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     PRefreshText();
     pnl3D->hide();
     split3dsignal->hide();
+    btFunctionClick();
     readOptions();
     applyGeometry();
     WPMIDIInput = Settings.Int("MIDIInput", 0);
@@ -311,6 +313,10 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
+    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
+    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
+    FunctionsPanel->GetDevice = [this](const QString& Name) { return GetDevice(Name); };
+    FunctionsPanel->PadLabel = PadPanel->lbPad;
 }
 
 void TfrmMain::readOptions()
@@ -410,6 +416,7 @@ void TfrmMain::mnuGeneralOptionsClick()
         config.Config(*this);
     }
     RefreshCaption();
+    RefreshValues();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -519,6 +526,8 @@ void TfrmMain::afterShowChanged()
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
     RefreshDeviceList();
+    // The panel shows nothing of the fixtures that were replaced.
+    ProcessList();
 }
 
 void TfrmMain::btNewClick()
@@ -669,6 +678,16 @@ TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->Ge
 
 void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
+void TfrmMain::ProcessList() { FunctionsPanel->ProcessList(); }
+
+void TfrmMain::RefreshLabels() { FunctionsPanel->RefreshLabels(); }
+
+void TfrmMain::RefreshValues() { FunctionsPanel->RefreshValues(); }
+
+void TfrmMain::PNextValue(const QString& pParameter) { FunctionsPanel->PNextValue(pParameter); }
+
+void TfrmMain::btFunctionClick() { FunctionsPanel->btFunctionClick(); }
+
 void TfrmMain::RefreshInterfacesPanel()
 {
     ToolBar->pnlInterfaceStatus->setVisible(InterfacesInfo && InterfacesInfo->Count() > 0);
@@ -698,7 +717,7 @@ void TfrmMain::tmrProcessTimer()
         if (WCanProcess) {
             tmrProcess->stop();
             WCanProcess = false;
-            // The functions panel is rebuilt here for the selected fixtures.
+            ProcessList();
         }
         WCanProcess = true;
     });
@@ -711,6 +730,8 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
+        if (WPMode == pmZezeDIR)
+            RefreshLabels();
     });
 }
 

@@ -161,6 +161,13 @@ public:
     // rebuild of the buttons from the show's fixtures.
     TDevice* GetDevice(const QString& Name) const;
     void RefreshDeviceList();
+    // The functions panel's: its rebuild for the selection, the status labels, the
+    // value texts, the next value of a wheel code and the functions page.
+    void ProcessList();
+    void RefreshLabels();
+    void RefreshValues();
+    void PNextValue(const QString& pParameter);
+    void btFunctionClick();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();

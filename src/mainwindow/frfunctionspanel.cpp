@@ -250,17 +250,20 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
             Guard("vFunctions", [this](int v) { vFunctionsChange(v); }));
     connect(vDescriptions, &QScrollBar::valueChanged, this,
             Guard("vDescriptions", [this](int v) { vDescriptionsChange(v); }));
-    // The pages are laid out for their width and height: a new size rebuilds them.
-    pnlF->installEventFilter(this);
-    pnlD->installEventFilter(this);
 }
 
-bool TFunctionsPanel::eventFilter(QObject* watched, QEvent* event)
+void TFunctionsPanel::resizeEvent(QResizeEvent* event)
 {
-    if (event->type() == QEvent::Resize && (watched == pnlF || watched == pnlD))
-        Guarded(QStringLiteral("pnlParametersResize"), [this] { ProcessList(); });
-    return QWidget::eventFilter(watched, event);
+    QWidget::resizeEvent(event);
+    // The pages are laid out for their width and height: a new size rebuilds them.
+    Guarded(QStringLiteral("pnlParametersResize"), [this] { ProcessList(); });
 }
+
+// Both pages fill the panel below the page buttons, beside their scroll bar; the
+// hidden one's own size is out of date, so both are measured here.
+int TFunctionsPanel::PageWidth() const { return qMax(1, width() - 16); }
+
+int TFunctionsPanel::PageHeight() const { return qMax(1, height() - 32); }
 
 void TFunctionsPanel::RefreshTexts()
 {
@@ -338,8 +341,7 @@ void TFunctionsPanel::rebuild()
     const std::vector<const TDevice*> devices = SelectedDevices();
     Content = BuildFunctionsContent(devices);
     clearDynamic();
-    const int fw = pnlF->width();
-    Layout = LayoutFunctions(Content, ParameterLibrary(), fw, pnlF->height(), pnlD->height());
+    Layout = LayoutFunctions(Content, ParameterLibrary(), PageWidth(), PageHeight(), PageHeight());
 
     pnlF->setUpdatesEnabled(false);
     WPositionF = 0;
@@ -376,7 +378,7 @@ void TFunctionsPanel::rebuild()
     pnlF->setUpdatesEnabled(true);
 
     pnlD->setUpdatesEnabled(false);
-    const int dw = pnlD->width();
+    const int dw = PageWidth();
     for (qsizetype i = 0; i < Content.ParameterDescription.size(); ++i) {
         auto* p = new TParameterInterface(pnlD);
         p->setObjectName(QStringLiteral("ParameterInterface"));
@@ -395,7 +397,7 @@ void TFunctionsPanel::rebuild()
 
 void TFunctionsPanel::placeStatic()
 {
-    const int w = pnlF->width();
+    const int w = PageWidth();
     const int offset = -WPositionF;
     for (int r = 0; r < ROLE_COUNT; ++r) {
         QLabel* lb = RoleLabels[static_cast<std::size_t>(r)];

@@ -162,8 +162,12 @@ public:
 
     void RefreshTexts();
 
+    // The size of either page.
+    int PageWidth() const;
+    int PageHeight() const;
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();

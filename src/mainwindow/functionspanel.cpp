@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -44,6 +45,19 @@ const TRoleRow& Row(int Role)
     };
     return rows[Role];
 }
+
+// FNV-1a over the UTF-16 units: cheap for the short names of value ranges.
+struct TViewHash {
+    std::size_t operator()(QStringView S) const noexcept
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (QChar c : S) {
+            h ^= c.unicode();
+            h *= 1099511628211ull;
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
 
 bool HasMixing(const TDevice& Device) { return Device.IsCMY || Device.IsRGB; }
 
@@ -183,11 +197,28 @@ void AddOnList(bool FirstTime, QStringList& List, const TDeviceParametersValues&
             List.append(v.ParameterName);
         return;
     }
-    if (!CanRemove)
+    if (!CanRemove || List.isEmpty())
         return;
-    for (qsizetype i = List.size() - 1; i >= 0; --i)
-        if (!Parameters.IsInList(List[i]))
-            List.removeAt(i);
+    // Fixtures of one kind list their ranges in the same order: each name is first
+    // looked for where the last one was found, so alike fixtures merge in linear
+    // time; a fixture in another order is looked up through a set of its names.
+    const auto& values = Parameters.ParametersValues;
+    const std::size_t n = values.size();
+    std::size_t cursor = 0;
+    std::optional<std::unordered_set<QStringView, TViewHash>> names;
+    List.removeIf([&](const QString& name) {
+        if (cursor < n && values[cursor].ParameterName == name) {
+            ++cursor;
+            return false;
+        }
+        if (!names) {
+            names.emplace();
+            names->reserve(n);
+            for (const TDeviceParameterValue& v : values)
+                names->insert(QStringView(v.ParameterName));
+        }
+        return !names->contains(QStringView(name));
+    });
 }
 
 TFunctionsContent BuildFunctionsContent(const std::vector<const TDevice*>& Devices)
@@ -308,10 +339,15 @@ TFunctionsLayout LayoutFunctions(const TFunctionsContent& Content, const TParame
             top += 18;
         }
         if (!Content.Lists[ws].isEmpty()) {
+            // The first library entry of each name.
             const TParameterLibrary& lib = WheelLibrary(Library, w);
+            QHash<QString, int> index;
+            index.reserve(lib.Count());
+            for (int k = lib.Count() - 1; k >= 0; --k)
+                index.insert(lib.Items()[static_cast<std::size_t>(k)].ParameterName, k);
             int x = 0;
             for (const QString& name : Content.Lists[ws]) {
-                const int k = lib.IndexOf(name);
+                const int k = index.value(name, -1);
                 if (k < 0)
                     continue;
                 if (x > FWidth - 20) {

@@ -178,16 +178,14 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
     auto* l = NewVBox(this);
     pnlButtonsParameter = NewPanel(this, "pnlButtonsParameter");
     pnlButtonsParameter->setFixedHeight(32);
-    auto* b = NewHBox(pnlButtonsParameter, 1);
     btFunction = NewSpeedButton(pnlButtonsParameter, "btFunction");
     btDescription = NewSpeedButton(pnlButtonsParameter, "btDescription");
     for (TSpeedButton* bt : {btFunction, btDescription}) {
         bt->setCheckable(true);
         bt->setAutoExclusive(true);
-        bt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        b->addWidget(bt);
     }
     btFunction->setChecked(true);
+    pnlButtonsParameter->installEventFilter(this);
     l->addWidget(pnlButtonsParameter);
 
     pnlFunctions = NewPanel(this, "pnlFunctions");
@@ -250,6 +248,17 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
             Guard("vFunctions", [this](int v) { vFunctionsChange(v); }));
     connect(vDescriptions, &QScrollBar::valueChanged, this,
             Guard("vDescriptions", [this](int v) { vDescriptionsChange(v); }));
+}
+
+bool TFunctionsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page buttons share the bar: two halves one pixel apart.
+    if (watched == pnlButtonsParameter && event->type() == QEvent::Resize) {
+        const int half = pnlButtonsParameter->width() / 2;
+        btFunction->setGeometry(0, 0, half, pnlButtonsParameter->height());
+        btDescription->setGeometry(half + 1, 0, qMax(0, half - 1), pnlButtonsParameter->height());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFunctionsPanel::resizeEvent(QResizeEvent* event)

@@ -455,6 +455,29 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
     QApplication::processEvents();
     ASSERT_EQ(panel().pnlF->width(), 170);
     EXPECT_EQ(panel().ValueButtons[5]->geometry().topLeft(), QPoint(4, row1 + 33));
+    // Only what is shown has widgets; those of earlier rebuilds are gone.
+    EXPECT_EQ(panel().pnlF->findChildren<TParameterButton*>().size(), 8);
+    EXPECT_EQ(panel().pnlF->findChildren<QToolButton*>().size(), 9);
+    // The page buttons share their bar in two halves.
+    const int bar = panel().pnlButtonsParameter->width();
+    EXPECT_EQ(panel().btFunction->geometry(), QRect(0, 0, bar / 2, 32));
+    EXPECT_EQ(panel().btDescription->geometry(), QRect(bar / 2 + 1, 0, bar / 2 - 1, 32));
+}
+
+TEST_F(FunctionsPanelTest, TheEditStripTakesTwoColumnsWhenLow)
+{
+    startWith({});
+    TFixtureArea& a = *window->FixtureArea;
+    a.pnlEditControl->resize(a.pnlEditControl->width(), 150);
+    EXPECT_EQ(a.pnlEditControl->width(), 64);
+    EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 86));
+    EXPECT_EQ(a.btZezeDIR1->geometry(), QRect(32, 0, 32, 102));
+    EXPECT_EQ(a.btEditMode->geometry(), QRect(32, 118, 32, 32));
+    a.pnlEditControl->resize(a.pnlEditControl->width(), 300);
+    EXPECT_EQ(a.pnlEditControl->width(), 32);
+    EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 156));
+    EXPECT_EQ(a.btZezeDIR1->geometry(), QRect(0, 156, 32, 32));
+    EXPECT_EQ(a.btZezeDIR5->geometry(), QRect(0, 252, 32, 16));
 }
 
 TEST_F(FunctionsPanelTest, NextValueClicksTheButtonsInTurnAcrossRebuilds)

@@ -563,3 +563,40 @@ TEST_F(FunctionsPanelTest, TheWindowRebuildsAfterTheSelectionSettlesAndForANewSh
 }
 
 } // namespace
+
+namespace {
+
+// Pictures of both pages for a person to look at: KORVANE_SCREENSHOT names a folder.
+TEST_F(FunctionsPanelTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    startWith({{"Spot", 1, [](TDevice& d) {
+                    d.ColorIAvailable = d.GoboIAvailable = true;
+                    d.ColorIChannel = 1;
+                    d.GoboIChannel = 2;
+                    for (const char* n : {"Red", "Blue", "Green", "White"})
+                        d.ColorI.AddParameterValue(QString::fromLatin1(n), 0, 0, 0);
+                    d.GoboI.AddParameterValue(QStringLiteral("Dots"), 0, 0, 0);
+                    Dimmer(d, 3);
+                    d.StrobeAvailable = true;
+                    d.StrobeChannel = 4;
+                    Mixing(d, false);
+                    d.Macros.Add(QStringLiteral("Lamp on"));
+                    d.ChannelDesc = QStringList{"Colour", "Gobo", "Dimmer", "Strobe", "Pan", "Tilt"};
+                }}});
+    for (const auto& [n, c] : {std::pair{"Red", "G"}, {"Blue", "O"}, {"Green", "S"}, {"White", "A"}})
+        ParameterLibrary().Color.Add(QString::fromLatin1(n), QString::fromLatin1(c));
+    ParameterLibrary().Gobo.Add(QStringLiteral("Dots"), QStringLiteral("X"));
+    window->resize(1200, 800);
+    QApplication::processEvents();
+    select({"Spot"});
+    QApplication::processEvents();
+    panel().grab().save(folder + QStringLiteral("/functions.png"));
+    panel().btDescription->click();
+    QApplication::processEvents();
+    panel().grab().save(folder + QStringLiteral("/descriptions.png"));
+}
+
+} // namespace

@@ -147,6 +147,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     FixtureArea->ClearDevices = [this] { ClearDevices(); };
     FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
+    FunctionsPanel->Output = &Engine->WProcessOutput;
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
@@ -172,6 +173,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     PRefreshText();
     pnl3D->hide();
     split3dsignal->hide();
+    btFunctionClick();
     readOptions();
     applyGeometry();
     WPMIDIInput = Settings.Int("MIDIInput", 0);
@@ -349,6 +351,10 @@ void TfrmMain::connectPanels()
     PadPanel->AddProgram = [this](const QString& Name) { return AddProgram(Name); };
     PadPanel->RefreshPlayButton = [this] { RefreshPlayButton(); };
     PadPanel->RefreshScenesList = [this] { RefreshScenesList(); };
+    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
+    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
+    FunctionsPanel->GetDevice = [this](const QString& Name) { return GetDevice(Name); };
+    FunctionsPanel->PadLabel = PadPanel->lbPad;
 }
 
 void TfrmMain::readOptions()
@@ -450,6 +456,7 @@ void TfrmMain::mnuGeneralOptionsClick()
     RefreshCaption();
     if (Show->ShowSceneNames != sceneNames)
         RefreshScenesList();
+    RefreshValues();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -566,6 +573,8 @@ void TfrmMain::afterShowChanged()
     RefreshFixResetMenu();
     RefreshPlayButton();
     RefreshProgramList();
+    // The panel shows nothing of the fixtures that were replaced.
+    ProcessList();
 }
 
 void TfrmMain::btNewClick()
@@ -716,6 +725,16 @@ TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->Ge
 
 void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
+void TfrmMain::ProcessList() { FunctionsPanel->ProcessList(); }
+
+void TfrmMain::RefreshLabels() { FunctionsPanel->RefreshLabels(); }
+
+void TfrmMain::RefreshValues() { FunctionsPanel->RefreshValues(); }
+
+void TfrmMain::PNextValue(const QString& pParameter) { FunctionsPanel->PNextValue(pParameter); }
+
+void TfrmMain::btFunctionClick() { FunctionsPanel->btFunctionClick(); }
+
 void TfrmMain::RefreshInterfacesPanel()
 {
     ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0);
@@ -804,7 +823,7 @@ void TfrmMain::tmrProcessTimer()
         if (WCanProcess) {
             tmrProcess->stop();
             WCanProcess = false;
-            // The functions panel is rebuilt here for the selected fixtures.
+            ProcessList();
         }
         WCanProcess = true;
     });
@@ -817,6 +836,8 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
+        if (WPMode == pmZezeDIR)
+            RefreshLabels();
     });
 }
 

@@ -184,6 +184,13 @@ public:
     // Shows the output page scrolled to the first channel of the fixture whose
     // popup menu was opened.
     void mnuLocateDeviceInOutWindowClick();
+    // The functions panel's: its rebuild for the selection, the status labels, the
+    // value texts, the next value of a wheel code and the functions page.
+    void ProcessList();
+    void RefreshLabels();
+    void RefreshValues();
+    void PNextValue(const QString& pParameter);
+    void btFunctionClick();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();

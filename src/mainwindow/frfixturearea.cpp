@@ -12,6 +12,7 @@
 #include "show/showfile.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -83,8 +84,11 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         auto* l = NewHBox(pnlLedFrames);
         ckLedFrames = NewNamed<QListWidget>(pnlLedFrames, "ckLedFrames");
         scLedEdit = NewNamed<QScrollArea>(pnlLedFrames, "scLedEdit");
-        auto* tools = NewPanel(pnlLedFrames, "pnlLedTools");
+        pnlLedTools = NewPanel(pnlLedFrames, "pnlLedTools");
+        QWidget* tools = pnlLedTools;
         auto* t = NewVBox(tools);
+        grpLedTools = new QButtonGroup(this);
+        grpLedTools->setExclusive(true);
         btLedMousePointer = NewSpeedButton(tools, "btLedMousePointer");
         btLedPencil = NewSpeedButton(tools, "btLedPencil");
         btLedLine = NewSpeedButton(tools, "btLedLine");
@@ -97,8 +101,10 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         for (auto* b : {btLedMousePointer, btLedPencil, btLedLine, btLedFill, btLedRectangle, btLedCircle,
                         btLedMoveCreateScene}) {
             b->setCheckable(true);
+            grpLedTools->addButton(b);
             t->addWidget(b);
         }
+        btLedMousePointer->setChecked(true);
         t->addWidget(btLedGetImage);
         t->addStretch(1);
         l->addWidget(ckLedFrames);

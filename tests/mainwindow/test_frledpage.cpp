@@ -7,6 +7,7 @@
 #include "common/dmxpublic.h"
 #include "led/classlededitgui.h"
 #include "led/frledgeneratetext.h"
+#include "led/frledimportframes.h"
 #include "led/ledcolorsgui.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frledpage.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
@@ -309,6 +311,46 @@ TEST_F(LedPageInMainWindow, TheStripsLedCommandsReachTheEditor)
     EXPECT_EQ(hello->SceneCount(), frames + 1);
     EXPECT_EQ(window->ProgramsPanel->CurrentProgram(), hello);
     EXPECT_TRUE(window->Show->Modified);
+}
+
+TEST_F(LedPageInMainWindow, AnAnimatedPictureBecomesANewProgramOfTheGrid)
+{
+    checkedPanel();
+    TTamorinProgram* before = window->AddProgram(QStringLiteral("Before"));
+    // Three frames of 3 x 2 pixels, the red dot walking along the first row.
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::uint8_t> px(6, 0);
+        px[static_cast<std::size_t>(i)] = 1;
+        pictures.push_back(px);
+    }
+    QDir().mkpath(baseDir() + QStringLiteral("leds"));
+    const QString file = baseDir() + QStringLiteral("leds/walk.gif");
+    writeFile(file, MakeGif(3, 2, pictures, {qRgb(0, 0, 0), qRgb(255, 0, 0)}));
+    reporter->QueueFileName(file);
+    reporter->QueueDialog([](QDialog& d) {
+        auto& import = dynamic_cast<TfrmLedImportFrames&>(d);
+        QTest::keyClicks(import.edProgramName, "Walk");
+        import.edFrameTime->setValue(200);
+        QTest::mouseClick(import.btOK, Qt::LeftButton);
+        return d.result();
+    });
+    window->Show->Modified = false;
+    area()->btZezeDIR1->click();
+    EXPECT_TRUE(reporter->Errors().isEmpty()) << reporter->Errors().join('|').toStdString();
+    TTamorinProgram* walk = window->Show->Programs.GetProgram(QStringLiteral("Walk"));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(window->ProgramsPanel->CurrentProgram(), walk);
+    EXPECT_EQ(before->SceneCount(), 0);
+    ASSERT_EQ(walk->SceneCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(walk->GetScene(i)->SceneTime(), 10);
+        for (int led = 0; led < 3; ++led)
+            EXPECT_EQ(walk->GetScene(i)->Channel[10 + led * 3], led == i ? 255 : 0) << led;
+    }
+    EXPECT_TRUE(window->Show->Modified);
+    EXPECT_EQ(editor()->GetImageAsString(), QString(15000, QLatin1Char('0'))) << "the editor ends black";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/guard.h"
+#include "mainwindow/padfollow.h"
 #include "show/classprocessoutput.h"
 #include "show/showfile.h"
 
@@ -289,25 +290,15 @@ void TFixtureArea::mnuArrangeDevicesClick() { DeviceList->Arrange(); }
 
 void TFixtureArea::popupPopup()
 {
+    QStringList names;
+    for (int i = 0; i < DeviceList->SelectedDevicesCount(); ++i)
+        names.append(DeviceList->GetDeviceName(i));
+    const TFixturePopupState state =
+        output_ && show_ ? FixturePopupState(names, &show_->Devices, *output_) : TFixturePopupState{};
     for (QAction* item : {mnuInvPan, mnuInvTilt, mnuAddToGroup})
-        item->setEnabled(false);
-    mnuInvPan->setChecked(false);
-    mnuInvTilt->setChecked(false);
-    if (!output_)
-        return;
-    for (int i = 0; i < DeviceList->SelectedDevicesCount(); ++i) {
-        TDevice* d = GetDevice(DeviceList->GetDeviceName(i));
-        if (!d)
-            continue;
-        for (QAction* item : {mnuInvPan, mnuInvTilt, mnuAddToGroup})
-            item->setEnabled(true);
-        const std::int64_t pan = d->AbsoluteChannel(d->PanChannel);
-        const std::int64_t tilt = d->AbsoluteChannel(d->TiltChannel);
-        if (d->PanAvailable && ChannelInSpace(pan) && output_->ChannelInvert[static_cast<int>(pan)] == 1)
-            mnuInvPan->setChecked(true);
-        if (d->TiltAvailable && ChannelInSpace(tilt) && output_->ChannelInvert[static_cast<int>(tilt)] == 1)
-            mnuInvTilt->setChecked(true);
-    }
+        item->setEnabled(state.Enabled);
+    mnuInvPan->setChecked(state.InvPan);
+    mnuInvTilt->setChecked(state.InvTilt);
 }
 
 // ---------------------------------------------------------------------------

@@ -34,12 +34,14 @@
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/terminationgui.h"
+#include "show/classtamorinpad.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
@@ -139,7 +141,10 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Show->OnBusyChanged = [this](bool busy) { setBusy(busy); };
     progress_ = std::make_unique<TProgressWindow>(this);
     Show->SetProgress(progress_.get());
-    Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
+    Pad = PadPanel->Pad;
+    Show->SetPadSection(Pad);
+    Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
+    PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
     // The fixture buttons' rebuild names the monitor's channels and marks their roles.
     FixtureArea->ClearDevices = [this] { ClearDevices(); };
     FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
@@ -153,10 +158,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     SignalPanel->OnRefreshPlayButton = [this] { RefreshPlayButton(); };
     SignalPanel->OnRefreshScenesList = [this] { RefreshScenesList(); };
     ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
-    ProgramsPanel->OnRefreshPlayButton = [this] {
-        PadPanel->btPadExecuteTrajectory->setChecked(Pad.Trajectory);
-        PadPanel->btPlayPad->setChecked(Pad.TimerEnabled);
-    };
+    ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
     ConnectEditorDoors(*ProgramsPanel, *Show, this);
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
@@ -339,6 +341,18 @@ void TfrmMain::connectPanels()
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
     FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
+    PadPanel->RefreshCaption = [this] { RefreshCaption(); };
+    PadPanel->SelectedDevicesList = [this] { return FixtureArea->DeviceList->SelectedDevicesList(); };
+    PadPanel->SelectedDevicesInPanelOrder = [this] {
+        QStringList names;
+        for (int i = 0; i < FixtureArea->DeviceList->SelectedDevicesCount(); ++i)
+            names.append(FixtureArea->DeviceList->GetDeviceName(i));
+        return names;
+    };
+    PadPanel->AddProgram = [this](const QString& Name) { return AddProgram(Name); };
+    PadPanel->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    PadPanel->RefreshScenesList = [this] { RefreshScenesList(); };
 }
 
 void TfrmMain::readOptions()
@@ -346,8 +360,8 @@ void TfrmMain::readOptions()
     WPTcpUdpServerActive = Settings.Bool("tcpudpserveractive", false);
     WPJoystickSensibility = Settings.Int("joysticksensibility", 0);
     WPShowDMXAsPercent = Settings.Bool("showpercent", false);
-    PadGridSize = Settings.Int("gridsize", 8);
-    PadDrawGrid = Settings.Bool("drawgrid", false);
+    Pad->SetGridSize(Settings.Int("gridsize", 8));
+    Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
     FixtureArea->DeviceList->SetLock(DeviceListLocked);
@@ -408,7 +422,6 @@ void TfrmMain::PRefreshText()
     ProgramsPanel->RefreshTexts();
     PlaybackDesk->RefreshTexts();
     OpenShowFilter = QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles;
-    OpenPointsFilter = QStringLiteral("Points (*.points)|*.points") + LAllFiles;
 }
 
 void TfrmMain::PConfigLanguage()
@@ -546,6 +559,7 @@ void TfrmMain::afterShowChanged()
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
     QuickMacroRow->ClearMacros();
+    PadPanel->RefreshPlayButton();
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
@@ -834,6 +848,13 @@ void TfrmMain::ExternalCommand(const QString& pCommand, std::int32_t pValue1, st
     Q_UNUSED(pValueChannel);
 }
 
+void TfrmMain::SetPadPan(std::int32_t I) { PadPanel->SetPadPan(I); }
+void TfrmMain::SetPadFinePan(std::int32_t I) { PadPanel->SetPadFinePan(I); }
+void TfrmMain::SetPadTilt(std::int32_t I) { PadPanel->SetPadTilt(I); }
+void TfrmMain::SetPadFineTilt(std::int32_t I) { PadPanel->SetPadFineTilt(I); }
+void TfrmMain::ChangePoints(std::int32_t I) { PadPanel->ChangePoints(I); }
+void TfrmMain::SetTrajectory(bool B) { PadPanel->SetTrajectory(B); }
+
 bool TfrmMain::HasRecordDMXProgram() { return RecordDMXProgram != nullptr; }
 
 int TfrmMain::AppendRecordedScene(const TDMXArray& Values, std::int32_t SceneTime)
@@ -922,8 +943,8 @@ void TfrmMain::writeSettings()
     Settings.SetBool("tcpudpserveractive", WPTcpUdpServerActive);
     Settings.SetInt("joysticksensibility", WPJoystickSensibility);
     Settings.SetBool("showpercent", WPShowDMXAsPercent);
-    Settings.SetInt("gridsize", PadGridSize);
-    Settings.SetBool("drawgrid", PadDrawGrid);
+    Settings.SetInt("gridsize", Pad->GridSize());
+    Settings.SetBool("drawgrid", Pad->DrawGrid());
     Settings.SetBool("stagepanel", !StateRow->pnlStages->isHidden());
     Settings.SetBool("lockdevices", DeviceListLocked);
     Settings.SetBool("locksplit", SplittersLocked);

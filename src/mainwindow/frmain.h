@@ -38,6 +38,7 @@ class TProgramsPanel;
 class TQuickMacroRow;
 class TSignalPanel;
 class TStateRow;
+class TTamorinPad;
 
 // Program-wide settings that only the main window reads and writes.
 extern QString WPShowsDir;
@@ -65,7 +66,8 @@ public:
     TSettings Settings;
     std::unique_ptr<TInterfacesInfo> InterfacesInfo;
     std::unique_ptr<TShow> Show;
-    TPadSettings Pad;
+    // The main pan/tilt pad, owned by the pad panel; the engine's playbacks copy from it.
+    TTamorinPad* Pad = nullptr;
     std::unique_ptr<TEngine> Engine;
     std::unique_ptr<TInterfacePump> Pump;
     std::unique_ptr<TTamorinProgram> SceneLibrary;
@@ -79,8 +81,6 @@ public:
     std::int32_t WStatePage = 0;
     std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
-    std::int32_t PadGridSize = 8;
-    bool PadDrawGrid = false;
     bool DeviceListLocked = false;
     bool SplittersLocked = false;
     // The first command-line argument.
@@ -127,7 +127,6 @@ public:
 
     // The show-file filters as the dialogs take them ("description|mask|...").
     QString OpenShowFilter;
-    QString OpenPointsFilter;
 
     // --- commands ---------------------------------------------------------------
     void RefreshCaption();
@@ -205,6 +204,14 @@ public:
 
     // Runs Work and reports any exception through PErr, so none reaches the event loop.
     static void Guarded(const QString& Where, const std::function<void()>& Work);
+
+    // The pad's entry points of the command dispatcher (the pad panel does the work).
+    void SetPadPan(std::int32_t I);
+    void SetPadFinePan(std::int32_t I);
+    void SetPadTilt(std::int32_t I);
+    void SetPadFineTilt(std::int32_t I);
+    void ChangePoints(std::int32_t I);
+    void SetTrajectory(bool B);
 
     // TActionDispatcher
     void ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel) override;

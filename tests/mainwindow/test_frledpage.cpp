@@ -29,9 +29,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QScrollArea>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {

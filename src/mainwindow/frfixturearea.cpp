@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -110,8 +111,11 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         auto* l = NewHBox(pnlLedFrames);
         ckLedFrames = NewNamed<QListWidget>(pnlLedFrames, "ckLedFrames");
         scLedEdit = NewNamed<QScrollArea>(pnlLedFrames, "scLedEdit");
-        auto* tools = NewPanel(pnlLedFrames, "pnlLedTools");
+        pnlLedTools = NewPanel(pnlLedFrames, "pnlLedTools");
+        QWidget* tools = pnlLedTools;
         auto* t = NewVBox(tools);
+        grpLedTools = new QButtonGroup(this);
+        grpLedTools->setExclusive(true);
         btLedMousePointer = NewSpeedButton(tools, "btLedMousePointer");
         btLedPencil = NewSpeedButton(tools, "btLedPencil");
         btLedLine = NewSpeedButton(tools, "btLedLine");
@@ -124,8 +128,10 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         for (auto* b : {btLedMousePointer, btLedPencil, btLedLine, btLedFill, btLedRectangle, btLedCircle,
                         btLedMoveCreateScene}) {
             b->setCheckable(true);
+            grpLedTools->addButton(b);
             t->addWidget(b);
         }
+        btLedMousePointer->setChecked(true);
         t->addWidget(btLedGetImage);
         t->addStretch(1);
         l->addWidget(ckLedFrames);

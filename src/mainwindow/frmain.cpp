@@ -15,12 +15,14 @@
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
+#include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixreset.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
+#include "mainwindow/frledpage.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -159,6 +161,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
     ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
+    ConnectEditorDoors(*ProgramsPanel, *Show, this);
+    LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
     WStatePage = 0;
     WStatePageNew = 0;
@@ -567,7 +571,9 @@ void TfrmMain::afterShowChanged()
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
+    // The rebuild brings the LED frames and their check list in step with the show.
     RefreshDeviceList();
+    LedPage->NewShow();
     RedrawUniverses();
     RefreshTables();
     RefreshFixResetMenu();
@@ -798,6 +804,12 @@ void TfrmMain::RefreshProgramList() { ProgramsPanel->RefreshProgramList(); }
 void TfrmMain::RefreshScenesList() { ProgramsPanel->RefreshScenesList(); }
 
 void TfrmMain::RefreshPlayButton() { ProgramsPanel->RefreshPlayButton(); }
+
+TLedFrames& TfrmMain::LedFrames() { return LedPage->LedFrames; }
+
+void TfrmMain::RefreshLedFramesList() { LedPage->RefreshLedFramesList(); }
+
+void TfrmMain::AddLedScene(std::int32_t SceneTime) { LedPage->AddLedScene(SceneTime); }
 
 // ---------------------------------------------------------------------------
 // Timers

@@ -27,6 +27,8 @@ class TFixReset;
 class TFixtureArea;
 class TFunctionsPanel;
 class TInterfacesInfo;
+class TLedFrames;
+class TLedPage;
 class TMainToolBar;
 class TOutputPanel;
 class TPadPanel;
@@ -107,6 +109,8 @@ public:
     TQuickMacroRow* QuickMacroRow;
     TFunctionsPanel* FunctionsPanel;
     TProgramsPanel* ProgramsPanel;
+    // The fixture area's LED page: the LED frames and the LED editor (made once the show exists).
+    TLedPage* LedPage = nullptr;
     // The fixture reset behind the toolbar's button (made once the show exists).
     TFixReset* FixReset = nullptr;
 
@@ -170,6 +174,12 @@ public:
     void RefreshProgramList();
     void RefreshScenesList();
     void RefreshPlayButton();
+    // The LED frames (states store and restore their placement; the show setup
+    // renames a fixture's frame), the frame check list refilled from them (after a
+    // state load and the show setup), and the LED editor's scene recording.
+    TLedFrames& LedFrames();
+    void RefreshLedFramesList();
+    void AddLedScene(std::int32_t SceneTime);
 
     // --- the signal panel and the output monitor --------------------------------
     // The monitor's channel names and fixture ranges, and the main processor's

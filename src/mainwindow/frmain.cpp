@@ -11,6 +11,7 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/frstatechanneloverride.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
+#include "mainwindow/frmainsurface.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -139,8 +141,19 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     SetOutputMonitor(this);
-    WStatePage = 0;
-    WStatePageNew = 0;
+    Surface = std::make_unique<TMainSurface>(*Show, *Engine, Pad, *FixtureArea, *OutputPanel, *ProgramsPanel,
+                                             *PadPanel);
+    // The main pad is the settings-only pad until the pad control takes its place.
+    Surface->ReadPadProgram = [this] { return Pad.ActivePointsProgram; };
+    Surface->ReadPadProgramCount = [this] { return Pad.PointsProgramCount; };
+    Surface->ReadPadPlayEnabled = [this] { return Pad.TimerEnabled; };
+    Surface->ReadPadTrajectory = [this] { return Pad.Trajectory; };
+    StateRow->Attach(Show.get(), Engine.get(), Surface.get(), PlaybackDesk);
+    PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
+    StateRow->EditChannelOverride = [this](TState& State) {
+        TfrmStateChannelOverride d(this);
+        d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
+    };
 
     // The stored language, or the question when none is stored; then the texts.
     if (Settings.Has("language"))
@@ -443,14 +456,31 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::RefreshMode()
 {
     const bool edit = WPMode == pmZezeDIR;
+    SignalPanel->btRecordDMX->setEnabled(edit);
+    if (!edit) {
+        pnlZezeDIR->hide();
+        Show->Programs.SetActive(false);
+        Pad.SetTimerEnabled(false);
+        pnlRight->hide();
+        PresetRow->show();
+        PlaybackDesk->show();
+        StateRow->RefreshMode();
+        PlaybackDesk->RefreshMode();
+    } else {
+        PlaybackDesk->RefreshMode();
+        PlaybackDesk->hide();
+        PresetRow->hide();
+        pnlZezeDIR->show();
+        StateRow->RefreshMode();
+        pnlRight->show();
+    }
     ToolBar->ShowMode(edit);
-    PresetRow->setVisible(!edit);
-    PlaybackDesk->setVisible(!edit);
-    pnlZezeDIR->setVisible(edit);
-    pnlRight->setVisible(edit);
-    StateRow->ShowInputColumn(!edit);
+    for (QWidget* b : {static_cast<QWidget*>(ToolBar->btNew), static_cast<QWidget*>(ToolBar->btOptions),
+                       static_cast<QWidget*>(ToolBar->btOpen), static_cast<QWidget*>(ToolBar->btSave)})
+        b->setEnabled(edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
+    OutputPanel->pl0->setVisible(edit);
 }
 
 void TfrmMain::btZezeDIRClick()
@@ -464,6 +494,25 @@ void TfrmMain::btPlaybackClick()
     WPMode = pmPlayback;
     RefreshMode();
 }
+
+// ---------------------------------------------------------------------------
+// States and playback faders
+
+void TfrmMain::RefreshStateNames() { StateRow->RefreshStateNames(); }
+
+void TfrmMain::ChangeStateButton(int B) { StateRow->ChangeStateButton(B); }
+
+void TfrmMain::ClickStateID(int ID) { StateRow->ClickStateID(ID); }
+
+void TfrmMain::ChangeState(std::int32_t pStage, std::int32_t pStateIndex) { StateRow->ChangeState(pStage, pStateIndex); }
+
+void TfrmMain::PSaveState(TState& S) { StateRow->PSaveState(S); }
+
+void TfrmMain::PLoadState(TState& S) { StateRow->PLoadState(S); }
+
+void TfrmMain::RefreshPlaybackValues() { PlaybackDesk->RefreshPlaybackValues(); }
+
+void TfrmMain::LoadPlaybackStages(bool ChangedMode) { PlaybackDesk->LoadPlaybackStages(ChangedMode); }
 
 // ---------------------------------------------------------------------------
 // Show file
@@ -497,12 +546,12 @@ bool TfrmMain::PNewShow(bool OpeningFile)
     if (!VerifyModified())
         return false;
     Show->PNewShow();
+    afterShowChanged(false);
     Show->Modified = false;
-    afterShowChanged();
     return true;
 }
 
-void TfrmMain::afterShowChanged()
+void TfrmMain::afterShowChanged(bool Opened)
 {
     // Playbacks start from nothing with the new show; the locks are the show's.
     for (auto& p : Engine->WPlayback)
@@ -514,11 +563,13 @@ void TfrmMain::afterShowChanged()
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
     QuickMacroRow->ClearMacros();
-    WStatePage = 0;
-    WStatePageNew = 0;
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
     RefreshDeviceList();
+    if (Opened)
+        StateRow->AfterOpen(Show->ActiveStage, Show->ActiveState);
+    else
+        StateRow->NewShow();
 }
 
 void TfrmMain::btNewClick()
@@ -554,8 +605,8 @@ TOpenResult TfrmMain::Open(const QString& FileName)
     if (result != TOpenResult::NotFound && !Show->LastShowFile.isEmpty())
         Settings.SetString("lastshowfile", Show->LastShowFile);
     if (result == TOpenResult::Opened || result == TOpenResult::Failed) {
+        afterShowChanged(result == TOpenResult::Opened);
         Show->Modified = false;
-        afterShowChanged();
     }
     RefreshCaption();
     return result;
@@ -577,6 +628,7 @@ bool TfrmMain::mnuSaveClick()
 {
     if (Show->FileName.isEmpty())
         return mnuSaveShowAsClick();
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;
@@ -596,6 +648,7 @@ bool TfrmMain::mnuSaveShowAsClick()
     if (picked.isEmpty())
         return false;
     const QString name = TShow::SaveAsFileName(picked);
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;

@@ -25,6 +25,7 @@ class QSplitter;
 class TFixtureArea;
 class TFunctionsPanel;
 class TInterfacesInfo;
+class TMainSurface;
 class TMainToolBar;
 class TOutputPanel;
 class TPadPanel;
@@ -71,8 +72,6 @@ public:
     bool WCanProcess = false;
     bool WShowHintWarning = true;
     bool WRefreshing = false;
-    std::int32_t WStatePage = 0;
-    std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
     std::int32_t PadGridSize = 8;
     bool PadDrawGrid = false;
@@ -104,6 +103,8 @@ public:
     TQuickMacroRow* QuickMacroRow;
     TFunctionsPanel* FunctionsPanel;
     TProgramsPanel* ProgramsPanel;
+    // The edit-DMX surface that states are stored from and put back on.
+    std::unique_ptr<TMainSurface> Surface;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
@@ -135,6 +136,17 @@ public:
     void mnuGeneralOptionsClick();
     void mnuAboutClick();
     void LockSplitters(bool Value);
+
+    // States and playback faders, as the keyboard, the command dispatcher and the
+    // stand-alone copy reach them; the state row and the desk do the work.
+    void RefreshStateNames();
+    void ChangeStateButton(int B);
+    void ClickStateID(int ID);
+    void ChangeState(std::int32_t pStage, std::int32_t pStateIndex);
+    void PSaveState(TState& S);
+    void PLoadState(TState& S);
+    void RefreshPlaybackValues();
+    void LoadPlaybackStages(bool ChangedMode);
 
     // Yes/No/Cancel for a modified show; false on Cancel or a cancelled Save As.
     bool VerifyModified();
@@ -197,7 +209,9 @@ private:
     void readOptions();
     void applyGeometry();
     void writeSettings();
-    void afterShowChanged();
+    // Opened: the show's stored selected state goes on the surface; otherwise the
+    // new show's first state.
+    void afterShowChanged(bool Opened);
     void setBusy(bool busy);
     // The close sequence; false when the window stays open.
     bool formClose();

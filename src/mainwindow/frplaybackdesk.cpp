@@ -1,13 +1,22 @@
 #include "mainwindow/frplaybackdesk.h"
 
+#include "common/dmxpublic.h"
 #include "common/language.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/frstaterow.h"
+#include "mainwindow/guard.h"
+#include "mainwindow/statecapture.h"
+#include "show/engine.h"
+#include "show/showfile.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
 {
@@ -74,6 +83,188 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     c->addWidget(lbTimeFactorPlayback);
     c->addWidget(btTrigger);
     l->addWidget(pnlPlaybackControl);
+    lbTimeFactorPlayback->setText(PlaybackTimeFactorText(fadeTimeFactorPlayback->value()));
+
+    for (int i = 0; i < STATE_COLUMNS; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        connect(WPlaybackFader[at], &QSlider::valueChanged, this,
+                Guard("OnChangePlaybackFader", [this, i] { OnChangePlaybackFader(i); }));
+        if (i < INPUT_COLUMN) {
+            connect(WPlaybackLockButton[at], &QToolButton::clicked, this,
+                    Guard("OnClickPlaybackLock", [this, i] { OnClickPlaybackLock(i); }));
+            connect(WPlaybackTriggerButton[at], &QToolButton::clicked, this,
+                    Guard("OnClickPlaybackTrigger", [this, i] { OnClickPlaybackTrigger(i); }));
+        }
+    }
+    connect(fadeTimeFactorPlayback, &QSlider::valueChanged, this,
+            Guard("fadeTimeFactorPlayback", [this] { fadeTimeFactorPlaybackChange(); }));
+    connect(btTimeFactorZero, &QToolButton::clicked, this,
+            Guard("btTimeFactorZero", [this] { btTimeFactorZeroClick(); }));
+    connect(btFadeTimeFactorPlayback, &QToolButton::clicked, this,
+            Guard("btFadeTimeFactorPlayback", [this] { btFadeTimeFactorPlaybackClick(); }));
+    connect(btTrigger, &QToolButton::clicked, this, Guard("btTrigger", [this] { btTriggerClick(); }));
+}
+
+void TPlaybackDesk::Attach(TShow* Show, TEngine* Engine, TStateRow* Row)
+{
+    show_ = Show;
+    engine_ = Engine;
+    row_ = Row;
+}
+
+std::array<std::uint8_t, STATE_COLUMNS> TPlaybackDesk::FaderPositions() const
+{
+    std::array<std::uint8_t, STATE_COLUMNS> positions{};
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        positions[i] = static_cast<std::uint8_t>(std::clamp(WPlaybackFader[i]->value(), 0, 255));
+    return positions;
+}
+
+void TPlaybackDesk::RefreshPlaybackValues()
+{
+    const auto positions = FaderPositions();
+    for (int i = 0; i < STATE_COLUMNS; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::uint8_t level = FaderLevel(positions[at]);
+        if (engine_)
+            engine_->WPlayback[at]->SetDimmer(level);
+        WPlaybackStateLabel[at]->setText(QString::number(level));
+        if (row_)
+            row_->WStateButton[at]->SetPercent(level);
+    }
+}
+
+void TPlaybackDesk::LoadPlaybackStages(bool ChangedMode)
+{
+    if (!show_ || !engine_ || !row_)
+        return;
+    engine_->LoadPlaybackStages(show_->States, row_->WStatePage, FaderPositions(), ChangedMode);
+}
+
+void TPlaybackDesk::ToggleFader(int ID)
+{
+    if (ID < 0 || ID >= STATE_COLUMNS)
+        return;
+    QSlider* f = WPlaybackFader[static_cast<std::size_t>(ID)];
+    f->setValue(f->value() == f->minimum() ? f->maximum() : f->minimum());
+}
+
+void TPlaybackDesk::ShowLockTrigger(int I, bool Locked, bool Triggered)
+{
+    if (I < 0 || I >= INPUT_COLUMN)
+        return;
+    WPlaybackLockButton[static_cast<std::size_t>(I)]->setChecked(Locked);
+    WPlaybackTriggerButton[static_cast<std::size_t>(I)]->setChecked(Triggered);
+}
+
+void TPlaybackDesk::OnChangePlaybackFader(int /*I*/) { RefreshPlaybackValues(); }
+
+void TPlaybackDesk::OnClickPlaybackLock(int I)
+{
+    if (!show_ || !engine_ || !row_ || I < 0 || I >= INPUT_COLUMN)
+        return;
+    const auto at = static_cast<std::size_t>(I);
+    TSpeedButton* button = WPlaybackLockButton[at];
+    bool unlocked = false;
+    if (button->isChecked()) {
+        if (show_->States.Locate(row_->WStatePage, I)) {
+            engine_->WPlaybackLock[at] = static_cast<std::int16_t>(row_->WStatePage);
+            show_->Modified = true;
+        } else {
+            // Nothing to hold on an empty cell.
+            button->setChecked(false);
+        }
+    } else {
+        unlocked = engine_->WPlaybackLock[at] != -1;
+        engine_->WPlaybackLock[at] = -1;
+        if (unlocked)
+            show_->Modified = true;
+    }
+    row_->RefreshStateNames();
+    if (unlocked)
+        LoadPlaybackStages(false);
+}
+
+void TPlaybackDesk::OnClickPlaybackTrigger(int I)
+{
+    if (!show_ || !engine_ || !row_ || I < 0 || I >= INPUT_COLUMN)
+        return;
+    const auto at = static_cast<std::size_t>(I);
+    TSpeedButton* button = WPlaybackTriggerButton[at];
+    // The state the fader plays: its locked stage's when it is locked.
+    const std::int16_t lock = engine_->WPlaybackLock[at];
+    TState* state = show_->States.Locate(lock != -1 ? lock : row_->WStatePage, I);
+    if (!state) {
+        button->setChecked(false);
+        return;
+    }
+    state->SetTriggered(button->isChecked());
+    show_->Modified = true;
+}
+
+void TPlaybackDesk::btTriggerClick()
+{
+    if (!engine_)
+        return;
+    for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
+        engine_->WPlayback[static_cast<std::size_t>(i)]->Trigger();
+}
+
+void TPlaybackDesk::fadeTimeFactorPlaybackChange()
+{
+    const int position = fadeTimeFactorPlayback->value();
+    if (show_)
+        show_->Modified = true;
+    lbTimeFactorPlayback->setText(PlaybackTimeFactorText(position));
+    if (!engine_)
+        return;
+    for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
+        engine_->WPlayback[static_cast<std::size_t>(i)]->SetTimeFactor(PlaybackTimeFactor(position));
+}
+
+void TPlaybackDesk::btTimeFactorZeroClick()
+{
+    {
+        const QSignalBlocker hold(fadeTimeFactorPlayback);
+        fadeTimeFactorPlayback->setValue(100);
+    }
+    fadeTimeFactorPlaybackChange();
+}
+
+void TPlaybackDesk::btFadeTimeFactorPlaybackClick()
+{
+    if (Command)
+        Command(btFadeTimeFactorPlayback);
+}
+
+void TPlaybackDesk::RefreshMode()
+{
+    const bool playback = WPMode == pmPlayback;
+    btTimeFactorZero->setEnabled(playback);
+    btFadeTimeFactorPlayback->setEnabled(playback);
+    btTrigger->setEnabled(playback);
+    if (playback) {
+        RefreshPlaybackValues();
+        LoadPlaybackStages(true);
+    } else {
+        StopPlaybacks();
+    }
+}
+
+void TPlaybackDesk::StopPlaybacks()
+{
+    if (!engine_)
+        return;
+    // A playback is never made active, so SetActive(false) alone would leave its
+    // programs and pad running: each is stopped and its output cleared here.
+    for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i) {
+        TPlayback& p = *engine_->WPlayback[static_cast<std::size_t>(i)];
+        p.SetActive(false);
+        p.PlaybackPrograms.SetActive(false);
+        p.PlaybackPad->SetTimerEnabled(false);
+        p.ProcessOutput.ChannelOutArray.fill(0);
+        p.ProcessOutput.ChannelOutValue.fill(0);
+    }
 }
 
 void TPlaybackDesk::ResetFaders()

@@ -167,6 +167,10 @@ std::array<TStateColumn, 16> StateRowColumns(const TStateRowInput& In, std::arra
         const auto at = static_cast<std::size_t>(i);
         TStateColumn& c = columns[at];
         c.Letter = StateKeyLabel(i);
+        // A lock to a cell without a state plays nothing: it is let go in either mode,
+        // so it is never saved.
+        if (Locks[at] != -1 && (!In.States || !In.States->Locate(Locks[at], i)))
+            Locks[at] = -1;
         const TState* state = nullptr;
         if (In.Playback && Locks[at] != -1)
             state = In.States ? In.States->Locate(Locks[at], i) : nullptr;
@@ -180,9 +184,6 @@ std::array<TStateColumn, 16> StateRowColumns(const TStateRowInput& In, std::arra
             c.Locked = Locks[at] != -1;
             c.Name = state->StateName + (c.Locked ? QStringLiteral("[L]") : QString());
             c.Triggered = state->Triggered();
-        } else {
-            // A lock to a cell without a state plays nothing: it is let go.
-            Locks[at] = -1;
         }
         if (state && In.FindMIDI && In.FindMIDI(state->StageIndex, state->StateIndex))
             c.Letter += QStringLiteral(" [M]");

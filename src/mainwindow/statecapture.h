@@ -102,8 +102,8 @@ struct TStateRowInput {
     std::function<bool(std::int32_t Stage, std::int32_t State)> FindMIDI;
 };
 
-// The 16 state columns. In playback mode a locked fader whose cell holds no state
-// loses its lock here (Locks is changed).
+// The 16 state columns. A locked fader whose locked cell holds no state loses its
+// lock here (Locks is changed).
 std::array<TStateColumn, 16> StateRowColumns(const TStateRowInput& In, std::array<std::int16_t, 16>& Locks);
 
 // How a state button is painted.

@@ -9,7 +9,7 @@
 #include "show/engine.h"
 #include "show/showfile.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -23,8 +23,7 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("pnlPlaybackArea"));
     auto* l = NewHBox(this);
     pnlPlayback = NewPanel(this, "pnlPlayback");
-    auto* grid = new QGridLayout(pnlPlayback);
-    // Rows: state label, fader, trigger, lock, blackout; one column per fader.
+    // One column per fader, placed by pnlPlaybackResize.
     for (int i = 0; i < STATE_COLUMNS; ++i) {
         const auto at = static_cast<std::size_t>(i);
         auto* fader = new QSlider(Qt::Vertical, pnlPlayback);
@@ -41,8 +40,6 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
         label->setFont(f);
         label->setFixedHeight(30);
         WPlaybackStateLabel[at] = label;
-        grid->addWidget(label, 0, i);
-        grid->addWidget(fader, 1, i);
         if (i < INPUT_COLUMN) {
             // Each is a toggle of its own, not one of a group.
             WPlaybackTriggerButton[at] = new TSpeedButton(pnlPlayback);
@@ -53,17 +50,14 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
                 t->setCheckable(true);
                 t->setProperty("Tag", 1);
             }
-            grid->addWidget(WPlaybackTriggerButton[at], 2, i);
-            grid->addWidget(WPlaybackLockButton[at], 3, i);
         }
         WPlaybackBlackout[at] = new TSpeedButton(pnlPlayback);
         WPlaybackBlackout[at]->setText(QStringLiteral("B"));
         WPlaybackBlackout[at]->setCheckable(true);
         WPlaybackBlackout[at]->setProperty("Tag", 1);
-        grid->addWidget(WPlaybackBlackout[at], 4, i);
     }
-    grid->setRowStretch(1, 1);
     l->addWidget(pnlPlayback, 1);
+    pnlPlayback->installEventFilter(this);
 
     pnlPlaybackControl = NewPanel(this, "pnlPlaybackControl");
     pnlPlaybackControl->setFixedWidth(42);
@@ -103,6 +97,37 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     connect(btFadeTimeFactorPlayback, &QToolButton::clicked, this,
             Guard("btFadeTimeFactorPlayback", [this] { btFadeTimeFactorPlaybackClick(); }));
     connect(btTrigger, &QToolButton::clicked, this, Guard("btTrigger", [this] { btTriggerClick(); }));
+}
+
+bool TPlaybackDesk::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pnlPlayback && event->type() == QEvent::Resize)
+        pnlPlaybackResize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TPlaybackDesk::pnlPlaybackResize()
+{
+    const int width = pnlPlayback->width();
+    const int height = pnlPlayback->height();
+    const int w = std::max(0, (width - 30) / STATE_COLUMNS);
+    const int buttonWidth = std::max(0, (w - 4) / 3);
+    int left = 30;
+    for (int i = 0; i < STATE_COLUMNS; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        QSlider* fader = WPlaybackFader[at];
+        const int faderWidth = std::min(fader->sizeHint().width(), w);
+        fader->setGeometry(left + (w - faderWidth) / 2, 30, faderWidth, std::max(0, height - 70));
+        WPlaybackStateLabel[at]->setGeometry(left, pnlPlayback->y() + height - 75, w, 30);
+        if (i < INPUT_COLUMN) {
+            WPlaybackTriggerButton[at]->setGeometry(left + 2, 5, buttonWidth, 20);
+            WPlaybackLockButton[at]->setGeometry(left + 2 + buttonWidth, 5, buttonWidth, 20);
+            WPlaybackBlackout[at]->setGeometry(left + 2 + 2 * buttonWidth, 5, buttonWidth, 20);
+        } else {
+            WPlaybackBlackout[at]->setGeometry(left, 5, std::max(0, w - 4), 20);
+        }
+        left += w;
+    }
 }
 
 void TPlaybackDesk::Attach(TShow* Show, TEngine* Engine, TStateRow* Row)

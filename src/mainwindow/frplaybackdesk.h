@@ -74,7 +74,13 @@ public:
     void RefreshMode();
     void StopPlaybacks();
 
+    // Lays out the faders' columns over the desk's width.
+    void pnlPlaybackResize();
+
     void RefreshTexts();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TShow* show_ = nullptr;

@@ -297,6 +297,15 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
         EXPECT_EQ(ChannelOut[1], l.out);
     }
 
+    // The state button fills toward white as its fader rises.
+    TStateButton* b = w.StateRow->WStateButton[0];
+    const QColor face = b->ParentColor().toRgb();
+    auto centre = [b] { return b->grab().toImage().pixelColor(b->width() / 2, b->height() - 4); };
+    EXPECT_EQ(centre(), face);
+    d.WPlaybackFader[0]->setValue(255);
+    EXPECT_EQ(centre(), QColor(Qt::white));
+    d.WPlaybackFader[0]->setValue(0);
+
     // A click on a state button: to full from zero, else to zero.
     click(3);
     EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
@@ -448,4 +457,35 @@ TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)
     EXPECT_FALSE(w.Show->Modified);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
+}
+
+TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
+{
+    TfrmMain& w = open();
+    TStateRow& r = *w.StateRow;
+    // Edit-DMX mode: 16 columns after the 32 pixels of the stage labels, the last to the edge.
+    r.resize(32 + 800, 64);
+    EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 50, 62));
+    EXPECT_EQ(r.WStateButton[1]->geometry(), QRect(83, 0, 50, 62));
+    EXPECT_EQ(r.WStateButton[15]->geometry(), QRect(32 + 15 * 51, 0, 800 - 15 * 51, 62));
+    EXPECT_EQ(r.WStateLabelName[3]->geometry(), QRect(0, 22, 50, 15));
+    EXPECT_EQ(r.WStateLabelNameNew[3]->geometry(), QRect(0, 42, 50, 15));
+
+    w.ToolBar->btPlayback->click();
+    r.resize(32 + 17 * 40, 64);
+    EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 40, 62));
+    EXPECT_EQ(r.WStateButton[16]->geometry(), QRect(32 + 16 * 41, 0, 680 - 16 * 41, 62));
+
+    TPlaybackDesk& d = *w.PlaybackDesk;
+    d.pnlPlayback->resize(30 + 17 * 40, 300);
+    const QRect fader = d.WPlaybackFader[1]->geometry();
+    EXPECT_EQ(fader.top(), 30);
+    EXPECT_EQ(fader.height(), 230);
+    EXPECT_EQ(fader.left(), 70 + (40 - fader.width()) / 2); // centred in its column
+    EXPECT_EQ(d.WPlaybackTriggerButton[1]->geometry(), QRect(72, 5, 12, 20));
+    EXPECT_EQ(d.WPlaybackLockButton[1]->geometry(), QRect(84, 5, 12, 20));
+    EXPECT_EQ(d.WPlaybackBlackout[1]->geometry(), QRect(96, 5, 12, 20));
+    EXPECT_EQ(d.WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
+    EXPECT_EQ(d.WPlaybackStateLabel[1]->geometry(), QRect(70, d.pnlPlayback->y() + 225, 40, 30));
+    w.ToolBar->btZezeDIR->click();
 }

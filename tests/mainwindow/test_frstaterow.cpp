@@ -159,6 +159,11 @@ TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
     EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("Spot1")});
     EXPECT_FALSE(w.Show->Modified);
 
+    // A press with a key held does nothing.
+    QTest::mouseClick(w.StateRow->WStateButton[9], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(at(0, 9), nullptr);
+    EXPECT_FALSE(w.Show->Modified);
+
     click(9);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
@@ -488,4 +493,18 @@ TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
     EXPECT_EQ(d.WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
     EXPECT_EQ(d.WPlaybackStateLabel[1]->geometry(), QRect(70, d.pnlPlayback->y() + 225, 40, 30));
     w.ToolBar->btZezeDIR->click();
+}
+
+TEST_F(StateRowTest, TheOverrideItemEditsTheStateAtTheMenusPlace)
+{
+    TfrmMain& w = open();
+    w.StateRow->btStage[3]->click();
+    reporter->QueueDialogResult(mrOk);
+    menu(2, w.StateRow->mnuChannelOverride);
+    const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].DialogClass, QStringLiteral("TfrmStateChannelOverride"));
+    // The menu works on the offered stage; the surface stays on the current one.
+    EXPECT_EQ(w.StateRow->WStatePage, 0);
+    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 0));
 }

@@ -292,7 +292,7 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
         int position;
         const char* label;
         int out;
-    } levels[] = {{128, "50", 100}, {255, "100", 200}, {0, "0", 0}};
+    } levels[] = {{128, "50", 100}, {200, "78", 156}, {255, "100", 200}, {0, "0", 0}};
     for (const auto& l : levels) {
         SCOPED_TRACE(l.position);
         d.WPlaybackFader[0]->setValue(l.position);

@@ -476,6 +476,14 @@ TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
     EXPECT_EQ(r.WStateLabelName[3]->geometry(), QRect(0, 22, 50, 15));
     EXPECT_EQ(r.WStateLabelNameNew[3]->geometry(), QRect(0, 42, 50, 15));
 
+    // The stage column: twelve rows, the last button takes what is left.
+    r.pnlStages->show();
+    r.pnlStages->resize(40, 250);
+    EXPECT_EQ(r.btC->geometry(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(r.btS->geometry(), QRect(0, 20, 40, 20));
+    EXPECT_EQ(r.btStage[8]->geometry(), QRect(0, 200, 40, 20));
+    EXPECT_EQ(r.btStage[9]->geometry(), QRect(0, 220, 40, 30));
+
     w.ToolBar->btPlayback->click();
     r.resize(32 + 17 * 40, 64);
     EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 40, 62));

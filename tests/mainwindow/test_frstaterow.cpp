@@ -362,7 +362,7 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
     tick();
     EXPECT_EQ(ChannelOut[5], 0x64);
 
-    // D96: the "T" of a locked fader acts on the state it plays.
+    // The "T" of a locked fader acts on the state it plays.
     d.WPlaybackTriggerButton[2]->click();
     EXPECT_TRUE(at(3, 2)->Triggered());
     EXPECT_FALSE(at(5, 2)->Triggered());

@@ -11,6 +11,7 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/frstatechanneloverride.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
 #include "mainwindow/frledpage.h"
+#include "mainwindow/frmainsurface.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -164,8 +166,27 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     ConnectEditorDoors(*ProgramsPanel, *Show, this);
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
-    WStatePage = 0;
-    WStatePageNew = 0;
+    Surface = std::make_unique<TMainSurface>(*Show, *Engine, *Pad, *FixtureArea, *OutputPanel, *ProgramsPanel,
+                                             *PadPanel);
+    Surface->ReadPadProgram = [this] { return Pad->ActivePointsProgram; };
+    Surface->ReadPadProgramCount = [this] { return Pad->ProgramCount(); };
+    Surface->ReadPadPlayEnabled = [this] { return Pad->TimerEnabled(); };
+    Surface->ReadPadTrajectory = [this] { return Pad->Trajectory(); };
+    Surface->CaptureLedFrames = [this](TState& S) { S.LedFramesConfig.GetConfig(LedPage->LedFrames); };
+    Surface->RestoreLedFrames = [this](const TState& S) {
+        S.LedFramesConfig.SetConfig(LedPage->LedFrames);
+        LedPage->LedEdit->update();
+    };
+    Surface->RefreshLedFramesList = [this] { LedPage->RefreshLedFramesList(); };
+    Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
+    Surface->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    StateRow->RefreshProgramList = [this] { RefreshProgramList(); };
+    StateRow->Attach(Show.get(), Engine.get(), Surface.get(), PlaybackDesk);
+    PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
+    StateRow->EditChannelOverride = [this](TState& State) {
+        TfrmStateChannelOverride d(this);
+        d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
+    };
 
     // The stored language, or the question when none is stored; then the texts.
     if (Settings.Has("language"))
@@ -494,15 +515,33 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::RefreshMode()
 {
     const bool edit = WPMode == pmZezeDIR;
+    SignalPanel->btRecordDMX->setEnabled(edit);
+    if (!edit) {
+        pnlZezeDIR->hide();
+        Show->Programs.SetActive(false);
+        Pad->SetTimerEnabled(false);
+        pnlRight->hide();
+        PresetRow->show();
+        PlaybackDesk->show();
+        StateRow->RefreshMode();
+        PlaybackDesk->RefreshMode();
+    } else {
+        PlaybackDesk->RefreshMode();
+        PlaybackDesk->hide();
+        PresetRow->hide();
+        pnlZezeDIR->show();
+        StateRow->RefreshMode();
+        pnlRight->show();
+    }
     ToolBar->ShowMode(edit);
-    PresetRow->setVisible(!edit);
-    PlaybackDesk->setVisible(!edit);
-    pnlZezeDIR->setVisible(edit);
-    pnlRight->setVisible(edit);
     StateRow->ShowInputColumn(!edit);
     OutputPanel->Output->SetPlaybackMode(!edit);
+    for (QWidget* b : {static_cast<QWidget*>(ToolBar->btNew), static_cast<QWidget*>(ToolBar->btOptions),
+                       static_cast<QWidget*>(ToolBar->btOpen), static_cast<QWidget*>(ToolBar->btSave)})
+        b->setEnabled(edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
+    OutputPanel->pl0->setVisible(edit);
 }
 
 void TfrmMain::btZezeDIRClick()
@@ -516,6 +555,25 @@ void TfrmMain::btPlaybackClick()
     WPMode = pmPlayback;
     RefreshMode();
 }
+
+// ---------------------------------------------------------------------------
+// States and playback faders
+
+void TfrmMain::RefreshStateNames() { StateRow->RefreshStateNames(); }
+
+void TfrmMain::ChangeStateButton(int B) { StateRow->ChangeStateButton(B); }
+
+void TfrmMain::ClickStateID(int ID) { StateRow->ClickStateID(ID); }
+
+void TfrmMain::ChangeState(std::int32_t pStage, std::int32_t pStateIndex) { StateRow->ChangeState(pStage, pStateIndex); }
+
+void TfrmMain::PSaveState(TState& S) { StateRow->PSaveState(S); }
+
+void TfrmMain::PLoadState(TState& S) { StateRow->PLoadState(S); }
+
+void TfrmMain::RefreshPlaybackValues() { PlaybackDesk->RefreshPlaybackValues(); }
+
+void TfrmMain::LoadPlaybackStages(bool ChangedMode) { PlaybackDesk->LoadPlaybackStages(ChangedMode); }
 
 // ---------------------------------------------------------------------------
 // Show file
@@ -549,12 +607,12 @@ bool TfrmMain::PNewShow(bool OpeningFile)
     if (!VerifyModified())
         return false;
     Show->PNewShow();
+    afterShowChanged(false);
     Show->Modified = false;
-    afterShowChanged();
     return true;
 }
 
-void TfrmMain::afterShowChanged()
+void TfrmMain::afterShowChanged(bool Opened)
 {
     // Playbacks start from nothing with the new show; the locks are the show's.
     for (auto& p : Engine->WPlayback)
@@ -566,9 +624,6 @@ void TfrmMain::afterShowChanged()
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
     QuickMacroRow->ClearMacros();
-    PadPanel->RefreshPlayButton();
-    WStatePage = 0;
-    WStatePageNew = 0;
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
     // The rebuild brings the LED frames and their check list in step with the show.
@@ -581,6 +636,10 @@ void TfrmMain::afterShowChanged()
     RefreshProgramList();
     // The panel shows nothing of the fixtures that were replaced.
     ProcessList();
+    if (Opened)
+        StateRow->AfterOpen(Show->ActiveStage, Show->ActiveState);
+    else
+        StateRow->NewShow();
 }
 
 void TfrmMain::btNewClick()
@@ -616,8 +675,8 @@ TOpenResult TfrmMain::Open(const QString& FileName)
     if (result != TOpenResult::NotFound && !Show->LastShowFile.isEmpty())
         Settings.SetString("lastshowfile", Show->LastShowFile);
     if (result == TOpenResult::Opened || result == TOpenResult::Failed) {
+        afterShowChanged(result == TOpenResult::Opened);
         Show->Modified = false;
-        afterShowChanged();
     }
     RefreshCaption();
     return result;
@@ -639,6 +698,7 @@ bool TfrmMain::mnuSaveClick()
 {
     if (Show->FileName.isEmpty())
         return mnuSaveShowAsClick();
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;
@@ -658,6 +718,7 @@ bool TfrmMain::mnuSaveShowAsClick()
     if (picked.isEmpty())
         return false;
     const QString name = TShow::SaveAsFileName(picked);
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;

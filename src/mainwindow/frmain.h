@@ -29,6 +29,7 @@ class TFunctionsPanel;
 class TInterfacesInfo;
 class TLedFrames;
 class TLedPage;
+class TMainSurface;
 class TMainToolBar;
 class TOutputPanel;
 class TPadPanel;
@@ -78,8 +79,6 @@ public:
     bool WCanProcess = false;
     bool WShowHintWarning = true;
     bool WRefreshing = false;
-    std::int32_t WStatePage = 0;
-    std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
     bool DeviceListLocked = false;
     bool SplittersLocked = false;
@@ -113,6 +112,8 @@ public:
     TLedPage* LedPage = nullptr;
     // The fixture reset behind the toolbar's button (made once the show exists).
     TFixReset* FixReset = nullptr;
+    // The edit-DMX surface that states are stored from and put back on.
+    std::unique_ptr<TMainSurface> Surface;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
@@ -143,6 +144,17 @@ public:
     void mnuGeneralOptionsClick();
     void mnuAboutClick();
     void LockSplitters(bool Value);
+
+    // States and playback faders, as the keyboard, the command dispatcher and the
+    // stand-alone copy reach them; the state row and the desk do the work.
+    void RefreshStateNames();
+    void ChangeStateButton(int B);
+    void ClickStateID(int ID);
+    void ChangeState(std::int32_t pStage, std::int32_t pStateIndex);
+    void PSaveState(TState& S);
+    void PLoadState(TState& S);
+    void RefreshPlaybackValues();
+    void LoadPlaybackStages(bool ChangedMode);
 
     // Yes/No/Cancel for a modified show; false on Cancel or a cancelled Save As.
     bool VerifyModified();
@@ -249,7 +261,9 @@ private:
     void readOptions();
     void applyGeometry();
     void writeSettings();
-    void afterShowChanged();
+    // Opened: the show's stored selected state goes on the surface; otherwise the
+    // new show's first state.
+    void afterShowChanged(bool Opened);
     void setBusy(bool busy);
     // The close sequence; false when the window stays open.
     bool formClose();

@@ -23,6 +23,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
+#include "led/classlededitgui.h"
 #include "mainwindow/frledpage.h"
 #include "mainwindow/frmainsurface.h"
 #include "mainwindow/frmaintoolbar.h"
@@ -534,7 +535,6 @@ void TfrmMain::RefreshMode()
         pnlRight->show();
     }
     ToolBar->ShowMode(edit);
-    StateRow->ShowInputColumn(!edit);
     OutputPanel->Output->SetPlaybackMode(!edit);
     for (QWidget* b : {static_cast<QWidget*>(ToolBar->btNew), static_cast<QWidget*>(ToolBar->btOptions),
                        static_cast<QWidget*>(ToolBar->btOpen), static_cast<QWidget*>(ToolBar->btSave)})

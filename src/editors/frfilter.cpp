@@ -1,5 +1,6 @@
 #include "editors/frfilter.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -16,32 +17,22 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
 TfrmFilter::TfrmFilter(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFilter"));
-    ckAll = named<QCheckBox>(this, "ckAll");
-    ckGreaterThan0 = named<QCheckBox>(this, "ckGreaterThan0");
-    btClear = named<QPushButton>(this, "btClear");
-    btEditChannelGroup = named<QPushButton>(this, "btEditChannelGroup");
-    lbFixtures = named<QLabel>(this, "lbFixtures");
-    lstDevices = named<QListWidget>(this, "lstDevices");
-    lbGroups = named<QLabel>(this, "lbGroups");
-    lstGroups = named<QListWidget>(this, "lstGroups");
-    lbChannels = named<QLabel>(this, "lbChannels");
-    lstChannels = named<QTreeWidget>(this, "lstChannels");
-    btOR = named<QRadioButton>(this, "btOR");
-    btAND = named<QRadioButton>(this, "btAND");
-    btOk = named<QPushButton>(this, "btOk");
+    ckAll = NewNamed<QCheckBox>(this, "ckAll");
+    ckGreaterThan0 = NewNamed<QCheckBox>(this, "ckGreaterThan0");
+    btClear = NewNamed<QPushButton>(this, "btClear");
+    btEditChannelGroup = NewNamed<QPushButton>(this, "btEditChannelGroup");
+    lbFixtures = NewNamed<QLabel>(this, "lbFixtures");
+    lstDevices = NewNamed<QListWidget>(this, "lstDevices");
+    lbGroups = NewNamed<QLabel>(this, "lbGroups");
+    lstGroups = NewNamed<QListWidget>(this, "lstGroups");
+    lbChannels = NewNamed<QLabel>(this, "lbChannels");
+    lstChannels = NewNamed<QTreeWidget>(this, "lstChannels");
+    btOR = NewNamed<QRadioButton>(this, "btOR");
+    btAND = NewNamed<QRadioButton>(this, "btAND");
+    btOk = NewNamed<QPushButton>(this, "btOk");
     btOR->hide();
     btAND->hide();
     for (QPushButton* b : {btClear, btEditChannelGroup})

@@ -1,5 +1,6 @@
 #include "editors/frimageeditor.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr int CELL = 10;
 constexpr int GRID = ICON_SIZE * CELL + 1; // 321
 constexpr int SWATCH = 20;
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* picture(QWidget* parent, const char* name, int w, int h)
 {
@@ -73,15 +66,15 @@ TfrmImageEditor::TfrmImageEditor(QWidget* parent)
     imgTemplate->setPixmap(QPixmap::fromImage(TemplateStrip()));
     imgTemplate->setFixedSize(TemplateStrip().size());
     scrollBoxImage->setWidget(imgTemplate);
-    btImport = button(this, "btImport");
-    btUnDo = button(this, "btUnDo");
-    btInverse = button(this, "btInverse");
-    btOK = button(this, "btOK");
+    btImport = NewDialogButton(this, "btImport");
+    btUnDo = NewDialogButton(this, "btUnDo");
+    btInverse = NewDialogButton(this, "btInverse");
+    btOK = NewDialogButton(this, "btOK");
     btOK->setDefault(true);
     QFont bold = btOK->font();
     bold.setBold(true);
     btOK->setFont(bold);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
     auto* colours = new QHBoxLayout;
     colours->addWidget(shFore);

@@ -1,5 +1,6 @@
 #include "editors/frimporttextfile.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -12,18 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportTextFile"));
@@ -34,10 +23,10 @@ TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
     memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("memo"));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    btFile = button(this, "btFile");
-    btOk = button(this, "btOk");
+    btFile = NewDialogButton(this, "btFile");
+    btOk = NewDialogButton(this, "btOk");
     btOk->setDefault(true);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btFile);

@@ -1,5 +1,6 @@
 #include "editors/frmanagechannelgroups.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
@@ -19,18 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmmanageChannelGroups::TfrmmanageChannelGroups(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmmanageChannelGroups"));
@@ -38,12 +27,12 @@ TfrmmanageChannelGroups::TfrmmanageChannelGroups(QWidget* parent) : QDialog(pare
     lbChannelGroupNames->setObjectName(QStringLiteral("lbChannelGroupNames"));
     cbChannelGroups = new QComboBox(this);
     cbChannelGroups->setObjectName(QStringLiteral("cbChannelGroups"));
-    btAddChannelGroup = button(this, "btAddChannelGroup");
-    btRemoveChannelGroup = button(this, "btRemoveChannelGroup");
+    btAddChannelGroup = NewDialogButton(this, "btAddChannelGroup");
+    btRemoveChannelGroup = NewDialogButton(this, "btRemoveChannelGroup");
     ck = new QListView(this);
     ck->setObjectName(QStringLiteral("ck"));
-    btAutoChannelGroup = button(this, "btAutoChannelGroup");
-    btOk = button(this, "btOk");
+    btAutoChannelGroup = NewDialogButton(this, "btAutoChannelGroup");
+    btOk = NewDialogButton(this, "btOk");
 
     // The 4096 items are the model's rows, read as they are shown: no item is
     // built, ticked or repainted one by one.

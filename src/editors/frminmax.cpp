@@ -1,5 +1,6 @@
 #include "editors/frminmax.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxpublic.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
@@ -18,38 +19,19 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMinMax"));
-    lbMinMax = named<QLabel>(this, "lbMinMax");
-    cbMinMax = named<QComboBox>(this, "cbMinMax");
-    btAddMinMax = button(this, "btAddMinMax");
-    btRemoveMinMax = button(this, "btRemoveMinMax");
-    lstMinmax = named<QTreeView>(this, "lstMinmax");
-    lbMin = named<QLabel>(this, "lbMin");
-    edMin = named<QSpinBox>(this, "edMin");
-    lbMax = named<QLabel>(this, "lbMax");
-    edMax = named<QSpinBox>(this, "edMax");
-    btOk = button(this, "btOk");
+    lbMinMax = NewNamed<QLabel>(this, "lbMinMax");
+    cbMinMax = NewNamed<QComboBox>(this, "cbMinMax");
+    btAddMinMax = NewDialogButton(this, "btAddMinMax");
+    btRemoveMinMax = NewDialogButton(this, "btRemoveMinMax");
+    lstMinmax = NewNamed<QTreeView>(this, "lstMinmax");
+    lbMin = NewNamed<QLabel>(this, "lbMin");
+    edMin = NewNamed<QSpinBox>(this, "edMin");
+    lbMax = NewNamed<QLabel>(this, "lbMax");
+    edMax = NewNamed<QSpinBox>(this, "edMax");
+    btOk = NewDialogButton(this, "btOk");
 
     // The rows are the model's, over the table shown: nothing is filled per row.
     model_ = new TMinMaxTableModel(this);

@@ -1,5 +1,6 @@
 #include "editors/frpatches.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
@@ -23,21 +24,6 @@
 
 namespace {
 
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The next channel after an Add: one up, stopping at the last channel.
 void stepUp(QSpinBox* spin)
 {
@@ -50,20 +36,20 @@ void stepUp(QSpinBox* spin)
 TfrmPatches::TfrmPatches(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPatches"));
-    lbPatchProfile = named<QLabel>(this, "lbPatchProfile");
-    cbProfiles = named<QComboBox>(this, "cbProfiles");
-    btAddPatchProfile = button(this, "btAddPatchProfile");
-    btRemovePatchProfile = button(this, "btRemovePatchProfile");
-    lstPatch = named<QTreeView>(this, "lstPatch");
-    lbOriginChannel = named<QLabel>(this, "lbOriginChannel");
-    edOriginChannel = named<QSpinBox>(this, "edOriginChannel");
-    lbDestChannel = named<QLabel>(this, "lbDestChannel");
-    edDestChannel = named<QSpinBox>(this, "edDestChannel");
-    lbChannelDescription = named<QLabel>(this, "lbChannelDescription");
-    edChannelDescription = named<QLineEdit>(this, "edChannelDescription");
-    btAddPatch = button(this, "btAddPatch");
-    btRemovePatch = button(this, "btRemovePatch");
-    btOk = button(this, "btOk");
+    lbPatchProfile = NewNamed<QLabel>(this, "lbPatchProfile");
+    cbProfiles = NewNamed<QComboBox>(this, "cbProfiles");
+    btAddPatchProfile = NewDialogButton(this, "btAddPatchProfile");
+    btRemovePatchProfile = NewDialogButton(this, "btRemovePatchProfile");
+    lstPatch = NewNamed<QTreeView>(this, "lstPatch");
+    lbOriginChannel = NewNamed<QLabel>(this, "lbOriginChannel");
+    edOriginChannel = NewNamed<QSpinBox>(this, "edOriginChannel");
+    lbDestChannel = NewNamed<QLabel>(this, "lbDestChannel");
+    edDestChannel = NewNamed<QSpinBox>(this, "edDestChannel");
+    lbChannelDescription = NewNamed<QLabel>(this, "lbChannelDescription");
+    edChannelDescription = NewNamed<QLineEdit>(this, "edChannelDescription");
+    btAddPatch = NewDialogButton(this, "btAddPatch");
+    btRemovePatch = NewDialogButton(this, "btRemovePatch");
+    btOk = NewDialogButton(this, "btOk");
 
     model_ = new TPatchListModel(this);
     lstPatch->setModel(model_);

@@ -1,5 +1,6 @@
 #include "editors/frsetuplist.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -13,16 +14,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 TfrmSetupList::TfrmSetupList(QWidget* parent) : QDialog(parent)
 {
@@ -38,17 +29,17 @@ TfrmSetupList::TfrmSetupList(QWidget* parent) : QDialog(parent)
     img = new QLabel(this);
     img->setObjectName(QStringLiteral("img"));
     img->setFixedSize(34, 34);
-    btNew = button(this, "btNew");
-    btEdit = button(this, "btEdit");
-    btRemove = button(this, "btRemove");
+    btNew = NewDialogButton(this, "btNew");
+    btEdit = NewDialogButton(this, "btEdit");
+    btRemove = NewDialogButton(this, "btRemove");
     btRemove->hide();
-    btOK = button(this, "btOK");
+    btOK = NewDialogButton(this, "btOK");
     btOK->setDefault(true);
     QFont bold = btOK->font();
     bold.setBold(true);
     btOK->setFont(bold);
     btOK->setEnabled(false);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(img);

@@ -1,5 +1,6 @@
 #include "editors/frstatechanneloverride.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -17,38 +18,28 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
 TfrmStateChannelOverride::TfrmStateChannelOverride(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStateChannelOverride"));
-    Panel1 = named<QWidget>(this, "Panel1");
-    lbMode = named<QLabel>(Panel1, "lbMode");
-    rbNone = named<QRadioButton>(Panel1, "rbNone");
-    rbAuto = named<QRadioButton>(Panel1, "rbAuto");
-    rbManual = named<QRadioButton>(Panel1, "rbManual");
-    lbFixtures = named<QLabel>(this, "lbFixtures");
-    lstDevices = named<QListWidget>(this, "lstDevices");
-    lbGroups = named<QLabel>(this, "lbGroups");
-    lstGroups = named<QListWidget>(this, "lstGroups");
+    Panel1 = NewNamed<QWidget>(this, "Panel1");
+    lbMode = NewNamed<QLabel>(Panel1, "lbMode");
+    rbNone = NewNamed<QRadioButton>(Panel1, "rbNone");
+    rbAuto = NewNamed<QRadioButton>(Panel1, "rbAuto");
+    rbManual = NewNamed<QRadioButton>(Panel1, "rbManual");
+    lbFixtures = NewNamed<QLabel>(this, "lbFixtures");
+    lstDevices = NewNamed<QListWidget>(this, "lstDevices");
+    lbGroups = NewNamed<QLabel>(this, "lbGroups");
+    lstGroups = NewNamed<QListWidget>(this, "lstGroups");
     // A panel of their own keeps the two apart from the mode buttons.
     auto* orPanel = new QWidget(this);
-    btOR = named<QRadioButton>(orPanel, "btOR");
-    btAND = named<QRadioButton>(orPanel, "btAND");
-    btClear = named<QPushButton>(this, "btClear");
-    btEditChannelGroup = named<QPushButton>(this, "btEditChannelGroup");
-    btShowAllChannels = named<QPushButton>(this, "btShowAllChannels");
-    lbChannels = named<QLabel>(this, "lbChannels");
-    lstChannels = named<QTreeWidget>(this, "lstChannels");
-    btOk = named<QPushButton>(this, "btOk");
+    btOR = NewNamed<QRadioButton>(orPanel, "btOR");
+    btAND = NewNamed<QRadioButton>(orPanel, "btAND");
+    btClear = NewNamed<QPushButton>(this, "btClear");
+    btEditChannelGroup = NewNamed<QPushButton>(this, "btEditChannelGroup");
+    btShowAllChannels = NewNamed<QPushButton>(this, "btShowAllChannels");
+    lbChannels = NewNamed<QLabel>(this, "lbChannels");
+    lstChannels = NewNamed<QTreeWidget>(this, "lstChannels");
+    btOk = NewNamed<QPushButton>(this, "btOk");
     for (QPushButton* b : {btClear, btEditChannelGroup, btShowAllChannels})
         b->setAutoDefault(false);
     btOk->setDefault(true);

@@ -1,5 +1,6 @@
 #include "led/frledimportframes.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -18,17 +19,9 @@
 
 namespace {
 
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLineEdit* readOnly(QWidget* parent, const char* name)
 {
-    auto* e = named<QLineEdit>(parent, name);
+    auto* e = NewNamed<QLineEdit>(parent, name);
     e->setReadOnly(true);
     return e;
 }
@@ -43,38 +36,38 @@ TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     resize(500, 260);
     setMinimumSize(492, 260);
 
-    lbFilename = named<QLabel>(this, "lbFilename");
+    lbFilename = NewNamed<QLabel>(this, "lbFilename");
     edFileName = readOnly(this, "edFileName");
-    lbFileType = named<QLabel>(this, "lbFileType");
+    lbFileType = NewNamed<QLabel>(this, "lbFileType");
     edFileType = readOnly(this, "edFileType");
-    lbImageHeight = named<QLabel>(this, "lbImageHeight");
+    lbImageHeight = NewNamed<QLabel>(this, "lbImageHeight");
     edImageHeight = readOnly(this, "edImageHeight");
-    lbImageWidth = named<QLabel>(this, "lbImageWidth");
+    lbImageWidth = NewNamed<QLabel>(this, "lbImageWidth");
     edImageWidth = readOnly(this, "edImageWidth");
-    lbFrameCount = named<QLabel>(this, "lbFrameCount");
+    lbFrameCount = NewNamed<QLabel>(this, "lbFrameCount");
     edFrameCount = readOnly(this, "edFrameCount");
     edFrameCount->setText(QStringLiteral("0"));
-    lbProgramName = named<QLabel>(this, "lbProgramName");
-    edProgramName = named<QLineEdit>(this, "edProgramName");
-    lbFrameTime = named<QLabel>(this, "lbFrameTime");
-    edFrameTime = named<QSpinBox>(this, "edFrameTime");
+    lbProgramName = NewNamed<QLabel>(this, "lbProgramName");
+    edProgramName = NewNamed<QLineEdit>(this, "edProgramName");
+    lbFrameTime = NewNamed<QLabel>(this, "lbFrameTime");
+    edFrameTime = NewNamed<QSpinBox>(this, "edFrameTime");
     edFrameTime->setRange(10, 10000);
     edFrameTime->setSingleStep(10);
     edFrameTime->setValue(200);
     edFrameTime->setSuffix(QStringLiteral(" ms"));
-    lbDimmerChannel = named<QLabel>(this, "lbDimmerChannel");
-    edDimmerChannel = named<QSpinBox>(this, "edDimmerChannel");
+    lbDimmerChannel = NewNamed<QLabel>(this, "lbDimmerChannel");
+    edDimmerChannel = NewNamed<QSpinBox>(this, "edDimmerChannel");
     edDimmerChannel->setRange(0, 255);
     edDimmerChannel->setSingleStep(10);
     edDimmerChannel->setValue(255);
-    lbErrProgName = named<QLabel>(this, "lbErrProgName");
+    lbErrProgName = NewNamed<QLabel>(this, "lbErrProgName");
     lbErrProgName->setWordWrap(true);
     lbErrProgName->setStyleSheet(QStringLiteral("color: red"));
     lbErrProgName->hide();
-    btOK = named<QPushButton>(this, "btOK");
+    btOK = NewNamed<QPushButton>(this, "btOK");
     btOK->setDefault(true);
     btOK->setEnabled(false);
-    btCancel = named<QPushButton>(this, "btCancel");
+    btCancel = NewNamed<QPushButton>(this, "btCancel");
 
     lbFilename->setText(LFrLEDImportFramesLbFilename);
     lbFileType->setText(LFrLEDImportFramesLbFileType);

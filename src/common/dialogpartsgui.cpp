@@ -1,0 +1,42 @@
+#include "common/dialogpartsgui.h"
+
+#include "common/reporter.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeView>
+
+QPushButton* NewDialogButton(QWidget* Parent, const char* Name)
+{
+    auto* b = NewNamed<QPushButton>(Parent, Name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : Left)
+        row->addWidget(w);
+    row->addStretch();
+    for (QWidget* w : Right)
+        row->addWidget(w);
+    return row;
+}
+
+void CloseWithOkCancel(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel)
+{
+    QObject::connect(Ok, &QPushButton::clicked, Dialog, [Dialog] { Dialog->done(mrOk); });
+    QObject::connect(Cancel, &QPushButton::clicked, Dialog, [Dialog] { Dialog->done(mrCancel); });
+}
+
+void SetupFlatList(QTreeView* View)
+{
+    View->setRootIsDecorated(false);
+    View->setUniformRowHeights(true);
+    View->setItemsExpandable(false);
+    View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    View->setSelectionMode(QAbstractItemView::SingleSelection);
+    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}

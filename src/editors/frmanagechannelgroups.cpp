@@ -7,6 +7,7 @@
 #include "common/outputmonitor.h"
 #include "common/reporter.h"
 #include "editors/channeltables.h"
+#include "editors/tableselectorgui.h"
 #include "show/classchannelgroup.h"
 #include "show/showfile.h"
 
@@ -133,10 +134,7 @@ void TfrmmanageChannelGroups::RefreshCheckLists()
 
 void TfrmmanageChannelGroups::cbChannelGroupsChange()
 {
-    const int index = cbChannelGroups->currentIndex();
-    WSelectedGroup = WGroups && index >= 0 && index < WGroups->Count()
-                         ? WGroups->ChannelGroups[static_cast<std::size_t>(index)].get()
-                         : nullptr;
+    WSelectedGroup = SelectedByPosition(cbChannelGroups, WGroups ? &WGroups->ChannelGroups : nullptr);
     RefreshCheckLists();
 }
 

@@ -6,6 +6,7 @@
 #include "common/language.h"
 #include "common/reporter.h"
 #include "editors/channeltables.h"
+#include "editors/tableselectorgui.h"
 #include "show/classminmax.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -36,12 +36,7 @@ TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
     // The rows are the model's, over the table shown: nothing is filled per row.
     model_ = new TMinMaxTableModel(this);
     lstMinmax->setModel(model_);
-    lstMinmax->setRootIsDecorated(false);
-    lstMinmax->setUniformRowHeights(true);
-    lstMinmax->setItemsExpandable(false);
-    lstMinmax->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstMinmax->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstMinmax->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetupFlatList(lstMinmax);
     lstMinmax->header()->setStretchLastSection(true);
     lstMinmax->setColumnWidth(TMinMaxTableModel::colChannel, 70);
     lstMinmax->setColumnWidth(TMinMaxTableModel::colMin, 50);
@@ -100,12 +95,7 @@ void TfrmMinMax::EditMinMaxTables(TMinMaxTables& Tables)
 
 TMinMaxTable* TfrmMinMax::GetSelectedTable() const
 {
-    // By position, not by name: tables read from a file may share a name ignoring
-    // case, and each entry must edit its own table.
-    const int index = cbMinMax->currentIndex();
-    if (!WTables || index < 0 || index >= WTables->Count())
-        return nullptr;
-    return WTables->MinMaxTables[static_cast<std::size_t>(index)].get();
+    return SelectedByPosition(cbMinMax, WTables ? &WTables->MinMaxTables : nullptr);
 }
 
 int TfrmMinMax::selectedChannel() const
@@ -116,14 +106,11 @@ int TfrmMinMax::selectedChannel() const
 
 void TfrmMinMax::RefreshMinMaxList()
 {
-    {
-        const QSignalBlocker block(cbMinMax);
-        cbMinMax->clear();
-        if (WTables)
-            for (const auto& table : WTables->MinMaxTables)
-                cbMinMax->addItem(table->Name);
-        cbMinMax->setCurrentIndex(-1);
-    }
+    QStringList names;
+    if (WTables)
+        for (const auto& table : WTables->MinMaxTables)
+            names.append(table->Name);
+    FillSelector(cbMinMax, names);
 }
 
 void TfrmMinMax::RefreshTable() { model_->SetTable(GetSelectedTable()); }
@@ -165,19 +152,12 @@ void TfrmMinMax::btAddMinMaxClick()
 {
     if (!WTables)
         return;
-    QString typed;
-    if (AskInput(LMinMaxTables, LTableName, typed) != mrOk)
+    const auto name = AskNewTableName(LMinMaxTables, [this](const QString& typed) {
+        return CheckNewMinMaxTableName(*WTables, typed);
+    });
+    if (!name)
         return;
-    const TNewTableName name = CheckNewMinMaxTableName(*WTables, typed);
-    if (name.Result == TNewTableName::Empty) {
-        PErr(LErrTableNameEmpty);
-        return;
-    }
-    if (name.Result == TNewTableName::InUse) {
-        PErr(LErrTableNameAllreadyInUse);
-        return;
-    }
-    WTables->Add(name.Name);
+    WTables->Add(*name);
     RefreshMinMaxList();
     cbMinMax->setCurrentIndex(WTables->Count() - 1);
     RefreshTable();

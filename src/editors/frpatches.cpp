@@ -7,6 +7,7 @@
 #include "common/language.h"
 #include "common/reporter.h"
 #include "editors/channeltables.h"
+#include "editors/tableselectorgui.h"
 #include "show/classchannelpatches.h"
 
 #include <QComboBox>
@@ -53,12 +54,7 @@ TfrmPatches::TfrmPatches(QWidget* parent) : QDialog(parent)
 
     model_ = new TPatchListModel(this);
     lstPatch->setModel(model_);
-    lstPatch->setRootIsDecorated(false);
-    lstPatch->setUniformRowHeights(true);
-    lstPatch->setItemsExpandable(false);
-    lstPatch->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstPatch->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstPatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetupFlatList(lstPatch);
     // The sort caption orders the rows; the operator reads the columns beside it.
     lstPatch->hideColumn(TPatchListModel::colSort);
     lstPatch->header()->setStretchLastSection(true);
@@ -135,22 +131,16 @@ void TfrmPatches::EditChannelPatchProfiles(TchannelPatchProfiles& Profiles)
 
 TchannelPatchProfile* TfrmPatches::GetSelectedProfile() const
 {
-    // By position, not by name: profiles read from a file may share a name ignoring
-    // case, and each entry must edit its own profile.
-    const int index = cbProfiles->currentIndex();
-    if (!WProfiles || index < 0 || index >= WProfiles->Count())
-        return nullptr;
-    return WProfiles->ProfilesList[static_cast<std::size_t>(index)].get();
+    return SelectedByPosition(cbProfiles, WProfiles ? &WProfiles->ProfilesList : nullptr);
 }
 
 void TfrmPatches::RefreshChannelPatchProfilesList()
 {
-    const QSignalBlocker block(cbProfiles);
-    cbProfiles->clear();
+    QStringList names;
     if (WProfiles)
         for (const auto& profile : WProfiles->ProfilesList)
-            cbProfiles->addItem(profile->Name);
-    cbProfiles->setCurrentIndex(-1);
+            names.append(profile->Name);
+    FillSelector(cbProfiles, names);
 }
 
 void TfrmPatches::RefreshChannelPatchList() { model_->SetProfile(GetSelectedProfile()); }
@@ -205,19 +195,12 @@ void TfrmPatches::btAddPatchProfileClick()
 {
     if (!WProfiles)
         return;
-    QString typed;
-    if (AskInput(LPatchProfiles, LTableName, typed) != mrOk)
+    const auto name = AskNewTableName(LPatchProfiles, [this](const QString& typed) {
+        return CheckNewPatchProfileName(*WProfiles, typed);
+    });
+    if (!name)
         return;
-    const TNewTableName name = CheckNewPatchProfileName(*WProfiles, typed);
-    if (name.Result == TNewTableName::Empty) {
-        PErr(LErrTableNameEmpty);
-        return;
-    }
-    if (name.Result == TNewTableName::InUse) {
-        PErr(LErrTableNameAllreadyInUse);
-        return;
-    }
-    WProfiles->Add(name.Name);
+    WProfiles->Add(*name);
     RefreshChannelPatchProfilesList();
     {
         const QSignalBlocker block(cbProfiles);

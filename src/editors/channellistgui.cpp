@@ -2,6 +2,7 @@
 
 #include "common/dmxutils.h"
 #include "common/language.h"
+#include "show/classchannelgroup.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -17,6 +18,23 @@ void FillCheckList(QListWidget* List, const QStringList& Names)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+}
+
+void FillDeviceAndGroupChecks(QListWidget* DeviceList, QListWidget* GroupList, const TDeviceList* Devices,
+                              const TGroups* Groups)
+{
+    QStringList devices;
+    if (Devices)
+        for (const auto& device : *Devices)
+            if (device)
+                devices.append(device->DeviceName);
+    QStringList groups;
+    if (Groups)
+        for (const auto& group : Groups->ChannelGroups)
+            if (group)
+                groups.append(group->GroupName);
+    FillCheckList(DeviceList, devices);
+    FillCheckList(GroupList, groups);
 }
 
 void TickByExactName(QListWidget* List, const QStringList& Names)

@@ -3,14 +3,20 @@
 // filter and override editors share.
 
 #include "editors/channellist.h"
+#include "show/classdevice.h"
 
 #include <QStringList>
 
 class QListWidget;
 class QTreeWidget;
+class TGroups;
 
 // Replaces the items by Names, each with an empty check box.
 void FillCheckList(QListWidget* List, const QStringList& Names);
+// Fills DeviceList with the names of the fixtures and GroupList with those of the
+// channel groups (either may be none), each with an empty check box.
+void FillDeviceAndGroupChecks(QListWidget* DeviceList, QListWidget* GroupList, const TDeviceList* Devices,
+                              const TGroups* Groups);
 // Ticks exactly the items named in Names.
 void TickByExactName(QListWidget* List, const QStringList& Names);
 // The texts of the ticked items, top to bottom.

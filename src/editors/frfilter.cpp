@@ -110,18 +110,7 @@ void TfrmFilter::FillLists()
 {
     const bool could = WCanRefresh;
     WCanRefresh = false;
-    QStringList devices;
-    if (WDevices)
-        for (const auto& device : *WDevices)
-            if (device)
-                devices.append(device->DeviceName);
-    QStringList groups;
-    if (WGroups)
-        for (const auto& group : WGroups->ChannelGroups)
-            if (group)
-                groups.append(group->GroupName);
-    FillCheckList(lstDevices, devices);
-    FillCheckList(lstGroups, groups);
+    FillDeviceAndGroupChecks(lstDevices, lstGroups, WDevices, WGroups);
     WCanRefresh = could;
 }
 

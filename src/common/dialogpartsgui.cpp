@@ -1,5 +1,6 @@
 #include "common/dialogpartsgui.h"
 
+#include "common/language.h"
 #include "common/reporter.h"
 
 #include <QDialog>
@@ -23,6 +24,17 @@ QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer
     for (QWidget* w : Right)
         row->addWidget(w);
     return row;
+}
+
+std::pair<QPushButton*, QPushButton*> NewOkCancel(QDialog* Dialog, const char* OkName)
+{
+    auto* ok = NewNamed<QPushButton>(Dialog, OkName);
+    ok->setDefault(true);
+    ok->setText(LOk);
+    auto* cancel = NewDialogButton(Dialog, "btCancel");
+    cancel->setText(LCancel);
+    CloseWithOkCancel(Dialog, ok, cancel);
+    return {ok, cancel};
 }
 
 void CloseWithOkCancel(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <utility>
 
 class QDialog;
 class QHBoxLayout;
@@ -27,6 +28,11 @@ QPushButton* NewDialogButton(QWidget* Parent, const char* Name);
 
 // A dialog's bottom row: Left from the left edge, a stretch, then Right.
 QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right);
+
+// The closing pair of a dialog that asks before it acts: OK, the default button,
+// named OkName, and Cancel, named "btCancel", which Enter never presses; both
+// captioned, closing Dialog with mrOk and mrCancel.
+std::pair<QPushButton*, QPushButton*> NewOkCancel(QDialog* Dialog, const char* OkName);
 
 // Ok closes Dialog with mrOk, Cancel with mrCancel.
 void CloseWithOkCancel(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel);

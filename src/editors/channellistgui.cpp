@@ -9,15 +9,19 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+void AddCheckItem(QListWidget* List, const QString& Name, bool Checked)
+{
+    auto* item = new QListWidgetItem(Name, List);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void FillCheckList(QListWidget* List, const QStringList& Names)
 {
     const QSignalBlocker block(List);
     List->clear();
-    for (const QString& name : Names) {
-        auto* item = new QListWidgetItem(name, List);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    for (const QString& name : Names)
+        AddCheckItem(List, name, false);
 }
 
 void FillDeviceAndGroupChecks(QListWidget* DeviceList, QListWidget* GroupList, const TDeviceList* Devices,

@@ -11,6 +11,8 @@ class QListWidget;
 class QTreeWidget;
 class TGroups;
 
+// Appends an item named Name with a check box, ticked when Checked.
+void AddCheckItem(QListWidget* List, const QString& Name, bool Checked);
 // Replaces the items by Names, each with an empty check box.
 void FillCheckList(QListWidget* List, const QStringList& Names);
 // Fills DeviceList with the names of the fixtures and GroupList with those of the

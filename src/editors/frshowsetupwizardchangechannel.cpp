@@ -1,6 +1,7 @@
 #include "editors/frshowsetupwizardchangechannel.h"
 
 #include "common/dmxpublic.h"
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <tuple>
 
 TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* parent) : QDialog(parent)
 {
@@ -40,13 +42,8 @@ TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* pare
     edChannel = new QSpinBox(this);
     edChannel->setObjectName(QStringLiteral("edChannel"));
     edChannel->setRange(1, CHANNEL_COUNT);
-    btOK = new QPushButton(this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
+    std::tie(btOK, btCancel) = NewOkCancel(this, "btOK");
     btOK->setEnabled(false);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
     lbDeviceName->setBuddy(edDeviceName);
     lbStartChannel->setBuddy(edStartChannel);
     lbChannel->setBuddy(edChannel);
@@ -55,10 +52,7 @@ TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* pare
     fields->addRow(lbDeviceName, edDeviceName);
     fields->addRow(lbStartChannel, edStartChannel);
     fields->addRow(lbChannel, edChannel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOK, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addLayout(fields);
     main->addLayout(buttons);
@@ -67,14 +61,10 @@ TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* pare
     lbDeviceName->setText(LName);
     lbStartChannel->setText(LWizardCurrentChannel);
     lbChannel->setText(LWizardNewChannel);
-    btOK->setText(LOk);
-    btCancel->setText(LCancel);
     PutAccelInForm(this);
     CenterOnScreen(this);
 
     connect(edChannel, &QSpinBox::valueChanged, this, &TfrmShowSetupWizardChangeChannel::edChannelChange);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 bool TfrmShowSetupWizardChangeChannel::Load(TShow& Show, TTamorinProgram* SceneLibrary, const QString& Name)

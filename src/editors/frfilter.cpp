@@ -51,11 +51,7 @@ TfrmFilter::TfrmFilter(QWidget* parent) : QDialog(parent)
     lists->addWidget(lbGroups, 0, 1);
     lists->addWidget(lstDevices, 1, 0);
     lists->addWidget(lstGroups, 1, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btOR);
-    bottom->addWidget(btAND);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({btOR, btAND}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addLayout(lists, 1);

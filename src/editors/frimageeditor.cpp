@@ -112,8 +112,7 @@ TfrmImageEditor::TfrmImageEditor(QWidget* parent)
     img->setMouseTracking(false);
     imgColors->installEventFilter(this);
     imgTemplate->installEventFilter(this);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    CloseWithOkCancel(this, btOK, btCancel);
     connect(btInverse, &QPushButton::clicked, this, &TfrmImageEditor::btInverseClick);
     connect(btUnDo, &QPushButton::clicked, this, &TfrmImageEditor::btUnDoClick);
     connect(btImport, &QPushButton::clicked, this, &TfrmImageEditor::btImportClick);

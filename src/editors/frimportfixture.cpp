@@ -66,10 +66,7 @@ TfrmImportFixture::TfrmImportFixture(QWidget* parent) : QDialog(parent)
     auto* top = new QHBoxLayout;
     top->addWidget(tree, 1);
     top->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOk, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top, 1);
     main->addLayout(buttons);

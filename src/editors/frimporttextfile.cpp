@@ -28,11 +28,7 @@ TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
     btOk->setDefault(true);
     btCancel = NewDialogButton(this, "btCancel");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btFile);
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({btFile}, {btOk, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addWidget(lbAvolites);
     main->addWidget(memo, 1);
@@ -50,8 +46,7 @@ TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
 
     connect(memo, &QPlainTextEdit::textChanged, this, &TfrmImportTextFile::memoChange);
     connect(btFile, &QPushButton::clicked, this, &TfrmImportTextFile::btFileClick);
-    connect(btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    CloseWithOkCancel(this, btOk, btCancel);
 }
 
 void TfrmImportTextFile::showEvent(QShowEvent* event)

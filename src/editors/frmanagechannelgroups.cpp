@@ -49,10 +49,7 @@ TfrmmanageChannelGroups::TfrmmanageChannelGroups(QWidget* parent) : QDialog(pare
     top->addWidget(cbChannelGroups, 1);
     top->addWidget(btAddChannelGroup);
     top->addWidget(btRemoveChannelGroup);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btAutoChannelGroup);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({btAutoChannelGroup}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addWidget(lbChannelGroupNames);
     main->addLayout(top);

@@ -49,13 +49,7 @@ TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
     top->addWidget(cbMinMax, 1);
     top->addWidget(btAddMinMax);
     top->addWidget(btRemoveMinMax);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lbMin);
-    bottom->addWidget(edMin);
-    bottom->addWidget(lbMax);
-    bottom->addWidget(edMax);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({lbMin, edMin, lbMax, edMax}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(lstMinmax, 1);

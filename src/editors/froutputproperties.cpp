@@ -1,5 +1,6 @@
 #include "editors/froutputproperties.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -54,9 +55,7 @@ TfrmOutputProperties::TfrmOutputProperties(QWidget* parent) : QDialog(parent)
     grid->addWidget(lbDelay, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(2, 70);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(bottom);

@@ -78,11 +78,7 @@ TfrmPatches::TfrmPatches(QWidget* parent) : QDialog(parent)
     patch->addWidget(lbChannelDescription, 0, 2);
     patch->addWidget(edChannelDescription, 1, 2);
     patch->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btAddPatch);
-    buttons->addWidget(btRemovePatch);
-    buttons->addStretch();
-    buttons->addWidget(btOk);
+    auto* buttons = NewButtonRow({btAddPatch, btRemovePatch}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(lstPatch, 1);

@@ -41,14 +41,7 @@ TfrmSetupList::TfrmSetupList(QWidget* parent) : QDialog(parent)
     btOK->setEnabled(false);
     btCancel = NewDialogButton(this, "btCancel");
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(img);
-    bottom->addWidget(btNew);
-    bottom->addWidget(btEdit);
-    bottom->addWidget(btRemove);
-    bottom->addStretch();
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
+    auto* bottom = NewButtonRow({img, btNew, btEdit, btRemove}, {btOK, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addWidget(lst, 1);
     main->addLayout(bottom);

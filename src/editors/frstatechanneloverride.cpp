@@ -67,10 +67,7 @@ TfrmStateChannelOverride::TfrmStateChannelOverride(QWidget* parent) : QDialog(pa
     buttons->addWidget(btClear);
     buttons->addWidget(btEditChannelGroup);
     manual->addLayout(buttons, 2, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btShowAllChannels);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({btShowAllChannels}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addWidget(Panel1);
     main->addLayout(manual, 1);

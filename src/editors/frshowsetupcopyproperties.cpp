@@ -1,6 +1,5 @@
 #include "editors/frshowsetupcopyproperties.h"
 
-#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -8,34 +7,19 @@
 #include "editors/showsetupwizards.h"
 #include "show/showfile.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
-
-#include <tuple>
 
 TfrmShowSetUpCopyProperties::TfrmShowSetUpCopyProperties(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShowSetUpCopyProperties"));
-    lbCopyProperties = NewNamed<QLabel>(this, "lbCopyProperties");
-    lbCopyProperties->setTextFormat(Qt::PlainText);
-    lst = NewNamed<QListWidget>(this, "lst");
-    std::tie(btOK, btCancel) = NewOkCancel(this, "btOK");
-    btOK->setEnabled(false);
-
-    auto* buttons = NewButtonRow({}, {btOK, btCancel});
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(lbCopyProperties);
-    main->addWidget(lst, 1);
-    main->addLayout(buttons);
-    resize(360, 420);
-
-    setWindowTitle(LCopyProperties);
-    PutAccelInForm(this);
-    CenterOnScreen(this);
+    const TCheckListDialogParts parts = BuildCheckListDialog(this, "lbCopyProperties", LCopyProperties);
+    lbCopyProperties = parts.Caption;
+    lst = parts.List;
+    btOK = parts.Ok;
+    btCancel = parts.Cancel;
 
     connect(lst, &QListWidget::itemChanged, this, &TfrmShowSetUpCopyProperties::lstClick);
 }

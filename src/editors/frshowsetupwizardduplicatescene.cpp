@@ -1,6 +1,5 @@
 #include "editors/frshowsetupwizardduplicatescene.h"
 
-#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -8,34 +7,19 @@
 #include "editors/showsetupwizards.h"
 #include "show/showfile.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
-
-#include <tuple>
 
 TfrmShowSetUpWizardDuplicateScene::TfrmShowSetUpWizardDuplicateScene(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShowSetUpWizardDuplicateScene"));
-    lbCopyScenes = NewNamed<QLabel>(this, "lbCopyScenes");
-    lbCopyScenes->setTextFormat(Qt::PlainText);
-    lst = NewNamed<QListWidget>(this, "lst");
-    std::tie(btOK, btCancel) = NewOkCancel(this, "btOK");
-    btOK->setEnabled(false);
-
-    auto* buttons = NewButtonRow({}, {btOK, btCancel});
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(lbCopyScenes);
-    main->addWidget(lst, 1);
-    main->addLayout(buttons);
-    resize(360, 420);
-
-    setWindowTitle(LBtWizardDuplicateScenes);
-    PutAccelInForm(this);
-    CenterOnScreen(this);
+    const TCheckListDialogParts parts = BuildCheckListDialog(this, "lbCopyScenes", LBtWizardDuplicateScenes);
+    lbCopyScenes = parts.Caption;
+    lst = parts.List;
+    btOK = parts.Ok;
+    btCancel = parts.Cancel;
 
     connect(lst, &QListWidget::itemChanged, this, &TfrmShowSetUpWizardDuplicateScene::lstClick);
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -13,6 +14,13 @@ QPushButton* NewDialogButton(QWidget* Parent, const char* Name)
     auto* b = NewNamed<QPushButton>(Parent, Name);
     b->setAutoDefault(false);
     return b;
+}
+
+QLineEdit* NewReadOnlyEdit(QWidget* Parent, const char* Name)
+{
+    auto* e = NewNamed<QLineEdit>(Parent, Name);
+    e->setReadOnly(true);
+    return e;
 }
 
 QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right)

@@ -11,6 +11,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 class QTreeView;
 
@@ -25,6 +26,9 @@ T* NewNamed(QWidget* Parent, const char* Name)
 
 // A named push button that Enter does not press: Enter stays with the default button.
 QPushButton* NewDialogButton(QWidget* Parent, const char* Name);
+
+// A named line edit that only shows its text.
+QLineEdit* NewReadOnlyEdit(QWidget* Parent, const char* Name);
 
 // A dialog's bottom row: Left from the left edge, a stretch, then Right.
 QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right);

@@ -57,11 +57,9 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
     edProgramName = NewNamed<QLineEdit>(this, "edProgramName");
     lbErrProgName = errorLabel(this, "lbErrProgName");
     lbPanelsHeight = NewNamed<QLabel>(this, "lbPanelsHeight");
-    edHeight = NewNamed<QLineEdit>(this, "edHeight");
-    edHeight->setReadOnly(true);
+    edHeight = NewReadOnlyEdit(this, "edHeight");
     lbPanelWidth = NewNamed<QLabel>(this, "lbPanelWidth");
-    edWidth = NewNamed<QLineEdit>(this, "edWidth");
-    edWidth->setReadOnly(true);
+    edWidth = NewReadOnlyEdit(this, "edWidth");
     lbText = NewNamed<QLabel>(this, "lbText");
     edText = NewNamed<QLineEdit>(this, "edText");
     lbBackgroundColor = NewNamed<QLabel>(this, "lbBackgroundColor");
@@ -102,8 +100,7 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
     tmrPreview->setObjectName(QStringLiteral("tmrPreview"));
     tmrPreview->setInterval(200);
     lbFrameCount = NewNamed<QLabel>(this, "lbFrameCount");
-    edFrameCount = NewNamed<QLineEdit>(this, "edFrameCount");
-    edFrameCount->setReadOnly(true);
+    edFrameCount = NewReadOnlyEdit(this, "edFrameCount");
     edFrameCount->setText(QStringLiteral("0"));
     lbErrMaxFrames = errorLabel(this, "lbErrMaxFrames");
     lbDimmerChannel = NewNamed<QLabel>(this, "lbDimmerChannel");

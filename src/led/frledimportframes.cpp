@@ -17,17 +17,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* readOnly(QWidget* parent, const char* name)
-{
-    auto* e = NewNamed<QLineEdit>(parent, name);
-    e->setReadOnly(true);
-    return e;
-}
-
-} // namespace
-
 TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     : QDialog(Parent)
 {
@@ -37,15 +26,15 @@ TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     setMinimumSize(492, 260);
 
     lbFilename = NewNamed<QLabel>(this, "lbFilename");
-    edFileName = readOnly(this, "edFileName");
+    edFileName = NewReadOnlyEdit(this, "edFileName");
     lbFileType = NewNamed<QLabel>(this, "lbFileType");
-    edFileType = readOnly(this, "edFileType");
+    edFileType = NewReadOnlyEdit(this, "edFileType");
     lbImageHeight = NewNamed<QLabel>(this, "lbImageHeight");
-    edImageHeight = readOnly(this, "edImageHeight");
+    edImageHeight = NewReadOnlyEdit(this, "edImageHeight");
     lbImageWidth = NewNamed<QLabel>(this, "lbImageWidth");
-    edImageWidth = readOnly(this, "edImageWidth");
+    edImageWidth = NewReadOnlyEdit(this, "edImageWidth");
     lbFrameCount = NewNamed<QLabel>(this, "lbFrameCount");
-    edFrameCount = readOnly(this, "edFrameCount");
+    edFrameCount = NewReadOnlyEdit(this, "edFrameCount");
     edFrameCount->setText(QStringLiteral("0"));
     lbProgramName = NewNamed<QLabel>(this, "lbProgramName");
     edProgramName = NewNamed<QLineEdit>(this, "edProgramName");

@@ -23,12 +23,12 @@ QLineEdit* NewReadOnlyEdit(QWidget* Parent, const char* Name)
     return e;
 }
 
-QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right)
+QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right, int Stretch)
 {
     auto* row = new QHBoxLayout;
     for (QWidget* w : Left)
         row->addWidget(w);
-    row->addStretch();
+    row->addStretch(Stretch);
     for (QWidget* w : Right)
         row->addWidget(w);
     return row;

@@ -30,8 +30,10 @@ QPushButton* NewDialogButton(QWidget* Parent, const char* Name);
 // A named line edit that only shows its text.
 QLineEdit* NewReadOnlyEdit(QWidget* Parent, const char* Name);
 
-// A dialog's bottom row: Left from the left edge, a stretch, then Right.
-QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right);
+// A dialog's bottom row: Left from the left edge, a stretch (with that stretch
+// factor), then Right.
+QHBoxLayout* NewButtonRow(std::initializer_list<QWidget*> Left, std::initializer_list<QWidget*> Right,
+                          int Stretch = 0);
 
 // The closing pair of a dialog that asks before it acts: OK, the default button,
 // named OkName, and Cancel, named "btCancel", which Enter never presses; both

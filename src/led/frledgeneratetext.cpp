@@ -162,10 +162,7 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
     countForm->addRow(lbFrameCount, edFrameCount);
     countForm->addRow(QString(), lbErrMaxFrames);
     countForm->addRow(lbDimmerChannel, edDimmerChannel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOK, btCancel}, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addStretch(1);

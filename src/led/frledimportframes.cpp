@@ -80,10 +80,7 @@ TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     form->addRow(QString(), lbErrProgName);
     form->addRow(lbFrameTime, edFrameTime);
     form->addRow(lbDimmerChannel, edDimmerChannel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOK, btCancel}, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addStretch(1);

@@ -121,26 +121,20 @@ void TfrmMinMax::lstMinmaxChange()
     WCanChange = true;
 }
 
-void TfrmMinMax::edMinChange(int Value)
+void TfrmMinMax::storeLimit(bool Max, int Value)
 {
     TMinMaxTable* table = GetSelectedTable();
     const int channel = selectedChannel();
     if (!WCanChange || !table || channel == 0)
         return;
     // A minimum above the maximum is kept: the merge then maps the range reversed.
-    table->MinTable[channel] = static_cast<std::uint8_t>(Value);
+    (Max ? table->MaxTable : table->MinTable)[channel] = static_cast<std::uint8_t>(Value);
     model_->ChannelChanged(channel);
 }
 
-void TfrmMinMax::edMaxChange(int Value)
-{
-    TMinMaxTable* table = GetSelectedTable();
-    const int channel = selectedChannel();
-    if (!WCanChange || !table || channel == 0)
-        return;
-    table->MaxTable[channel] = static_cast<std::uint8_t>(Value);
-    model_->ChannelChanged(channel);
-}
+void TfrmMinMax::edMinChange(int Value) { storeLimit(false, Value); }
+
+void TfrmMinMax::edMaxChange(int Value) { storeLimit(true, Value); }
 
 void TfrmMinMax::btAddMinMaxClick()
 {

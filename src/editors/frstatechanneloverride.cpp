@@ -199,33 +199,24 @@ void TfrmStateChannelOverride::rbNoneClick()
     btShowAllChannels->hide();
 }
 
-void TfrmStateChannelOverride::rbAutoClick()
+void TfrmStateChannelOverride::buildMask(bool Manual)
 {
     if (!WState)
         return;
-    if (WState->ChannelOverrideMode != scomAuto)
+    const TStateChannelOverrideMode mode = Manual ? scomManual : scomAuto;
+    if (WState->ChannelOverrideMode != mode)
         markModified();
-    WState->ChannelOverrideMode = scomAuto;
-    WState->RefreshChannelOverride(WPrograms, WGroups, WDevices, false, true);
+    WState->ChannelOverrideMode = mode;
+    WState->RefreshChannelOverride(WPrograms, WGroups, WDevices, Manual, !Manual);
     RefreshChannelList(false);
-    showManualControls(false);
+    showManualControls(Manual);
     lbChannels->show();
     lstChannels->show();
 }
 
-void TfrmStateChannelOverride::rbManualClick()
-{
-    if (!WState)
-        return;
-    if (WState->ChannelOverrideMode != scomManual)
-        markModified();
-    WState->ChannelOverrideMode = scomManual;
-    WState->RefreshChannelOverride(WPrograms, WGroups, WDevices, true, false);
-    RefreshChannelList(false);
-    showManualControls(true);
-    lbChannels->show();
-    lstChannels->show();
-}
+void TfrmStateChannelOverride::rbAutoClick() { buildMask(false); }
+
+void TfrmStateChannelOverride::rbManualClick() { buildMask(true); }
 
 void TfrmStateChannelOverride::refreshManual()
 {

@@ -137,53 +137,47 @@ void TfrmFilter::changed(const QString& before)
     RefreshFilter();
 }
 
-void TfrmFilter::ckAllClick()
+template <typename Change>
+void TfrmFilter::editFilter(const Change& change)
 {
     if (!WCanRefresh || !WFilter)
         return;
     const QString before = WFilter->AsText();
-    WFilter->SetAllChannels(ckAll->isChecked());
+    change();
     changed(before);
+}
+
+void TfrmFilter::ckAllClick()
+{
+    editFilter([&] { WFilter->SetAllChannels(ckAll->isChecked()); });
 }
 
 void TfrmFilter::ckGreaterThan0Click()
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->SetGreaterThan0(ckGreaterThan0->isChecked());
-    changed(before);
+    editFilter([&] { WFilter->SetGreaterThan0(ckGreaterThan0->isChecked()); });
 }
 
 void TfrmFilter::lstDevicesItemClick(QListWidgetItem*)
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->WDeviceNames = TickedItems(lstDevices);
-    WFilter->RefreshDescription();
-    WFilter->RefreshMask();
-    changed(before);
+    editFilter([&] {
+        WFilter->WDeviceNames = TickedItems(lstDevices);
+        WFilter->RefreshDescription();
+        WFilter->RefreshMask();
+    });
 }
 
 void TfrmFilter::lstGroupsItemClick(QListWidgetItem*)
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->WGroupNames = TickedItems(lstGroups);
-    WFilter->RefreshDescription();
-    WFilter->RefreshMask();
-    changed(before);
+    editFilter([&] {
+        WFilter->WGroupNames = TickedItems(lstGroups);
+        WFilter->RefreshDescription();
+        WFilter->RefreshMask();
+    });
 }
 
 void TfrmFilter::btClearClick()
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->ClearFilter();
-    changed(before);
+    editFilter([&] { WFilter->ClearFilter(); });
 }
 
 void TfrmFilter::btEditChannelGroupClick()

@@ -58,8 +58,7 @@ TfrmImageEditor::TfrmImageEditor(QWidget* parent)
     imgColors = picture(this, "imgColors", 6 * SWATCH, 4 * SWATCH);
     shFore = shape(this, "shFore");
     shBack = shape(this, "shBack");
-    scrollBoxImage = new QScrollArea(this);
-    scrollBoxImage->setObjectName(QStringLiteral("scrollBoxImage"));
+    scrollBoxImage = NewNamed<QScrollArea>(this, "scrollBoxImage");
     scrollBoxImage->setFixedHeight(ICON_SIZE + 24);
     imgTemplate = new QLabel;
     imgTemplate->setObjectName(QStringLiteral("imgTemplate"));

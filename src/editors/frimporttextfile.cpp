@@ -16,12 +16,10 @@
 TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportTextFile"));
-    lbAvolites = new QLabel(this);
-    lbAvolites->setObjectName(QStringLiteral("lbAvolites"));
+    lbAvolites = NewNamed<QLabel>(this, "lbAvolites");
     lbAvolites->setTextFormat(Qt::PlainText);
     lbAvolites->setWordWrap(true);
-    memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("memo"));
+    memo = NewNamed<QPlainTextEdit>(this, "memo");
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     btFile = NewDialogButton(this, "btFile");
     btOk = NewDialogButton(this, "btOk");

@@ -24,14 +24,11 @@
 TfrmmanageChannelGroups::TfrmmanageChannelGroups(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmmanageChannelGroups"));
-    lbChannelGroupNames = new QLabel(this);
-    lbChannelGroupNames->setObjectName(QStringLiteral("lbChannelGroupNames"));
-    cbChannelGroups = new QComboBox(this);
-    cbChannelGroups->setObjectName(QStringLiteral("cbChannelGroups"));
+    lbChannelGroupNames = NewNamed<QLabel>(this, "lbChannelGroupNames");
+    cbChannelGroups = NewNamed<QComboBox>(this, "cbChannelGroups");
     btAddChannelGroup = NewDialogButton(this, "btAddChannelGroup");
     btRemoveChannelGroup = NewDialogButton(this, "btRemoveChannelGroup");
-    ck = new QListView(this);
-    ck->setObjectName(QStringLiteral("ck"));
+    ck = NewNamed<QListView>(this, "ck");
     btAutoChannelGroup = NewDialogButton(this, "btAutoChannelGroup");
     btOk = NewDialogButton(this, "btOk");
 

@@ -27,18 +27,13 @@ constexpr int MAX_DELAY = 50;
 TfrmOutputProperties::TfrmOutputProperties(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOutputProperties"));
-    lbChannel = new QLabel(this);
-    lbChannel->setObjectName(QStringLiteral("lbChannel"));
-    edChannel = new QSpinBox(this);
-    edChannel->setObjectName(QStringLiteral("edChannel"));
-    lbDelayCaption = new QLabel(this);
-    lbDelayCaption->setObjectName(QStringLiteral("lbDelayCaption"));
+    lbChannel = NewNamed<QLabel>(this, "lbChannel");
+    edChannel = NewNamed<QSpinBox>(this, "edChannel");
+    lbDelayCaption = NewNamed<QLabel>(this, "lbDelayCaption");
     edDelay = new QSlider(Qt::Horizontal, this);
     edDelay->setObjectName(QStringLiteral("edDelay"));
-    lbDelay = new QLabel(this);
-    lbDelay->setObjectName(QStringLiteral("lbDelay"));
-    btOk = new QPushButton(this);
-    btOk->setObjectName(QStringLiteral("btOk"));
+    lbDelay = NewNamed<QLabel>(this, "lbDelay");
+    btOk = NewNamed<QPushButton>(this, "btOk");
 
     edChannel->setRange(1, MAX_DIALOG_CHANNEL);
     edChannel->setValue(1);

@@ -18,16 +18,14 @@
 TfrmSetupList::TfrmSetupList(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetupList"));
-    lst = new QListWidget(this);
-    lst->setObjectName(QStringLiteral("lst"));
+    lst = NewNamed<QListWidget>(this, "lst");
     lst->setViewMode(QListView::IconMode);
     lst->setIconSize(QSize(ICON_SIZE, ICON_SIZE));
     lst->setResizeMode(QListView::Adjust);
     lst->setMovement(QListView::Static);
     lst->setSelectionMode(QAbstractItemView::SingleSelection);
     lst->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    img = new QLabel(this);
-    img->setObjectName(QStringLiteral("img"));
+    img = NewNamed<QLabel>(this, "img");
     img->setFixedSize(34, 34);
     btNew = NewDialogButton(this, "btNew");
     btEdit = NewDialogButton(this, "btEdit");

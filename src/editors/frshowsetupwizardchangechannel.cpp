@@ -23,24 +23,17 @@
 TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShowSetupWizardChangeChannel"));
-    lbDeviceName = new QLabel(this);
-    lbDeviceName->setObjectName(QStringLiteral("lbDeviceName"));
-    edDeviceName = new QLineEdit(this);
-    edDeviceName->setObjectName(QStringLiteral("edDeviceName"));
-    edDeviceName->setReadOnly(true);
+    lbDeviceName = NewNamed<QLabel>(this, "lbDeviceName");
+    edDeviceName = NewReadOnlyEdit(this, "edDeviceName");
     edDeviceName->setEnabled(false);
-    lbStartChannel = new QLabel(this);
-    lbStartChannel->setObjectName(QStringLiteral("lbStartChannel"));
-    edStartChannel = new QSpinBox(this);
-    edStartChannel->setObjectName(QStringLiteral("edStartChannel"));
+    lbStartChannel = NewNamed<QLabel>(this, "lbStartChannel");
+    edStartChannel = NewNamed<QSpinBox>(this, "edStartChannel");
     edStartChannel->setReadOnly(true);
     edStartChannel->setButtonSymbols(QAbstractSpinBox::NoButtons);
     // It shows whatever start the fixture has, even one a file put out of range.
     edStartChannel->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    lbChannel = new QLabel(this);
-    lbChannel->setObjectName(QStringLiteral("lbChannel"));
-    edChannel = new QSpinBox(this);
-    edChannel->setObjectName(QStringLiteral("edChannel"));
+    lbChannel = NewNamed<QLabel>(this, "lbChannel");
+    edChannel = NewNamed<QSpinBox>(this, "edChannel");
     edChannel->setRange(1, CHANNEL_COUNT);
     std::tie(btOK, btCancel) = NewOkCancel(this, "btOK");
     btOK->setEnabled(false);

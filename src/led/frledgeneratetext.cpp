@@ -96,8 +96,7 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
     edFrameTime->setSingleStep(10);
     edFrameTime->setValue(200);
     imgPreview = NewNamed<QLabel>(this, "imgPreview");
-    tmrPreview = new QTimer(this);
-    tmrPreview->setObjectName(QStringLiteral("tmrPreview"));
+    tmrPreview = NewNamed<QTimer>(this, "tmrPreview");
     tmrPreview->setInterval(200);
     lbFrameCount = NewNamed<QLabel>(this, "lbFrameCount");
     edFrameCount = NewReadOnlyEdit(this, "edFrameCount");

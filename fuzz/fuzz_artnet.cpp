@@ -1,6 +1,6 @@
 // The Art-Net receive path: any datagram that reaches port 6454, from anyone.
 #include "interfaces/classartnet.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // interface or from anyone else.
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceip.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QDir>
 

@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  ccache
 )
 
 missing=()

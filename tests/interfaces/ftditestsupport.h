@@ -4,7 +4,7 @@
 #include "support/testsupport.h"
 
 #include "interfaces/d2xx.h"
-#include "interfaces/ftdisimulator.h"
+#include "support/ftdisimulator.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "support/testsupport.h"
 
 #include "interfaces/classartnet.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -5,7 +5,7 @@
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceartnetnode.h"
 #include "interfaces/classinterfaceartnetserver.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "show/classchannelpatches.h"
 
 #include <QElapsedTimer>

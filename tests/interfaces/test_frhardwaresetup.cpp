@@ -12,7 +12,7 @@
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/hardwaredetect.h"
 #include "interfaces/interfacepump.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/hardwaredetect.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <stdexcept>
 

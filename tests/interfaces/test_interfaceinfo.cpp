@@ -10,7 +10,7 @@
 #include "interfaces/classinterfaceusbclassic.h"
 #include "interfaces/classinterfaceusbinput.h"
 #include "interfaces/classinterfaceusbsa.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "test_interfaceinfostub.h"
 
 #include <sstream>

@@ -4,7 +4,7 @@
 
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceip.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "show/classchannelpatches.h"
 
 #include <QElapsedTimer>

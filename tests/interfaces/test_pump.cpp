@@ -5,7 +5,7 @@
 #include "common/classlog.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/interfacepump.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "test_interfaceinfostub.h"
 
 #include <stdexcept>

@@ -2,7 +2,7 @@
 // layer over loopback.
 #include "support/testsupport.h"
 
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "interfaces/udpsocket.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <algorithm>
 #include <deque>

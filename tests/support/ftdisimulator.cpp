@@ -1,4 +1,4 @@
-#include "interfaces/ftdisimulator.h"
+#include "support/ftdisimulator.h"
 
 #include <algorithm>
 

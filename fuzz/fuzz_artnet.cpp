@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes through a listening peer, as one datagram and split in two.
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
     static TArtNet* peer = [] {
-        net.Install();
-        auto* p = new TArtNet;
+        auto* p = new TArtNet(net.CreateSocket());
         p->Connect(true);
         return p;
     }();

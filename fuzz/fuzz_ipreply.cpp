@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
     static TInterfaceIP* driver = [] {
-        net.Install();
         WPBaseDir = QDir::tempPath() + QStringLiteral("/korvane-fuzz-ipreply/");
         QDir().mkpath(WPBaseDir);
-        auto d = TInterfaceBase::CreateWithPort<TInterfaceIP>(QStringLiteral("IP (10.0.0.5)"));
+        auto d = TInterfaceBase::CreateWithPort<TInterfaceIP>(QStringLiteral("IP (10.0.0.5)"), net.CreateSocket());
         d->ChannelCount = 512;
         d->Connect();
         return d.release();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -67,7 +68,12 @@ QByteArray BuildArtDmx(const PckArtDMX& Packet)
     return out;
 }
 
-TArtNet::TArtNet() : UDPServer(CreateUdpSocket()), FLastPackReceived(QDateTime::currentDateTime().addDays(-1)) {}
+TArtNet::TArtNet(std::unique_ptr<TUdpSocket> Socket)
+    : UDPServer(std::move(Socket)), FLastPackReceived(QDateTime::currentDateTime().addDays(-1))
+{
+    if (!UDPServer)
+        throw std::invalid_argument("TArtNet needs a socket");
+}
 
 TArtNet::~TArtNet()
 {

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-TInterfaceArtNetNode::TInterfaceArtNetNode(const QString& Port, bool IsInput)
-    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>()), IsInput(IsInput)
+TInterfaceArtNetNode::TInterfaceArtNetNode(const QString& Port, bool IsInput, std::unique_ptr<TUdpSocket> Socket)
+    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>(std::move(Socket))), IsInput(IsInput)
 {
 }
 

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-TInterfaceArtNetServer::TInterfaceArtNetServer(const QString& Port)
-    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>())
+TInterfaceArtNetServer::TInterfaceArtNetServer(const QString& Port, std::unique_ptr<TUdpSocket> Socket)
+    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>(std::move(Socket)))
 {
 }
 

@@ -50,10 +50,15 @@ QString artNetArgument(const QString& port)
 
 } // namespace
 
-std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput)
+std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput,
+                                                      const TUdpSocketFactory& Sockets)
 {
     if (factory())
         return factory()(InterfaceType, Port, IsInput);
+    const bool network = InterfaceType == INTERFACE_IP || InterfaceType == INTERFACE_ARTNETNODE
+        || InterfaceType == INTERFACE_ARTNETSERVER;
+    if (network && !Sockets)
+        return nullptr;
     switch (InterfaceType) {
     case INTERFACE_USB:
         return TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(Port);
@@ -62,11 +67,11 @@ std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceTyp
     case INTERFACE_USB_INPUT:
         return TInterfaceUSBInput::CreateInput(Port, IsInput);
     case INTERFACE_IP:
-        return TInterfaceBase::CreateWithPort<TInterfaceIP>(Port);
+        return TInterfaceBase::CreateWithPort<TInterfaceIP>(Port, Sockets());
     case INTERFACE_ARTNETNODE:
-        return TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(Port, IsInput);
+        return TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(Port, IsInput, Sockets());
     case INTERFACE_ARTNETSERVER:
-        return TInterfaceBase::CreateWithPort<TInterfaceArtNetServer>(Port);
+        return TInterfaceBase::CreateWithPort<TInterfaceArtNetServer>(Port, Sockets());
     default:
         // The controller, the serial interface and unknown types have no driver.
         return nullptr;
@@ -121,7 +126,7 @@ void TInterfaceInfo::CreateExternalInterface()
         ExternalInterface->Disconnect();
         ExternalInterface.reset();
     }
-    ExternalInterface = CreateInterfaceDriver(InterfaceType, Port, IsInput);
+    ExternalInterface = CreateInterfaceDriver(InterfaceType, Port, IsInput, Sockets);
 }
 
 void TInterfaceInfo::Connect()
@@ -217,6 +222,8 @@ std::uint16_t TInterfaceInfo::GetArtNetUniverse() const
 
 // --- TInterfacesInfo ---
 
+TInterfacesInfo::TInterfacesInfo(TUdpSocketFactory Sockets) : sockets_(std::move(Sockets)) {}
+
 TInterfacesInfo::~TInterfacesInfo() { RemoveAll(); }
 
 void TInterfacesInfo::Define(pugi::xml_node Node)
@@ -224,6 +231,7 @@ void TInterfacesInfo::Define(pugi::xml_node Node)
     RemoveAll();
     for (pugi::xml_node child : ElementChildren(Node)) {
         auto port = std::make_unique<TInterfaceInfo>();
+        port->Sockets = sockets_;
         port->Define(child);
         Interfaces.push_back(std::move(port));
     }
@@ -238,6 +246,7 @@ void TInterfacesInfo::GetXML(pugi::xml_node Node) const
 TInterfaceInfo& TInterfacesInfo::append(std::uint16_t type, const QString& port)
 {
     auto p = std::make_unique<TInterfaceInfo>();
+    p->Sockets = sockets_;
     p->InterfaceType = type;
     p->Port = ShortText(port);
     p->StartChannel = 1;

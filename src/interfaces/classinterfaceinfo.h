@@ -4,6 +4,7 @@
 // connected, its driver; connected together and run once per interface pump.
 
 #include "interfaces/classinterfacebase.h"
+#include "interfaces/udpsocket.h"
 
 #include <QString>
 #include <pugixml.hpp>
@@ -39,7 +40,10 @@ inline constexpr char NAME_INTERFACE_ARTNETSERVER[] = "Art-Net Server";
 // give nullptr.
 using TInterfaceDriverFactory =
     std::function<std::unique_ptr<TInterfaceBase>(std::uint16_t InterfaceType, const QString& Port, bool IsInput)>;
-std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput);
+// The network drivers (IP, Art-Net) get their socket from Sockets; without a
+// factory they cannot be made and give nullptr too.
+std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput,
+                                                      const TUdpSocketFactory& Sockets);
 // Installs the factory the ports use and returns the previous one; empty restores the default.
 TInterfaceDriverFactory SetInterfaceDriverFactory(TInterfaceDriverFactory Factory);
 
@@ -92,12 +96,17 @@ public:
     bool IsInput = false;
     std::int32_t ChannelCount = 512;
     std::unique_ptr<TInterfaceBase> ExternalInterface;
+    // The network the port's driver uses; the list sets it on every port it holds.
+    TUdpSocketFactory Sockets;
 };
 
 // The list of configured ports, in configuration order. Indexes are 0-based.
 class TInterfacesInfo {
 public:
-    TInterfacesInfo() = default;
+    // Sockets makes the sockets of the network drivers and of the discovery: the
+    // program passes CreateQtUdpSocket, tests an in-memory network. A list without
+    // one has no network: its IP and Art-Net ports get no driver and count as failed.
+    explicit TInterfacesInfo(TUdpSocketFactory Sockets = {});
     ~TInterfacesInfo();
     TInterfacesInfo(const TInterfacesInfo&) = delete;
     TInterfacesInfo& operator=(const TInterfacesInfo&) = delete;
@@ -141,6 +150,10 @@ public:
 
     std::vector<std::unique_ptr<TInterfaceInfo>> Interfaces;
 
+    const TUdpSocketFactory& SocketFactory() const { return sockets_; }
+
 private:
+    TUdpSocketFactory sockets_;
+
     TInterfaceInfo& append(std::uint16_t type, const QString& port);
 };

@@ -24,7 +24,9 @@ THardwareDiscovery::~THardwareDiscovery() { Close(); }
 bool THardwareDiscovery::Open()
 {
     Close();
-    socket_ = CreateUdpSocket();
+    if (!interfaces_.SocketFactory())
+        return false;
+    socket_ = interfaces_.SocketFactory()();
     if (!socket_->Bind(DISCOVERY_PORT, false)) {
         socket_.reset();
         return false;

@@ -28,8 +28,8 @@ QByteArray DiscoveryRequest();
 // Exactly "E3" CR LF.
 bool IsDiscoveryAnswer(const QByteArray& Data);
 
-// The socket of the hardware setup on port 33455: sends the discovery request and
-// adds an IP port for each interface that answers. An address already listed as an
+// The socket of the hardware setup on port 33455, made by the list's socket factory:
+// sends the discovery request and adds an IP port for each interface that answers. An address already listed as an
 // IP port is not added again, however often it answers.
 class THardwareDiscovery {
 public:
@@ -38,8 +38,8 @@ public:
     THardwareDiscovery(const THardwareDiscovery&) = delete;
     THardwareDiscovery& operator=(const THardwareDiscovery&) = delete;
 
-    // Binds port 33455 on every local IPv4 address; false when that failed (the
-    // socket then sends and receives nothing).
+    // Binds port 33455 on every local IPv4 address; false when that failed or the
+    // list has no network (the discovery then sends and receives nothing).
     bool Open();
     bool IsOpen() const;
     // The request to the broadcast address, port 33455; false when it did not go out.

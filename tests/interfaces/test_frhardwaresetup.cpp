@@ -53,12 +53,6 @@ protected:
         FtdiTest::SetUp();
         PSetEnglish();
         reporter = &InstallTestReporter();
-        net.Install();
-    }
-    void TearDown() override
-    {
-        net.Uninstall();
-        FtdiTest::TearDown();
     }
     void select(TfrmHardwareSetup& d, int r)
     {
@@ -75,7 +69,7 @@ protected:
     TTestReporter* reporter = nullptr;
     TUdpMemoryNetwork net;
     TStubFactory stubs; // outlives the list, whose ports destroy their drivers
-    TInterfacesInfo list;
+    TInterfacesInfo list{net.Factory()};
 };
 
 } // namespace

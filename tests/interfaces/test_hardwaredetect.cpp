@@ -23,23 +23,13 @@ QStringList ports(TInterfacesInfo& list)
 
 class HardwareDetectTest : public FtdiTest {
 protected:
-    void SetUp() override
-    {
-        FtdiTest::SetUp();
-        net.Install();
-    }
-    void TearDown() override
-    {
-        net.Uninstall();
-        FtdiTest::TearDown();
-    }
     void answer(const QString& from, const QByteArray& bytes = QByteArray("E3\r\n"))
     {
         net.Inject(from, DISCOVERY_PORT, DISCOVERY_PORT, bytes);
     }
 
     TUdpMemoryNetwork net;
-    TInterfacesInfo list;
+    TInterfacesInfo list{net.Factory()};
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/socket.h>
@@ -54,7 +56,8 @@ int main(int argc, char* argv[])
     WPVersion = ReadVersion(WPBaseDir);
     InstallDialogReporter();
 
-    auto* splash = new TfrmIntro;
+    // Owned here, so the splash goes also when the main window cannot be built.
+    auto splash = std::make_unique<TfrmIntro>();
     splash->show();
     splash->repaint();
 
@@ -67,7 +70,7 @@ int main(int argc, char* argv[])
 #endif
 
     splash->repaint();
-    delete splash;
+    splash.reset();
     // The window ends the program once its close sequence has run.
     return QApplication::exec();
 }

@@ -32,10 +32,7 @@ void TInterfaceArtNetNode::Connect()
     if (!ArtNet->Connected()) {
         ArtNet->SetOnArtDmx({});
         ArtNet->Disconnect();
-        Error = true;
-        Status = ArtNet->GetLastError();
-        State = isClosed;
-        LogError(Status);
+        ConnectFailed(ArtNet->GetLastError(), ArtNet->GetLastError());
     }
 }
 

@@ -20,10 +20,8 @@ void TInterfaceArtNetServer::Connect()
     // file) would make packets that no other Art-Net device takes as valid.
     if (ArtNetUniverse > ARTNET_MAX_PORT_ADDRESS) {
         ArtNet->Disconnect();
-        Error = true;
-        Status = QStringLiteral("Invalid Art-Net universe");
-        State = isClosed;
-        LogError(Status + QStringLiteral(": ") + QString::number(ArtNetUniverse));
+        const QString status = QStringLiteral("Invalid Art-Net universe");
+        ConnectFailed(status, status + QStringLiteral(": ") + QString::number(ArtNetUniverse));
         return;
     }
     try {
@@ -36,10 +34,7 @@ void TInterfaceArtNetServer::Connect()
     }
     if (!ArtNet->Connected()) {
         ArtNet->Disconnect();
-        Error = true;
-        Status = ArtNet->GetLastError();
-        State = isClosed;
-        LogError(Status);
+        ConnectFailed(ArtNet->GetLastError(), ArtNet->GetLastError());
     }
 }
 

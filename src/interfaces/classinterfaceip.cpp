@@ -61,11 +61,9 @@ void TInterfaceIP::Process()
             UDPInterfaceServer->Close();
         }
         State = isReading;
-        if (!UDPInterfaceServer->IsOpen()) {
-            Error = true;
-            State = isClosed;
-            Status.clear();
-        }
+        // The open or send error is in the log already.
+        if (!UDPInterfaceServer->IsOpen())
+            ConnectFailed(QString());
         break;
     }
     case isReading:

@@ -32,14 +32,6 @@ void TInterfaceUSBSA::Connect()
     ConnectUSB({"Korvane SA USB interface", FT_STOP_BITS_2, 115200, isWriting, false});
 }
 
-void TInterfaceUSBSA::Disconnect()
-{
-    TInterfaceUSB::Disconnect();
-    Status.clear();
-    if (State != isClosed)
-        CloseThroughProcess();
-}
-
 void TInterfaceUSBSA::ReplyStatus(std::uint8_t last)
 {
     if (last == 0xE0)

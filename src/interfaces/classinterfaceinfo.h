@@ -4,6 +4,7 @@
 // connected, its driver; connected together and run once per interface pump.
 
 #include "interfaces/classinterfacebase.h"
+#include "interfaces/d2xx.h"
 #include "interfaces/udpsocket.h"
 
 #include <QString>
@@ -35,15 +36,26 @@ inline constexpr char NAME_INTERFACE_IP[] = "Korvane IP interface";
 inline constexpr char NAME_INTERFACE_ARTNETNODE[] = "Art-Net Node";
 inline constexpr char NAME_INTERFACE_ARTNETSERVER[] = "Art-Net Server";
 
+// What the drivers of a list talk through: the sockets of the network drivers
+// (IP, Art-Net) and of the discovery, and the FTDI backend of the USB drivers and
+// the USB detection. The program uses RealInterfaceIO; tests an in-memory network
+// and the FTDI simulator. Without one of them, the drivers that need it cannot be
+// made: their ports get no driver and count as failed.
+struct TInterfaceIO {
+    TUdpSocketFactory Sockets;
+    TFtdiBackendPtr Ftdi;
+};
+// QUdpSocket and libftdi1: the sockets and devices of this machine.
+TInterfaceIO RealInterfaceIO();
+
 // Makes the driver of a port: its type, port text and input flag. The default
 // factory knows every driver class; tests install stubs. Types without a driver
 // give nullptr.
 using TInterfaceDriverFactory =
     std::function<std::unique_ptr<TInterfaceBase>(std::uint16_t InterfaceType, const QString& Port, bool IsInput)>;
-// The network drivers (IP, Art-Net) get their socket from Sockets; without a
-// factory they cannot be made and give nullptr too.
+// The drivers talk through IO; one whose part of IO is missing gives nullptr too.
 std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput,
-                                                      const TUdpSocketFactory& Sockets);
+                                                      const TInterfaceIO& IO);
 // Installs the factory the ports use and returns the previous one; empty restores the default.
 TInterfaceDriverFactory SetInterfaceDriverFactory(TInterfaceDriverFactory Factory);
 
@@ -96,17 +108,16 @@ public:
     bool IsInput = false;
     std::int32_t ChannelCount = 512;
     std::unique_ptr<TInterfaceBase> ExternalInterface;
-    // The network the port's driver uses; the list sets it on every port it holds.
-    TUdpSocketFactory Sockets;
+    // What the port's driver talks through; the list sets it on every port it holds.
+    TInterfaceIO IO;
 };
 
 // The list of configured ports, in configuration order. Indexes are 0-based.
 class TInterfacesInfo {
 public:
-    // Sockets makes the sockets of the network drivers and of the discovery: the
-    // program passes CreateQtUdpSocket, tests an in-memory network. A list without
-    // one has no network: its IP and Art-Net ports get no driver and count as failed.
-    explicit TInterfacesInfo(TUdpSocketFactory Sockets = {});
+    // Every port of the list, and the detection and discovery, talk through IO. A
+    // list without IO (as for reading and writing settings) makes no drivers.
+    explicit TInterfacesInfo(TInterfaceIO IO = {});
     ~TInterfacesInfo();
     TInterfacesInfo(const TInterfacesInfo&) = delete;
     TInterfacesInfo& operator=(const TInterfacesInfo&) = delete;
@@ -150,10 +161,10 @@ public:
 
     std::vector<std::unique_ptr<TInterfaceInfo>> Interfaces;
 
-    const TUdpSocketFactory& SocketFactory() const { return sockets_; }
+    const TInterfaceIO& IO() const { return io_; }
 
 private:
-    TUdpSocketFactory sockets_;
+    TInterfaceIO io_;
 
     TInterfaceInfo& append(std::uint16_t type, const QString& port);
 };

@@ -27,7 +27,7 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    explicit TInterfaceUSBSA(const QString& Port);
+    TInterfaceUSBSA(const QString& Port, TFtdiBackendPtr Ftdi);
     void ReplyStatus(std::uint8_t last) override;
 
 private:

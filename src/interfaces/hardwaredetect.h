@@ -58,9 +58,9 @@ private:
     std::unique_ptr<TUdpSocket> socket_;
 };
 
-// Adds one port per FTDI device whose description is a type name of the maker's USB
-// interfaces, with the device's listing index; an input interface becomes the input
-// port. A device whose description cannot be read is skipped.
+// Adds one port per FTDI device (of the list's backend) whose description is a type
+// name of the maker's USB interfaces, with the device's listing index; an input
+// interface becomes the input port. A device whose description cannot be read is skipped.
 void DetectUSBInterfaces(TInterfacesInfo& Interfaces);
 
 // The automatic detection: every USB, serial and IP port leaves the list (Art-Net
@@ -77,7 +77,8 @@ QByteArray PingFrame();
 // Sends the ping frame twice to the USB output interface of Port (type 0 only; any
 // other port, or a port text without a device index, does nothing). The device is
 // opened, reset, set to 115200 baud, 8 data bits, 1 stop bit, no parity, written and
-// closed. Failures are not reported; true when both frames were handed over.
+// closed, through the port's FTDI backend. Failures are not reported; true when both
+// frames were handed over.
 bool PingInterface(const TInterfaceInfo& Port);
 
 // ---- Address check ---------------------------------------------------------------

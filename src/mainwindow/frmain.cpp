@@ -200,7 +200,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     // 4. Settings.
     Settings.Load(WPConfigFile);
     // 5. Interfaces.
-    InterfacesInfo = std::make_unique<TInterfacesInfo>(CreateQtUdpSocket);
+    InterfacesInfo = std::make_unique<TInterfacesInfo>(RealInterfaceIO());
     if (pugi::xml_node node = Settings.InterfacesNode())
         Guarded(QStringLiteral("interfaces"), [&] { InterfacesInfo->Define(node); });
     // 6. Hints.

@@ -69,7 +69,7 @@ protected:
     TTestReporter* reporter = nullptr;
     TUdpMemoryNetwork net;
     TStubFactory stubs; // outlives the list, whose ports destroy their drivers
-    TInterfacesInfo list{net.Factory()};
+    TInterfacesInfo list{TInterfaceIO{net.Factory(), sim}};
 };
 
 } // namespace

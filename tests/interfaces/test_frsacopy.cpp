@@ -52,7 +52,7 @@ protected:
         reporter = &InstallTestReporter();
         for (int i = 0; i < 2; ++i) {
             devs.push_back(sim->AddStandAloneInterface());
-            drivers.push_back(TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QString("USB (%1)").arg(i)));
+            drivers.push_back(TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QString("USB (%1)").arg(i), sim));
             drivers.back()->SetSleeper(sim->Sleeper());
             drivers.back()->Connect();
         }

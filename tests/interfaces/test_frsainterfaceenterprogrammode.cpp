@@ -18,7 +18,7 @@ protected:
         FtdiTest::SetUp();
         PSetEnglish();
         dev = sim->AddStandAloneInterface();
-        sa = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"));
+        sa = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"), sim);
         sa->SetSleeper(sim->Sleeper());
         sa->Connect();
         sa->State = isProgramming;

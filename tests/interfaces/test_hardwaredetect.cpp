@@ -29,7 +29,7 @@ protected:
     }
 
     TUdpMemoryNetwork net;
-    TInterfacesInfo list{net.Factory()};
+    TInterfacesInfo list{TInterfaceIO{net.Factory(), sim}};
 };
 
 } // namespace
@@ -178,7 +178,7 @@ TEST_F(HardwareDetectTest, USBDetectionSkipsWhatItCannotRead)
         sim->ClearFaults();
         if (*c.kind)
             sim->InjectFault(c.kind, FT_IO_ERROR, c.after, 1);
-        TInterfacesInfo found;
+        TInterfacesInfo found(TInterfaceIO{{}, sim});
         AutoDetectInterfaces(found, nullptr);
         EXPECT_EQ(ports(found), c.expected);
     }
@@ -238,6 +238,7 @@ TEST_F(HardwareDetectTest, PingLeavesOtherPortsAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
         TInterfaceInfo port;
+        port.IO.Ftdi = sim;
         port.InterfaceType = c.type;
         port.Port = QString::fromLatin1(c.port);
         sim->ClearCalls();

@@ -5,7 +5,8 @@
 // replies, faults and chunked delivery and never wait on a real one.
 //
 // Use: auto sim = std::make_shared<TFtdiSimulator>(); auto out = sim->AddOutputInterface();
-// SetFtdiBackend(sim); ... then look at out->Frames() and sim->Calls().
+// hand sim to the drivers or the interface list (TInterfaceIO); ... then look at
+// out->Frames() and sim->Calls().
 
 #include "interfaces/d2xx.h"
 

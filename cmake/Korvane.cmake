@@ -57,6 +57,7 @@ function(korvane_add_folder name)
   if(model_cpp)
     add_library(korvane_${name} STATIC ${model_sources})
     korvane_rerun_moc_on_new_files(korvane_${name} "${model_sources}")
+    korvane_precompile_headers(korvane_${name} MODEL)
     set(scope PUBLIC)
   else()
     # A folder whose model code has not arrived yet still offers its target.
@@ -72,5 +73,58 @@ function(korvane_add_folder name)
     add_library(korvane_${name}_gui STATIC ${gui_sources} ${gui_headers})
     korvane_rerun_moc_on_new_files(korvane_${name}_gui "${gui_sources};${gui_headers}")
     target_link_libraries(korvane_${name}_gui PUBLIC korvane_${name} Qt6::Widgets ${ARG_GUI_DEPS})
+    korvane_precompile_headers(korvane_${name}_gui GUI)
   endif()
+endfunction()
+
+# ccache, when installed, in front of the compiler (also when the command line names
+# it as the launcher): precompiled headers are cached only with these sloppiness
+# settings, and clang must leave the time stamp out of the header it precompiles.
+# The cache lives where CCACHE_DIR says, or in ccache's default folder.
+macro(korvane_use_ccache)
+  find_program(KORVANE_CCACHE ccache)
+  set(korvane_named_launcher "${CMAKE_CXX_COMPILER_LAUNCHER}")
+  if(KORVANE_CCACHE AND (korvane_named_launcher STREQUAL "" OR korvane_named_launcher MATCHES "ccache$"))
+    set(korvane_launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${KORVANE_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${korvane_launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${korvane_launcher})
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+endmacro()
+
+# The headers that most sources of a kind of target include, precompiled once per kind:
+# MODEL (Qt Core, Gui and Network, pugixml, the standard library), GUI (and Qt
+# Widgets), TEST (GoogleTest and the model headers), GUITEST (and QTest and Widgets).
+# The first target of a kind compiles the header; later ones of that kind reuse it,
+# so all targets of a kind must be built with the same flags and definitions.
+set(KORVANE_PCH_MODEL
+    <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <optional> <string> <vector>
+    <QByteArray> <QDateTime> <QDir> <QFile> <QHash> <QList> <QObject> <QString> <QStringList> <QTimer> <QVariant>
+    <pugixml.hpp>)
+set(KORVANE_PCH_WIDGETS
+    <QApplication> <QCheckBox> <QComboBox> <QDialog> <QGridLayout> <QHBoxLayout> <QLabel> <QLineEdit>
+    <QListWidget> <QMenu> <QPainter> <QPushButton> <QSpinBox> <QTreeWidget> <QVBoxLayout> <QWidget>)
+set(KORVANE_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h> <sstream>)
+
+function(korvane_precompile_headers target kind)
+  get_property(first GLOBAL PROPERTY KORVANE_PCH_FIRST_${kind})
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+    return()
+  endif()
+  if(kind STREQUAL "MODEL")
+    set(headers ${KORVANE_PCH_MODEL})
+  elseif(kind STREQUAL "GUI")
+    set(headers ${KORVANE_PCH_MODEL} ${KORVANE_PCH_WIDGETS})
+  elseif(kind STREQUAL "TEST")
+    set(headers ${KORVANE_PCH_GTEST} ${KORVANE_PCH_MODEL} <QTemporaryDir>)
+  elseif(kind STREQUAL "GUITEST")
+    set(headers ${KORVANE_PCH_GTEST} ${KORVANE_PCH_MODEL} ${KORVANE_PCH_WIDGETS} <QTest> <QTemporaryDir>)
+  else()
+    message(FATAL_ERROR "unknown kind of precompiled header: ${kind}")
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  set_property(GLOBAL PROPERTY KORVANE_PCH_FIRST_${kind} ${target})
 endfunction()

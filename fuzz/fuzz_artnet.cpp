@@ -1,6 +1,6 @@
 // The Art-Net receive path: any datagram that reaches port 6454, from anyone.
 #include "interfaces/classartnet.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes through a listening peer, as one datagram and split in two.
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
     static TArtNet* peer = [] {
-        net.Install();
-        auto* p = new TArtNet;
+        auto* p = new TArtNet(net.CreateSocket());
         p->Connect(true);
         return p;
     }();

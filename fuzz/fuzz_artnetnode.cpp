@@ -2,7 +2,7 @@
 // of any bytes, waiting at port 6454 when the pump runs the node.
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceartnetnode.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QDir>
 
@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
     static TInterfaceArtNetNode* node = [] {
-        net.Install();
         WPBaseDir = QDir::tempPath() + QStringLiteral("/korvane-fuzz-artnetnode/");
         QDir().mkpath(WPBaseDir);
-        auto n = TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(QStringLiteral("ANNode (0.0.0.0 2)"), true);
+        auto n = TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(QStringLiteral("ANNode (0.0.0.0 2)"), true, net.Factory()());
         n->ArtNetUniverse = 2;
         n->Connect();
         return n.release();

@@ -3,7 +3,7 @@
 #include "common/dmxutils.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/hardwaredetect.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QSet>
 
@@ -14,12 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
-    static const bool installed = (net.Install(), true);
-    (void)installed;
     static const char* const senders[] = {"10.0.0.5",  "10.0.0.6",   "010.000.000.005", "127.0.0.1",
                                           "::1",       "10.0.0.256", ""};
 
-    TInterfacesInfo list;
+    TInterfacesInfo list(TInterfaceIO{net.Factory(), nullptr});
     list.AddIP(QStringLiteral("10.0.0.6"));
     THardwareDiscovery discovery(list);
     if (!discovery.Open())

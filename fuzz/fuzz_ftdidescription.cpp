@@ -5,7 +5,7 @@
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/classinterfaceusbclassic.h"
 #include "interfaces/d2xx.h"
-#include "interfaces/ftdisimulator.h"
+#include "support/ftdisimulator.h"
 #include "interfaces/hardwaredetect.h"
 
 #include <QDir>
@@ -25,30 +25,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     const std::string description(reinterpret_cast<const char*>(data), size);
     auto sim = std::make_shared<TFtdiSimulator>();
-    const auto previous = SetFtdiBackend(sim);
     sim->AddOutputInterface(description);
 
-    if (GetFTDeviceCount() != FT_OK || FT_Device_Count != 1)
+    if (GetFTDeviceCount(sim) != FT_OK || FT_Device_Count != 1)
         __builtin_trap();
-    if (GetFTDeviceDescription(0) != FT_OK)
+    if (GetFTDeviceDescription(sim, 0) != FT_OK)
         __builtin_trap();
     if (FT_Device_String.size() > FT_DESCRIPTION_LENGTH)
         __builtin_trap();
     const QString shown = FT_Device_String;
 
-    TInterfacesInfo list;
+    TInterfacesInfo list(TInterfaceIO{nullptr, sim});
     DetectUSBInterfaces(list);
     // Only one of the maker's type names becomes a port.
     if (list.Count() > 1 || (list.Count() == 1 && list[0].GetDescription() != shown))
         __builtin_trap();
     {
         // A driver opens the device only when its description is the driver's own.
-        auto driver = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(QStringLiteral("USB (0)"));
+        auto driver = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(QStringLiteral("USB (0)"), sim);
         driver->Connect();
         if ((driver->State == isWriting) != (shown == QLatin1String("Korvane USB interface")))
             __builtin_trap();
         driver->Disconnect();
     }
-    SetFtdiBackend(previous);
     return 0;
 }

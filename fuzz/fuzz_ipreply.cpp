@@ -2,7 +2,7 @@
 // interface or from anyone else.
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceip.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QDir>
 
@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static TUdpMemoryNetwork& net = *new TUdpMemoryNetwork;
     static TInterfaceIP* driver = [] {
-        net.Install();
         WPBaseDir = QDir::tempPath() + QStringLiteral("/korvane-fuzz-ipreply/");
         QDir().mkpath(WPBaseDir);
-        auto d = TInterfaceBase::CreateWithPort<TInterfaceIP>(QStringLiteral("IP (10.0.0.5)"));
+        auto d = TInterfaceBase::CreateWithPort<TInterfaceIP>(QStringLiteral("IP (10.0.0.5)"), net.CreateSocket());
         d->ChannelCount = 512;
         d->Connect();
         return d.release();

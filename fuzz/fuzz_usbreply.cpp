@@ -4,7 +4,7 @@
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceusbclassic.h"
 #include "interfaces/classinterfaceusbsa.h"
-#include "interfaces/ftdisimulator.h"
+#include "support/ftdisimulator.h"
 
 #include <QDir>
 
@@ -36,13 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TBytes reply(data + 1, data + size);
 
     auto sim = std::make_shared<TFtdiSimulator>();
-    const auto previous = SetFtdiBackend(sim);
     auto out = sim->AddOutputInterface();
     auto sa = sim->AddOutputInterface("Korvane SA USB interface");
     out->SetChunk(chunk);
     sa->SetChunk(chunk);
     {
-        auto classic = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(QStringLiteral("USB (0)"));
+        auto classic = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(QStringLiteral("USB (0)"), sim);
         classic->Connect();
         if (classic->State != isWriting)
             __builtin_trap();
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         classic->Disconnect();
 
-        auto standAlone = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (1)"));
+        auto standAlone = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (1)"), sim);
         standAlone->SetSleeper(sim->Sleeper());
         standAlone->Connect();
         if (standAlone->State != isWriting)
@@ -73,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         standAlone->Disconnect();
     }
-    SetFtdiBackend(previous);
     return 0;
 }

@@ -13,6 +13,10 @@
 
 constexpr int CHANNEL_COUNT = 4096;
 constexpr int INPUT_CHANNEL_COUNT = 512;
+// Older files give channels as a universe (counted from 0) and a channel in it:
+// universe u starts after u whole universes of this many channels. 64 bits, so
+// a universe number read from a file cannot overflow the product.
+constexpr std::int64_t UNIVERSE_SIZE = 512;
 constexpr int CLOCK_TIME = 20;
 constexpr int INTERFACE_INTERVAL = 50;
 constexpr int LED_IMAGE_WIDTH = 50;

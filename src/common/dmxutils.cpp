@@ -28,17 +28,6 @@ QString cleanBytes(const QString& SS, Keep keep)
     return ShortText(QString::fromLatin1(bytes));
 }
 
-QString trimBlanksAndControls(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 void listFiles(const QString& dir, const QString& mask, QStringList& out)
 {
     const QDir d(dir);
@@ -68,6 +57,17 @@ void listFiles(const QString& dir, const QString& mask, QStringList& out)
 }
 
 } // namespace
+
+QString Trim(const QString& S)
+{
+    qsizetype b = 0;
+    qsizetype e = S.size();
+    while (b < e && S[b].unicode() <= 32)
+        ++b;
+    while (e > b && S[e - 1].unicode() <= 32)
+        --e;
+    return S.mid(b, e - b);
+}
 
 QString Clear(const QString& SS)
 {
@@ -132,10 +132,10 @@ QString FBreakHint(const QString& S)
         qsizetype i = rest.lastIndexOf(QLatin1Char(' '), MAXWIDTHHINT - 1) + 1;
         if (i <= 1)
             i = MAXWIDTHHINT;
-        result += trimBlanksAndControls(rest.left(i)) + QLatin1Char('\n');
+        result += Trim(rest.left(i)) + QLatin1Char('\n');
         rest = rest.mid(i - 1 + (rest[i - 1] == QLatin1Char(' ') ? 0 : 1));
     }
-    return result + trimBlanksAndControls(rest);
+    return result + Trim(rest);
 }
 
 QString FShowDMXValue(std::uint8_t B)

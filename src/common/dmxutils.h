@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <optional>
 
+// S without the blanks and control characters (code 32 and below) at either end.
+QString Trim(const QString& S);
+
 QString Clear(const QString& SS);
 QString ClearSpaces(const QString& SS);
 QString ValidateComponentName(const QString& SS);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -67,9 +68,11 @@ QByteArray BuildArtDmx(const PckArtDMX& Packet)
     return out;
 }
 
-TArtNet::TArtNet()
-    : UDPServer(CreateUdpSocket()), FLastPackReceived(std::chrono::steady_clock::now() - std::chrono::hours(24))
+TArtNet::TArtNet(std::unique_ptr<TUdpSocket> Socket)
+    : UDPServer(std::move(Socket)), FLastPackReceived(std::chrono::steady_clock::now() - std::chrono::hours(24))
 {
+    if (!UDPServer)
+        throw std::invalid_argument("TArtNet needs a socket");
 }
 
 TArtNet::~TArtNet()

@@ -47,7 +47,8 @@ QByteArray BuildArtDmx(const PckArtDMX& Packet);
 
 class TArtNet {
 public:
-    TArtNet();
+    // The peer sends and receives through Socket, which it owns.
+    explicit TArtNet(std::unique_ptr<TUdpSocket> Socket);
     ~TArtNet();
     TArtNet(const TArtNet&) = delete;
     TArtNet& operator=(const TArtNet&) = delete;

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-TInterfaceArtNetNode::TInterfaceArtNetNode(const QString& Port, bool IsInput)
-    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>()), IsInput(IsInput)
+TInterfaceArtNetNode::TInterfaceArtNetNode(const QString& Port, bool IsInput, std::unique_ptr<TUdpSocket> Socket)
+    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>(std::move(Socket))), IsInput(IsInput)
 {
 }
 
@@ -32,10 +32,7 @@ void TInterfaceArtNetNode::Connect()
     if (!ArtNet->Connected()) {
         ArtNet->SetOnArtDmx({});
         ArtNet->Disconnect();
-        Error = true;
-        Status = ArtNet->GetLastError();
-        State = isClosed;
-        LogError(Status);
+        ConnectFailed(ArtNet->GetLastError(), ArtNet->GetLastError());
     }
 }
 

@@ -25,5 +25,5 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    TInterfaceArtNetNode(const QString& Port, bool IsInput);
+    TInterfaceArtNetNode(const QString& Port, bool IsInput, std::unique_ptr<TUdpSocket> Socket);
 };

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-TInterfaceArtNetServer::TInterfaceArtNetServer(const QString& Port)
-    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>())
+TInterfaceArtNetServer::TInterfaceArtNetServer(const QString& Port, std::unique_ptr<TUdpSocket> Socket)
+    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>(std::move(Socket)))
 {
 }
 
@@ -20,10 +20,8 @@ void TInterfaceArtNetServer::Connect()
     // file) would make packets that no other Art-Net device takes as valid.
     if (ArtNetUniverse > ARTNET_MAX_PORT_ADDRESS) {
         ArtNet->Disconnect();
-        Error = true;
-        Status = QStringLiteral("Invalid Art-Net universe");
-        State = isClosed;
-        LogError(Status + QStringLiteral(": ") + QString::number(ArtNetUniverse));
+        const QString status = QStringLiteral("Invalid Art-Net universe");
+        ConnectFailed(status, status + QStringLiteral(": ") + QString::number(ArtNetUniverse));
         return;
     }
     try {
@@ -36,10 +34,7 @@ void TInterfaceArtNetServer::Connect()
     }
     if (!ArtNet->Connected()) {
         ArtNet->Disconnect();
-        Error = true;
-        Status = ArtNet->GetLastError();
-        State = isClosed;
-        LogError(Status);
+        ConnectFailed(ArtNet->GetLastError(), ArtNet->GetLastError());
     }
 }
 

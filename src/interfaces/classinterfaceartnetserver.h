@@ -21,5 +21,5 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    explicit TInterfaceArtNetServer(const QString& Port);
+    TInterfaceArtNetServer(const QString& Port, std::unique_ptr<TUdpSocket> Socket);
 };

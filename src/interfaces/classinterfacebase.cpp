@@ -44,6 +44,15 @@ void TInterfaceBase::writeLine(bool error, const QString& text)
         LogFile.flush();
 }
 
+void TInterfaceBase::ConnectFailed(const QString& StatusText, const std::optional<QString>& LogText)
+{
+    Error = true;
+    Status = StatusText;
+    State = isClosed;
+    if (LogText)
+        LogError(*LogText);
+}
+
 void TInterfaceBase::LogInfo(const QString& Text) { writeLine(false, Text); }
 
 void TInterfaceBase::LogError(const QString& Text) { writeLine(true, Text); }

@@ -62,6 +62,9 @@ public:
 protected:
     explicit TInterfaceBase(const QString& Port);
     void StartLog();
+    // The port could not be opened, or its connection was lost: it is closed and in
+    // error, StatusText is its status, and LogText, when given, goes to its log.
+    void ConnectFailed(const QString& StatusText, const std::optional<QString>& LogText = std::nullopt);
 
 private:
     void writeLine(bool error, const QString& text);

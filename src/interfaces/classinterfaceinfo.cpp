@@ -8,6 +8,7 @@
 #include "interfaces/classinterfaceusbclassic.h"
 #include "interfaces/classinterfaceusbinput.h"
 #include "interfaces/classinterfaceusbsa.h"
+#include "interfaces/ftdilibbackend.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,23 +53,32 @@ QString artNetArgument(const QString& port)
 
 } // namespace
 
-std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput)
+TInterfaceIO RealInterfaceIO() { return {CreateQtUdpSocket, std::make_shared<TFtdiLibBackend>()}; }
+
+std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput,
+                                                      const TInterfaceIO& IO)
 {
     if (factory())
         return factory()(InterfaceType, Port, IsInput);
+    const bool usb =
+        InterfaceType == INTERFACE_USB || InterfaceType == INTERFACE_USB_SA || InterfaceType == INTERFACE_USB_INPUT;
+    const bool network = InterfaceType == INTERFACE_IP || InterfaceType == INTERFACE_ARTNETNODE
+        || InterfaceType == INTERFACE_ARTNETSERVER;
+    if ((usb && !IO.Ftdi) || (network && !IO.Sockets))
+        return nullptr;
     switch (InterfaceType) {
     case INTERFACE_USB:
-        return TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(Port);
+        return TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(Port, IO.Ftdi);
     case INTERFACE_USB_SA:
-        return TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(Port);
+        return TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(Port, IO.Ftdi);
     case INTERFACE_USB_INPUT:
-        return TInterfaceUSBInput::CreateInput(Port, IsInput);
+        return TInterfaceUSBInput::CreateInput(Port, IsInput, IO.Ftdi);
     case INTERFACE_IP:
-        return TInterfaceBase::CreateWithPort<TInterfaceIP>(Port);
+        return TInterfaceBase::CreateWithPort<TInterfaceIP>(Port, IO.Sockets());
     case INTERFACE_ARTNETNODE:
-        return TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(Port, IsInput);
+        return TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(Port, IsInput, IO.Sockets());
     case INTERFACE_ARTNETSERVER:
-        return TInterfaceBase::CreateWithPort<TInterfaceArtNetServer>(Port);
+        return TInterfaceBase::CreateWithPort<TInterfaceArtNetServer>(Port, IO.Sockets());
     default:
         // The controller, the serial interface and unknown types have no driver.
         return nullptr;
@@ -125,7 +135,7 @@ void TInterfaceInfo::CreateExternalInterface()
         ExternalInterface->Disconnect();
         ExternalInterface.reset();
     }
-    ExternalInterface = CreateInterfaceDriver(InterfaceType, Port, IsInput);
+    ExternalInterface = CreateInterfaceDriver(InterfaceType, Port, IsInput, IO);
 }
 
 void TInterfaceInfo::Connect()
@@ -229,6 +239,8 @@ std::uint16_t TInterfaceInfo::GetArtNetUniverse() const
 
 // --- TInterfacesInfo ---
 
+TInterfacesInfo::TInterfacesInfo(TInterfaceIO IO) : io_(std::move(IO)) {}
+
 TInterfacesInfo::~TInterfacesInfo() { RemoveAll(); }
 
 void TInterfacesInfo::Define(pugi::xml_node Node)
@@ -236,6 +248,7 @@ void TInterfacesInfo::Define(pugi::xml_node Node)
     RemoveAll();
     for (pugi::xml_node child : ElementChildren(Node)) {
         auto port = std::make_unique<TInterfaceInfo>();
+        port->IO = io_;
         port->Define(child);
         Interfaces.push_back(std::move(port));
     }
@@ -250,6 +263,7 @@ void TInterfacesInfo::GetXML(pugi::xml_node Node) const
 TInterfaceInfo& TInterfacesInfo::append(std::uint16_t type, const QString& port)
 {
     auto p = std::make_unique<TInterfaceInfo>();
+    p->IO = io_;
     p->InterfaceType = type;
     p->Port = ShortText(port);
     p->StartChannel = 1;

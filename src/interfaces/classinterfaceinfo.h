@@ -4,6 +4,8 @@
 // connected, its driver; connected together and run once per interface pump.
 
 #include "interfaces/classinterfacebase.h"
+#include "interfaces/d2xx.h"
+#include "interfaces/udpsocket.h"
 
 #include <QString>
 #include <pugixml.hpp>
@@ -34,12 +36,26 @@ inline constexpr char NAME_INTERFACE_IP[] = "Korvane IP interface";
 inline constexpr char NAME_INTERFACE_ARTNETNODE[] = "Art-Net Node";
 inline constexpr char NAME_INTERFACE_ARTNETSERVER[] = "Art-Net Server";
 
+// What the drivers of a list talk through: the sockets of the network drivers
+// (IP, Art-Net) and of the discovery, and the FTDI backend of the USB drivers and
+// the USB detection. The program uses RealInterfaceIO; tests an in-memory network
+// and the FTDI simulator. Without one of them, the drivers that need it cannot be
+// made: their ports get no driver and count as failed.
+struct TInterfaceIO {
+    TUdpSocketFactory Sockets;
+    TFtdiBackendPtr Ftdi;
+};
+// QUdpSocket and libftdi1: the sockets and devices of this machine.
+TInterfaceIO RealInterfaceIO();
+
 // Makes the driver of a port: its type, port text and input flag. The default
 // factory knows every driver class; tests install stubs. Types without a driver
 // give nullptr.
 using TInterfaceDriverFactory =
     std::function<std::unique_ptr<TInterfaceBase>(std::uint16_t InterfaceType, const QString& Port, bool IsInput)>;
-std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput);
+// The drivers talk through IO; one whose part of IO is missing gives nullptr too.
+std::unique_ptr<TInterfaceBase> CreateInterfaceDriver(std::uint16_t InterfaceType, const QString& Port, bool IsInput,
+                                                      const TInterfaceIO& IO);
 // Installs the factory the ports use and returns the previous one; empty restores the default.
 TInterfaceDriverFactory SetInterfaceDriverFactory(TInterfaceDriverFactory Factory);
 
@@ -92,12 +108,16 @@ public:
     bool IsInput = false;
     std::int32_t ChannelCount = 512;
     std::unique_ptr<TInterfaceBase> ExternalInterface;
+    // What the port's driver talks through; the list sets it on every port it holds.
+    TInterfaceIO IO;
 };
 
 // The list of configured ports, in configuration order. Indexes are 0-based.
 class TInterfacesInfo {
 public:
-    TInterfacesInfo() = default;
+    // Every port of the list, and the detection and discovery, talk through IO. A
+    // list without IO (as for reading and writing settings) makes no drivers.
+    explicit TInterfacesInfo(TInterfaceIO IO = {});
     ~TInterfacesInfo();
     TInterfacesInfo(const TInterfacesInfo&) = delete;
     TInterfacesInfo& operator=(const TInterfacesInfo&) = delete;
@@ -141,6 +161,10 @@ public:
 
     std::vector<std::unique_ptr<TInterfaceInfo>> Interfaces;
 
+    const TInterfaceIO& IO() const { return io_; }
+
 private:
+    TInterfaceIO io_;
+
     TInterfaceInfo& append(std::uint16_t type, const QString& port);
 };

@@ -4,6 +4,7 @@
 #include "show/classchannelpatches.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 std::optional<QString> IPReplyStatus(const QByteArray& Reply)
 {
@@ -19,8 +20,11 @@ std::optional<QString> IPReplyStatus(const QByteArray& Reply)
     return std::nullopt;
 }
 
-TInterfaceIP::TInterfaceIP(const QString& Port) : TInterfaceBase(Port), UDPInterfaceServer(CreateUdpSocket())
+TInterfaceIP::TInterfaceIP(const QString& Port, std::unique_ptr<TUdpSocket> Socket)
+    : TInterfaceBase(Port), UDPInterfaceServer(std::move(Socket))
 {
+    if (!UDPInterfaceServer)
+        throw std::invalid_argument("TInterfaceIP needs a socket");
     ChannelCount = 1024;
     UDPInterfaceServer->SetReadyRead([this] { UDPOnReceive(); });
 }
@@ -57,11 +61,9 @@ void TInterfaceIP::Process()
             UDPInterfaceServer->Close();
         }
         State = isReading;
-        if (!UDPInterfaceServer->IsOpen()) {
-            Error = true;
-            State = isClosed;
-            Status.clear();
-        }
+        // The open or send error is in the log already.
+        if (!UDPInterfaceServer->IsOpen())
+            ConnectFailed(QString());
         break;
     }
     case isReading:

@@ -40,7 +40,7 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    explicit TInterfaceIP(const QString& Port);
+    TInterfaceIP(const QString& Port, std::unique_ptr<TUdpSocket> Socket);
 
 private:
     QByteArray datagram_;

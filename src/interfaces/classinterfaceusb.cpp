@@ -32,11 +32,11 @@ bool TInterfaceUSB::ConnectUSB(const TUSBLine& line)
         return false;
     }
 
-    if (GetFTDeviceDescription(*index) != FT_OK || FT_Device_String != QLatin1String(line.Description)) {
+    if (GetFTDeviceDescription(Ftdi, *index) != FT_OK || FT_Device_String != QLatin1String(line.Description)) {
         USBError = true;
     } else {
         LogInfo(QStringLiteral("OPEN HANDLE: ") + QString::number(USBHandle));
-        FT_STATUS st = FT_Open(*index, &USBHandle);
+        FT_STATUS st = FT_Open(Ftdi, *index, &USBHandle);
         if (st != FT_OK) {
             LogError(QStringLiteral("USB OPEN ERR CODE: ") + QString::number(st));
             USBError = true;

@@ -28,9 +28,11 @@ public:
     FT_HANDLE USBHandle = 0;
     bool USBError = false;
     std::int32_t RefreshRate = 0;
+    // The FTDI backend the driver opens its device through.
+    const TFtdiBackendPtr Ftdi;
 
 protected:
-    using TInterfaceBase::TInterfaceBase;
+    TInterfaceUSB(const QString& Port, TFtdiBackendPtr Ftdi) : TInterfaceBase(Port), Ftdi(std::move(Ftdi)) {}
 
     struct TUSBLine {
         const char* Description; // the type name the device must report

@@ -18,7 +18,7 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    explicit TInterfaceUSBClassic(const QString& Port) : TInterfaceUSB(Port) {}
+    TInterfaceUSBClassic(const QString& Port, TFtdiBackendPtr Ftdi) : TInterfaceUSB(Port, std::move(Ftdi)) {}
 
     // Builds and writes one frame, then reads the replies waiting.
     void ProcessWriting();

@@ -52,11 +52,15 @@ std::int64_t steadyMs()
 }
 } // namespace
 
-TInterfaceUSBInput::TInterfaceUSBInput(const QString& Port) : TInterfaceUSB(Port), clock_(steadyMs) {}
-
-std::unique_ptr<TInterfaceUSBInput> TInterfaceUSBInput::CreateInput(const QString& Port, bool IsInput)
+TInterfaceUSBInput::TInterfaceUSBInput(const QString& Port, TFtdiBackendPtr Ftdi)
+    : TInterfaceUSB(Port, std::move(Ftdi)), clock_(steadyMs)
 {
-    auto d = CreateWithPort<TInterfaceUSBInput>(Port);
+}
+
+std::unique_ptr<TInterfaceUSBInput> TInterfaceUSBInput::CreateInput(const QString& Port, bool IsInput,
+                                                                     TFtdiBackendPtr Ftdi)
+{
+    auto d = CreateWithPort<TInterfaceUSBInput>(Port, std::move(Ftdi));
     d->IsInput = IsInput;
     d->StartTime = d->clock_();
     d->Frames = 0;

@@ -33,7 +33,7 @@ public:
 
 class TInterfaceUSBInput : public TInterfaceUSB {
 public:
-    static std::unique_ptr<TInterfaceUSBInput> CreateInput(const QString& Port, bool IsInput);
+    static std::unique_ptr<TInterfaceUSBInput> CreateInput(const QString& Port, bool IsInput, TFtdiBackendPtr Ftdi);
 
     void Connect() override;
     void Process() override;
@@ -49,7 +49,7 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    explicit TInterfaceUSBInput(const QString& Port);
+    TInterfaceUSBInput(const QString& Port, TFtdiBackendPtr Ftdi);
 
 private:
     void measureRate();

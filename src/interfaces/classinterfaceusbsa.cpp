@@ -14,8 +14,8 @@ constexpr std::uint8_t kExitProgramMode = 0x3D;
 constexpr int kProgramModeWaitMs = 20;
 } // namespace
 
-TInterfaceUSBSA::TInterfaceUSBSA(const QString& Port)
-    : TInterfaceUSBClassic(Port), sleep_([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
+TInterfaceUSBSA::TInterfaceUSBSA(const QString& Port, TFtdiBackendPtr Ftdi)
+    : TInterfaceUSBClassic(Port, std::move(Ftdi)), sleep_([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
 }
 
@@ -30,14 +30,6 @@ void TInterfaceUSBSA::Connect()
     RefreshRate = 0;
     USBError = false;
     ConnectUSB({"Korvane SA USB interface", FT_STOP_BITS_2, 115200, isWriting, false});
-}
-
-void TInterfaceUSBSA::Disconnect()
-{
-    TInterfaceUSB::Disconnect();
-    Status.clear();
-    if (State != isClosed)
-        CloseThroughProcess();
 }
 
 void TInterfaceUSBSA::ReplyStatus(std::uint8_t last)

@@ -12,7 +12,6 @@ public:
     static constexpr int PAGE_SIZE = 128;
 
     void Connect() override;
-    void Disconnect() override;
 
     // One poll for program mode: the interface offers C7 while its buttons are held;
     // it answers 82 with 42 once in program mode.
@@ -28,7 +27,7 @@ public:
 
 protected:
     friend class TInterfaceBase;
-    explicit TInterfaceUSBSA(const QString& Port);
+    TInterfaceUSBSA(const QString& Port, TFtdiBackendPtr Ftdi);
     void ReplyStatus(std::uint8_t last) override;
 
 private:

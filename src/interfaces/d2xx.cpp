@@ -1,7 +1,6 @@
 #include "interfaces/d2xx.h"
 
 #include "interfaces/ftdiiothread.h"
-#include "interfaces/ftdilibbackend.h"
 
 #include <map>
 #include <mutex>
@@ -21,7 +20,6 @@ struct TOpenDevice {
 
 struct TLayer {
     std::mutex lock;
-    std::shared_ptr<TFtdiBackend> backend;
     std::map<FT_HANDLE, std::shared_ptr<TOpenDevice>> open;
     FT_HANDLE nextHandle = 1;
     int readTimeoutMs = 500;
@@ -31,13 +29,6 @@ TLayer& layer()
 {
     static TLayer l;
     return l;
-}
-
-std::shared_ptr<TFtdiBackend> backendLocked(TLayer& l)
-{
-    if (!l.backend)
-        l.backend = std::make_shared<TFtdiLibBackend>();
-    return l.backend;
 }
 
 std::shared_ptr<TOpenDevice> find(FT_HANDLE handle)
@@ -66,22 +57,6 @@ FT_STATUS control(FT_HANDLE handle, const std::function<FT_STATUS(TFtdiBackend&,
 
 } // namespace
 
-std::shared_ptr<TFtdiBackend> SetFtdiBackend(std::shared_ptr<TFtdiBackend> backend)
-{
-    TLayer& l = layer();
-    std::lock_guard<std::mutex> g(l.lock);
-    auto previous = std::move(l.backend);
-    l.backend = std::move(backend);
-    return previous;
-}
-
-std::shared_ptr<TFtdiBackend> GetFtdiBackend()
-{
-    TLayer& l = layer();
-    std::lock_guard<std::mutex> g(l.lock);
-    return backendLocked(l);
-}
-
 void SetFtdiReadTimeout(int ms)
 {
     TLayer& l = layer();
@@ -104,14 +79,14 @@ bool FtdiFlush(FT_HANDLE handle, int timeoutMs)
     return !d->io || d->io->Flush(timeoutMs);
 }
 
-FT_STATUS FT_Open(int index, FT_HANDLE* handle)
+FT_STATUS FT_Open(const TFtdiBackendPtr& Backend, int index, FT_HANDLE* handle)
 {
     if (!handle)
         return FT_INVALID_PARAMETER;
     *handle = 0;
-    if (index < 0)
+    if (index < 0 || !Backend)
         return FT_DEVICE_NOT_FOUND;
-    const auto backend = GetFtdiBackend();
+    const TFtdiBackendPtr backend = Backend;
     TFtdiDeviceId device = 0;
     const FT_STATUS st = backend->Open(static_cast<std::uint32_t>(index), device);
     if (st != FT_OK)
@@ -219,21 +194,23 @@ FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t n, std::uint32_t
     return st;
 }
 
-FT_STATUS GetFTDeviceCount()
+FT_STATUS GetFTDeviceCount(const TFtdiBackendPtr& Backend)
 {
+    if (!Backend)
+        return FT_DEVICE_NOT_FOUND;
     std::uint32_t n = 0;
-    const FT_STATUS st = GetFtdiBackend()->Count(n);
+    const FT_STATUS st = Backend->Count(n);
     if (st == FT_OK)
         FT_Device_Count = n;
     return st;
 }
 
-FT_STATUS GetFTDeviceDescription(int Index)
+FT_STATUS GetFTDeviceDescription(const TFtdiBackendPtr& Backend, int Index)
 {
-    if (Index < 0)
+    if (Index < 0 || !Backend)
         return FT_DEVICE_NOT_FOUND;
     std::string text;
-    const FT_STATUS st = GetFtdiBackend()->Description(static_cast<std::uint32_t>(Index), text);
+    const FT_STATUS st = Backend->Description(static_cast<std::uint32_t>(Index), text);
     if (st != FT_OK)
         return st;
     if (text.size() > static_cast<std::size_t>(FT_DESCRIPTION_LENGTH))
@@ -258,11 +235,11 @@ FT_STATUS Reset_USB_Device(FT_HANDLE Handle) { return FT_ResetDevice(Handle); }
 
 FT_STATUS Close_USB_Device(FT_HANDLE Handle) { return FT_Close(Handle); }
 
-QString GetDeviceDescriptionByLocation(std::uint32_t Location)
+QString GetDeviceDescriptionByLocation(const TFtdiBackendPtr& Backend, std::uint32_t Location)
 {
-    if (GetFTDeviceCount() != FT_OK || Location >= FT_Device_Count)
+    if (GetFTDeviceCount(Backend) != FT_OK || Location >= FT_Device_Count)
         return QString();
-    if (GetFTDeviceDescription(static_cast<int>(Location)) != FT_OK)
+    if (GetFTDeviceDescription(Backend, static_cast<int>(Location)) != FT_OK)
         return QString();
     return FT_Device_String;
 }

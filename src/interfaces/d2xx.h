@@ -1,6 +1,8 @@
 #pragma once
 // Our own small FTDI layer: the D2XX calls the USB drivers and the hardware setup
 // make, served by a backend (libftdi1 on real devices, the simulator in tests).
+// Whoever creates a driver or lists devices names the backend; a handle remembers
+// the backend that opened it, so the calls on an open device need no backend.
 //
 // Every open device is read continuously into a bounded buffer and written from a
 // copy of each buffer handed to FT_Write, by one I/O thread of its own when the
@@ -84,11 +86,7 @@ public:
     virtual int IdleWaitMs() const { return 2; }
 };
 
-// Installs the backend the layer uses from now on and returns the previous one.
-// Handles opened through the previous backend stay valid until closed. Without a
-// call the layer uses libftdi1.
-std::shared_ptr<TFtdiBackend> SetFtdiBackend(std::shared_ptr<TFtdiBackend> backend);
-std::shared_ptr<TFtdiBackend> GetFtdiBackend();
+using TFtdiBackendPtr = std::shared_ptr<TFtdiBackend>;
 
 // The longest a read waits for bytes that have not arrived (500 ms unless set).
 void SetFtdiReadTimeout(int ms);
@@ -105,7 +103,8 @@ constexpr int FTDI_MAX_QUEUED_WRITES = 8;
 bool FtdiFlush(FT_HANDLE handle, int timeoutMs);
 
 // ---- D2XX calls ----------------------------------------------------------------
-FT_STATUS FT_Open(int index, FT_HANDLE* handle);
+// Opens device index of Backend; without a backend no device is found.
+FT_STATUS FT_Open(const TFtdiBackendPtr& Backend, int index, FT_HANDLE* handle);
 FT_STATUS FT_Close(FT_HANDLE handle);
 FT_STATUS FT_ResetDevice(FT_HANDLE handle);
 FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength, std::uint8_t stopBits,
@@ -125,11 +124,12 @@ extern QString FT_Device_String;
 extern std::uint32_t FT_Device_Location;
 extern FT_HANDLE FT_Handle;
 
-FT_STATUS GetFTDeviceCount();
-FT_STATUS GetFTDeviceDescription(int Index);
+// The listing calls ask Backend; without one they find no device.
+FT_STATUS GetFTDeviceCount(const TFtdiBackendPtr& Backend);
+FT_STATUS GetFTDeviceDescription(const TFtdiBackendPtr& Backend, int Index);
 // Nothing calls the location calls; the layer does not offer locations.
 FT_STATUS GetFTDeviceLocation(int Index);
 FT_STATUS Open_USB_Device_By_Device_Location(std::uint32_t Location, FT_HANDLE& Handle);
 FT_STATUS Reset_USB_Device(FT_HANDLE Handle);
 FT_STATUS Close_USB_Device(FT_HANDLE Handle);
-QString GetDeviceDescriptionByLocation(std::uint32_t Location);
+QString GetDeviceDescriptionByLocation(const TFtdiBackendPtr& Backend, std::uint32_t Location);

@@ -24,7 +24,9 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <exception>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -560,27 +562,27 @@ void TfrmSAInterfaceCopyProgram::btProgramClick()
         return;
     const QString macro = macroName(cbQuickMacro->currentText());
     const TMacro* f1 = macro.isEmpty() || !quickMacros_ ? nullptr : quickMacros_->Get(macro);
-    const TSAProgramResult result =
-        SAProgramInterface(WInterface, *WSAInterface, *WPrograms, ChannelsPerScene(), f1, *this, sleep_);
-    if (result == TSAProgramResult::Loaded)
-        accept();
+    try {
+        const TSAProgramResult result =
+            SAProgramInterface(WInterface, *WSAInterface, *WPrograms, ChannelsPerScene(), f1, *this, sleep_);
+        if (result == TSAProgramResult::Loaded)
+            accept();
+    } catch (const std::exception& e) {
+        // The run has closed its windows on the way out; the error never reaches the event loop.
+        PErr(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 bool TfrmSAInterfaceCopyProgram::EnterProgramMode(TInterfaceUSBSA& Driver)
 {
-    programMode_ = new TfrmSAinterfaceEnterProgramMode(this);
-    const bool ok = programMode_->EnterProgramMode(&Driver);
-    if (!ok) {
-        delete programMode_;
-        programMode_ = nullptr;
-    }
-    return ok;
+    const auto programMode = std::make_unique<TfrmSAinterfaceEnterProgramMode>(this);
+    return programMode->EnterProgramMode(&Driver);
 }
 
 void TfrmSAInterfaceCopyProgram::PagesBegin()
 {
     setEnabled(false);
-    wait_ = new TfrmWait(this);
+    wait_ = std::make_unique<TfrmWait>(this);
     wait_->ShowNow();
 }
 
@@ -595,9 +597,6 @@ void TfrmSAInterfaceCopyProgram::PageText(const QString& Text)
 
 void TfrmSAInterfaceCopyProgram::PagesEnd()
 {
-    delete wait_;
-    wait_ = nullptr;
+    wait_.reset();
     setEnabled(true);
-    delete programMode_;
-    programMode_ = nullptr;
 }

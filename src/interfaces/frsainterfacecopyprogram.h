@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -22,7 +23,6 @@ class TInterfaceUSBSA;
 class TMacros;
 class TPrograms;
 class TSAinterface;
-class TfrmSAinterfaceEnterProgramMode;
 class TfrmWait;
 
 class TfrmSAInterfaceCopyProgram : public QDialog, private TSAProgramHost {
@@ -123,6 +123,6 @@ private:
 
     const TMacros* quickMacros_ = nullptr;
     std::function<void(int)> sleep_;
-    TfrmSAinterfaceEnterProgramMode* programMode_ = nullptr;
-    TfrmWait* wait_ = nullptr;
+    // Shown from PagesBegin to PagesEnd, which the run calls however it ends.
+    std::unique_ptr<TfrmWait> wait_;
 };

@@ -2,6 +2,7 @@
 
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
+#include "common/reporter.h"
 #include "interfaces/classinterfaceusbsa.h"
 
 #include <QHBoxLayout>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 QLabel* instruction(QWidget* parent, const char* name)
@@ -65,14 +68,21 @@ bool TfrmSAinterfaceEnterProgramMode::EnterProgramMode(TInterfaceUSBSA* PInterfa
     lbInstructionSA3->setText(LInstructionSA3);
     btCancel->setText(LCancel);
     CenterOnScreen(this);
-    return exec() == QDialog::Accepted;
+    return ExecModal(*this) == QDialog::Accepted;
 }
 
 void TfrmSAinterfaceEnterProgramMode::tmrReadyTimer()
 {
-    if (WInterface && WInterface->SAIsInProgramMode()) {
-        tmrReady->stop();
-        accept();
+    try {
+        if (WInterface && WInterface->SAIsInProgramMode()) {
+            tmrReady->stop();
+            accept();
+        }
+    } catch (const std::exception& e) {
+        // An interface that fails while asked cannot be programmed: the wait ends
+        // as a cancel, and the error never reaches the event loop.
+        reject();
+        PErr(QString::fromLocal8Bit(e.what()));
     }
 }
 

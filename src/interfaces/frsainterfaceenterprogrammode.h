@@ -14,8 +14,8 @@ class TfrmSAinterfaceEnterProgramMode : public QDialog {
 public:
     explicit TfrmSAinterfaceEnterProgramMode(QWidget* parent = nullptr);
 
-    // Shows the window modally until PInterface is in program mode (true) or the
-    // operator cancels (false).
+    // Shows the window modally (through the reporter seam) until PInterface is in
+    // program mode (true) or the operator cancels (false).
     bool EnterProgramMode(TInterfaceUSBSA* PInterface);
 
     QLabel* lbInstructionSA1;

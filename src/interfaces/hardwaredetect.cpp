@@ -24,7 +24,9 @@ THardwareDiscovery::~THardwareDiscovery() { Close(); }
 bool THardwareDiscovery::Open()
 {
     Close();
-    socket_ = CreateUdpSocket();
+    if (!interfaces_.IO().Sockets)
+        return false;
+    socket_ = interfaces_.IO().Sockets();
     if (!socket_->Bind(DISCOVERY_PORT, false)) {
         socket_.reset();
         return false;
@@ -91,11 +93,12 @@ void THardwareDiscovery::Close()
 void DetectUSBInterfaces(TInterfacesInfo& Interfaces)
 {
     try {
-        if (GetFTDeviceCount() != FT_OK)
+        const TFtdiBackendPtr& ftdi = Interfaces.IO().Ftdi;
+        if (GetFTDeviceCount(ftdi) != FT_OK)
             return;
         const int count = static_cast<int>(FT_Device_Count);
         for (int i = 0; i < count; ++i)
-            if (GetFTDeviceDescription(i) == FT_OK)
+            if (GetFTDeviceDescription(ftdi, i) == FT_OK)
                 Interfaces.AddUSB(FT_Device_String, i);
     } catch (const std::exception&) {
         // A device that goes away during the listing ends the listing; what was found stays.
@@ -127,7 +130,7 @@ bool PingInterface(const TInterfaceInfo& Port)
     if (!index || *index < 0)
         return false;
     FT_HANDLE handle = 0;
-    if (FT_Open(*index, &handle) != FT_OK)
+    if (FT_Open(Port.IO.Ftdi, *index, &handle) != FT_OK)
         return false;
     FT_ResetDevice(handle);
     FT_SetBaudRate(handle, PING_BAUD_RATE);

@@ -28,8 +28,8 @@ QByteArray DiscoveryRequest();
 // Exactly "E3" CR LF.
 bool IsDiscoveryAnswer(const QByteArray& Data);
 
-// The socket of the hardware setup on port 33455: sends the discovery request and
-// adds an IP port for each interface that answers. An address already listed as an
+// The socket of the hardware setup on port 33455, made by the list's socket factory:
+// sends the discovery request and adds an IP port for each interface that answers. An address already listed as an
 // IP port is not added again, however often it answers.
 class THardwareDiscovery {
 public:
@@ -38,8 +38,8 @@ public:
     THardwareDiscovery(const THardwareDiscovery&) = delete;
     THardwareDiscovery& operator=(const THardwareDiscovery&) = delete;
 
-    // Binds port 33455 on every local IPv4 address; false when that failed (the
-    // socket then sends and receives nothing).
+    // Binds port 33455 on every local IPv4 address; false when that failed or the
+    // list has no network (the discovery then sends and receives nothing).
     bool Open();
     bool IsOpen() const;
     // The request to the broadcast address, port 33455; false when it did not go out.
@@ -58,9 +58,9 @@ private:
     std::unique_ptr<TUdpSocket> socket_;
 };
 
-// Adds one port per FTDI device whose description is a type name of the maker's USB
-// interfaces, with the device's listing index; an input interface becomes the input
-// port. A device whose description cannot be read is skipped.
+// Adds one port per FTDI device (of the list's backend) whose description is a type
+// name of the maker's USB interfaces, with the device's listing index; an input
+// interface becomes the input port. A device whose description cannot be read is skipped.
 void DetectUSBInterfaces(TInterfacesInfo& Interfaces);
 
 // The automatic detection: every USB, serial and IP port leaves the list (Art-Net
@@ -77,7 +77,8 @@ QByteArray PingFrame();
 // Sends the ping frame twice to the USB output interface of Port (type 0 only; any
 // other port, or a port text without a device index, does nothing). The device is
 // opened, reset, set to 115200 baud, 8 data bits, 1 stop bit, no parity, written and
-// closed. Failures are not reported; true when both frames were handed over.
+// closed, through the port's FTDI backend. Failures are not reported; true when both
+// frames were handed over.
 bool PingInterface(const TInterfaceInfo& Port);
 
 // ---- Address check ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "show/classprogramscene.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -42,6 +43,37 @@ void put24(std::array<std::uint8_t, SA_HEADER_SIZE>& header, int at, std::int32_
 }
 
 std::int32_t pagesFor(std::int32_t bytes) { return bytes >= 1 ? (bytes - 1) / SA_PAGE_SIZE + 1 : 1; }
+
+// Ends the pages when it goes: the host's PagesEnd always, and when a throw is
+// leaving the run, the interface's program mode too (it may fail again; that second
+// error is dropped so the first one is the one reported).
+class TPagesEnd {
+public:
+    TPagesEnd(TSAProgramHost& host, TInterfaceUSBSA& driver)
+        : host_(host), driver_(driver), exceptions_(std::uncaught_exceptions())
+    {
+    }
+    TPagesEnd(const TPagesEnd&) = delete;
+    TPagesEnd& operator=(const TPagesEnd&) = delete;
+    ~TPagesEnd()
+    {
+        try {
+            host_.PagesEnd();
+        } catch (...) {
+        }
+        if (std::uncaught_exceptions() > exceptions_) {
+            try {
+                driver_.SAExitProgramMode();
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    TSAProgramHost& host_;
+    TInterfaceUSBSA& driver_;
+    int exceptions_;
+};
 
 } // namespace
 
@@ -191,17 +223,21 @@ TSAProgramResult SAProgramInterface(TInterfaceUSBSA* Driver, const TSAinterface&
         return TSAProgramResult::Cancelled;
     }
 
-    Host.PagesBegin();
     std::optional<std::uint16_t> failed;
-    for (const TSAPage& page : SAPages(image)) {
-        if (!page.Text.isEmpty())
-            Host.PageText(page.Text);
-        if (!Driver->SASendPage(page.Number, page.Bytes)) {
-            failed = page.Number;
-            break;
+    {
+        // PagesEnd runs however the pages end, a throw included, so the host never
+        // stays disabled under its wait window.
+        Host.PagesBegin();
+        const TPagesEnd pagesEnd{Host, *Driver};
+        for (const TSAPage& page : SAPages(image)) {
+            if (!page.Text.isEmpty())
+                Host.PageText(page.Text);
+            if (!Driver->SASendPage(page.Number, page.Bytes)) {
+                failed = page.Number;
+                break;
+            }
         }
     }
-    Host.PagesEnd();
     Driver->SAExitProgramMode();
     if (failed) {
         PErr(pageFailed(*failed));

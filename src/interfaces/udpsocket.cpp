@@ -88,30 +88,9 @@ private:
     std::function<void()> handler_;
 };
 
-// Never destroyed, so a network that outlives main's end can still uninstall itself.
-TUdpSocketFactory& factory()
-{
-    static auto* f = new TUdpSocketFactory;
-    return *f;
-}
-
 } // namespace
 
 std::unique_ptr<TUdpSocket> CreateQtUdpSocket() { return std::make_unique<TQtUdpSocket>(); }
-
-std::unique_ptr<TUdpSocket> CreateUdpSocket()
-{
-    if (factory())
-        return factory()();
-    return CreateQtUdpSocket();
-}
-
-TUdpSocketFactory SetUdpSocketFactory(TUdpSocketFactory Factory)
-{
-    TUdpSocketFactory old = std::move(factory());
-    factory() = std::move(Factory);
-    return old;
-}
 
 QString BroadcastAddress()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // The narrow UDP layer under the network drivers (IP interface, Art-Net, discovery):
 // bind a port, send one datagram to an IPv4 address, take the waiting datagrams with
-// their sender, close. The program runs it over QUdpSocket; tests install the
-// in-memory network of udpmemory.h, so no test needs a real network.
+// their sender, close. Whoever creates a driver hands it its socket: the program
+// makes them over QUdpSocket, tests on an in-memory network, so no test needs a
+// real network.
 
 #include <QByteArray>
 #include <QString>
@@ -41,13 +42,11 @@ public:
     virtual void SetReadyRead(std::function<void()> Handler) = 0;
 };
 
+// Makes new, unbound sockets of one network. The interface list hands its factory
+// to the drivers it creates and to the discovery.
 using TUdpSocketFactory = std::function<std::unique_ptr<TUdpSocket>()>;
 
-// A new, unbound socket of the installed UDP layer (QUdpSocket unless a test installed another).
-std::unique_ptr<TUdpSocket> CreateUdpSocket();
-// Installs the factory that CreateUdpSocket uses and returns the previous one; an
-// empty factory restores the QUdpSocket layer.
-TUdpSocketFactory SetUdpSocketFactory(TUdpSocketFactory Factory);
+// A new, unbound socket over QUdpSocket: the program's factory.
 std::unique_ptr<TUdpSocket> CreateQtUdpSocket();
 
 constexpr char LIMITED_BROADCAST_ADDRESS[] = "255.255.255.255";

@@ -132,7 +132,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
 
     // The settings document, read once; everything below that is stored reads it.
     Settings.Load(WPConfigFile);
-    InterfacesInfo = std::make_unique<TInterfacesInfo>();
+    InterfacesInfo = std::make_unique<TInterfacesInfo>(RealInterfaceIO());
     if (pugi::xml_node node = Settings.InterfacesNode())
         Guarded(QStringLiteral("interfaces"), [&] { InterfacesInfo->Define(node); });
     ToolBar->mnuShowHints->setChecked(Settings.Bool("showhint", true));

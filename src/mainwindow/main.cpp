@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -21,7 +23,8 @@ int main(int argc, char* argv[])
     WPVersion = ReadVersion(WPBaseDir);
     InstallDialogReporter();
 
-    auto* splash = new TfrmIntro;
+    // Owned here, so the splash goes also when the main window cannot be built.
+    auto splash = std::make_unique<TfrmIntro>();
     splash->show();
     splash->repaint();
 
@@ -32,7 +35,7 @@ int main(int argc, char* argv[])
     SetTerminationTarget(&window);
 
     splash->repaint();
-    delete splash;
+    splash.reset();
     // The window ends the program once its close sequence has run.
     return QApplication::exec();
 }

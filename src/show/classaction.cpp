@@ -11,9 +11,6 @@
 
 namespace {
 
-// Older files may place a destination in a universe of 512 channels.
-constexpr std::int64_t UNIVERSE_SIZE = 512;
-
 std::uint16_t checkedWord(std::int64_t value, const char* name)
 {
     if (value < 0 || value > 65535)

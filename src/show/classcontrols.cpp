@@ -9,10 +9,6 @@
 
 namespace {
 
-// Channels of older files that carry a universe number: universe u (counted from 0)
-// starts after u whole universes of 512 channels.
-constexpr std::int32_t UNIVERSE_SIZE = 512;
-
 std::uint8_t byteAttribute(pugi::xml_node node, const char* name)
 {
     const std::int32_t v = GetAttributeInteger(node, QString::fromLatin1(name));

@@ -83,9 +83,6 @@ const std::array<TRangeList, 7> RangeLists = {{
     {"special", &TDevice::Special, &TParameterLibraries::Special, false},
 }};
 
-// Older files number universes from 0; universe u starts after u universes of 512 channels.
-constexpr std::int64_t UNIVERSE_SIZE = 512;
-
 QString name(const char* s) { return QString::fromLatin1(s); }
 
 void readInt(pugi::xml_node node, const char* attr, std::int32_t& field)

@@ -15,18 +15,6 @@ namespace {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' '); }
 
-// Blanks and control characters around a field are dropped.
-QString trimmed(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Lines end at CR, LF or CR LF.
 template <typename Fn>
 void forEachLine(const QString& text, Fn fn)
@@ -226,7 +214,7 @@ QString GetStringByPosition(const QString& Source, std::int32_t C)
                 state = TState::Quoted;
             } else if (isBlank(ch)) {
                 if (n == C)
-                    return trimmed(t);
+                    return Trim(t);
                 t.clear();
                 ++n;
                 state = TState::Gap;
@@ -253,7 +241,7 @@ QString GetStringByPosition(const QString& Source, std::int32_t C)
             break;
         }
     }
-    return n == C ? trimmed(t) : QString();
+    return n == C ? Trim(t) : QString();
 }
 
 QString GetRegiaStringByPosition(const QString& Source, std::int32_t C)
@@ -395,7 +383,7 @@ void TDevice::LoadFromRegia(const QString& Text)
     ChannelDesc.clear();
     forEachLine(Text, [&](const QString& line) {
         const qsizetype comment = line.indexOf(QLatin1String("//"));
-        const QString source = trimmed(comment < 0 ? line : line.left(comment));
+        const QString source = Trim(comment < 0 ? line : line.left(comment));
         if (source.isEmpty())
             return;
         const auto field = [&source](std::int32_t c) { return GetRegiaStringByPosition(source, c); };

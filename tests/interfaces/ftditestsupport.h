@@ -4,7 +4,7 @@
 #include "support/testsupport.h"
 
 #include "interfaces/d2xx.h"
-#include "interfaces/ftdisimulator.h"
+#include "support/ftdisimulator.h"
 
 #include <memory>
 
@@ -13,21 +13,17 @@ protected:
     void SetUp() override
     {
         KorvaneTest::SetUp();
-        sim = std::make_shared<TFtdiSimulator>();
-        previous_ = SetFtdiBackend(sim);
         SetFtdiReadTimeout(500);
     }
     void TearDown() override
     {
-        SetFtdiBackend(previous_);
         SetFtdiReadTimeout(500);
         KorvaneTest::TearDown();
     }
 
-    std::shared_ptr<TFtdiSimulator> sim;
-
-private:
-    std::shared_ptr<TFtdiBackend> previous_;
+    // The drivers and lists of a test are given this backend; made with the
+    // fixture, so members of a derived fixture can take it.
+    std::shared_ptr<TFtdiSimulator> sim = std::make_shared<TFtdiSimulator>();
 };
 
 #include "common/dmxpublic.h"

@@ -3,7 +3,7 @@
 #include "support/testsupport.h"
 
 #include "interfaces/classartnet.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -33,21 +33,10 @@ QByteArray artDmx(int universe, int length, int present, int seed = 1)
 
 class ArtNetTest : public KorvaneTest {
 protected:
-    void SetUp() override
-    {
-        KorvaneTest::SetUp();
-        net.Install();
-    }
-    void TearDown() override
-    {
-        net.Uninstall();
-        KorvaneTest::TearDown();
-    }
-
     // A listening peer that records the universes of its ArtDmx events.
     std::unique_ptr<TArtNet> listener()
     {
-        auto p = std::make_unique<TArtNet>();
+        auto p = std::make_unique<TArtNet>(sockets());
         p->SetOnArtDmx([this](TArtNet&, std::uint16_t& u) { events.push_back(u); });
         p->Connect(true);
         EXPECT_TRUE(p->Connected());
@@ -56,6 +45,8 @@ protected:
     void feed(const QByteArray& d) { net.Inject("10.0.0.9", 6454, ARTNET_PORT, d, true); }
 
     TUdpMemoryNetwork net;
+    // The peers' network: the in-memory one unless a test takes real sockets.
+    TUdpSocketFactory sockets = net.Factory();
     std::vector<int> events;
 };
 
@@ -63,7 +54,7 @@ protected:
 
 TEST_F(ArtNetTest, SendArtDmxLaysOutAValidArtDmxPacket)
 {
-    TArtNet peer;
+    TArtNet peer(sockets());
     peer.Connect(false);
     ASSERT_TRUE(peer.Connected());
     TArtNetDMXArray data;
@@ -95,7 +86,7 @@ TEST_F(ArtNetTest, SendArtDmxLaysOutAValidArtDmxPacket)
 
 TEST_F(ArtNetTest, SendGoesToTheUnicastAddressWhenOneIsSet)
 {
-    TArtNet peer;
+    TArtNet peer(sockets());
     peer.Connect(false);
     peer.SetUnicast("10.0.0.20");
     peer.Send_ArtDmx(0, 0, TArtNetDMXArray{}, 512);
@@ -105,7 +96,7 @@ TEST_F(ArtNetTest, SendGoesToTheUnicastAddressWhenOneIsSet)
 
 TEST_F(ArtNetTest, LocalConnectionSendsNothingAndReportsSuccess)
 {
-    TArtNet peer;
+    TArtNet peer(sockets());
     peer.Connect(false);
     peer.SetLocalConnection(true);
     EXPECT_TRUE(peer.Send_ArtDmx(1, 0, TArtNetDMXArray{}, 512));
@@ -221,13 +212,13 @@ TEST_F(ArtNetTest, ConnectionErrors)
 {
     // A listener needs the Art-Net port; its error is kept for the driver's status.
     net.RefuseBind(ARTNET_PORT, "Address already in use\r\nmore text");
-    TArtNet node;
+    TArtNet node(sockets());
     node.Connect(true);
     EXPECT_FALSE(node.Connected());
     EXPECT_EQ(node.GetLastError(), "Address already in use mo");
 
     // A sender goes on from another port.
-    TArtNet server;
+    TArtNet server(sockets());
     server.Connect(false);
     ASSERT_TRUE(server.Connected());
     EXPECT_EQ(server.GetLastError(), "");
@@ -244,13 +235,13 @@ TEST_F(ArtNetTest, ConnectionErrors)
 
 TEST_F(ArtNetTest, PeersTalkOverLoopbackSockets)
 {
-    net.Uninstall(); // real sockets, loopback only: the test main broadcasts to 127.255.255.255
+    sockets = CreateQtUdpSocket; // real sockets, loopback only: the test main broadcasts to 127.255.255.255
     ASSERT_TRUE(BroadcastAddress().startsWith("127."));
-    TArtNet node;
+    TArtNet node(sockets());
     node.SetOnArtDmx([this](TArtNet&, std::uint16_t& u) { events.push_back(u); });
     node.Connect(true);
     ASSERT_TRUE(node.Connected()) << node.GetLastError().toStdString();
-    TArtNet server;
+    TArtNet server(sockets());
     server.Connect(false);
     ASSERT_TRUE(server.Connected());
     TArtNetDMXArray data;
@@ -271,15 +262,15 @@ TEST_F(ArtNetTest, PeersTalkOverLoopbackSockets)
 
 TEST_F(ArtNetTest, ServerToNodeOverLoopbackUnicast)
 {
-    net.Uninstall();
+    sockets = CreateQtUdpSocket;
     const QByteArray saved = qgetenv("KORVANE_BROADCAST_ADDRESS");
     qputenv("KORVANE_BROADCAST_ADDRESS", "127.0.0.1");
     // Linux hands a unicast datagram to the socket bound last at its port, so the
     // listener binds after the sender here; a broadcast address reaches both in any order.
-    TArtNet server;
+    TArtNet server(sockets());
     server.Connect(false);
     ASSERT_TRUE(server.Connected());
-    TArtNet node;
+    TArtNet node(sockets());
     node.SetOnArtDmx([this](TArtNet&, std::uint16_t& u) { events.push_back(u); });
     node.Connect(true);
     ASSERT_TRUE(node.Connected());

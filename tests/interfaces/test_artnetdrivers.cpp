@@ -5,7 +5,7 @@
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceartnetnode.h"
 #include "interfaces/classinterfaceartnetserver.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "show/classchannelpatches.h"
 
 #include <QElapsedTimer>
@@ -28,18 +28,12 @@ protected:
     void SetUp() override
     {
         KorvaneTest::SetUp();
-        net.Install();
         for (int c = 1; c <= CHANNEL_COUNT; ++c)
             ChannelOut[c] = static_cast<std::uint8_t>((c * 3) % 256);
     }
-    void TearDown() override
-    {
-        net.Uninstall();
-        KorvaneTest::TearDown();
-    }
     std::unique_ptr<TInterfaceArtNetServer> server(const QString& port, int universe, int start)
     {
-        auto d = TInterfaceBase::CreateWithPort<TInterfaceArtNetServer>(port);
+        auto d = TInterfaceBase::CreateWithPort<TInterfaceArtNetServer>(port, sockets());
         d->StartChannel = start;
         d->ArtNetUniverse = static_cast<std::uint16_t>(universe);
         d->Connect();
@@ -48,7 +42,7 @@ protected:
     std::unique_ptr<TInterfaceArtNetNode> node(int universe, bool isInput)
     {
         auto d = TInterfaceBase::CreateWithPort<TInterfaceArtNetNode>(
-            QString("ANNode (0.0.0.0 %1)").arg(universe), isInput);
+            QString("ANNode (0.0.0.0 %1)").arg(universe), isInput, sockets());
         d->ArtNetUniverse = static_cast<std::uint16_t>(universe);
         d->StartChannel = 1;
         d->ChannelCount = 0;
@@ -58,6 +52,8 @@ protected:
     void feed(const QByteArray& d) { net.Inject("10.0.0.9", ARTNET_PORT, ARTNET_PORT, d, true); }
 
     TUdpMemoryNetwork net;
+    // The drivers' network: the in-memory one unless a test takes real sockets.
+    TUdpSocketFactory sockets = net.Factory();
 };
 
 } // namespace
@@ -223,7 +219,7 @@ TEST_F(ArtNetDriverTest, LogNames)
 
 TEST_F(ArtNetDriverTest, ServerReachesNodeOverLoopback)
 {
-    net.Uninstall(); // real sockets; the test main broadcasts to 127.255.255.255
+    sockets = CreateQtUdpSocket; // real sockets; the test main broadcasts to 127.255.255.255
     ASSERT_TRUE(BroadcastAddress().startsWith("127."));
     auto n = node(4, true);
     ASSERT_FALSE(n->Error) << n->Status.toStdString();

@@ -15,11 +15,11 @@ TEST_F(FtdiTest, ListingCountsAndDescribesEveryDeviceInIndexOrder)
     sim->AddForeignDevice();
     sim->AddInputInterface();
 
-    ASSERT_EQ(GetFTDeviceCount(), FT_OK);
+    ASSERT_EQ(GetFTDeviceCount(sim), FT_OK);
     EXPECT_EQ(FT_Device_Count, 3u);
     QStringList names;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(GetFTDeviceDescription(i), FT_OK);
+        ASSERT_EQ(GetFTDeviceDescription(sim, i), FT_OK);
         names << FT_Device_String;
     }
     EXPECT_EQ(names, QStringList({"Korvane USB interface", "FT232R USB UART", "Korvane INPUT USB interface"}));
@@ -29,15 +29,15 @@ TEST_F(FtdiTest, ListingCountsAndDescribesEveryDeviceInIndexOrder)
 TEST_F(FtdiTest, FailedListingKeepsTheLastDescription)
 {
     sim->AddOutputInterface();
-    ASSERT_EQ(GetFTDeviceDescription(0), FT_OK);
-    EXPECT_EQ(GetFTDeviceDescription(1), FT_DEVICE_NOT_FOUND);
-    EXPECT_EQ(GetFTDeviceDescription(-1), FT_DEVICE_NOT_FOUND);
+    ASSERT_EQ(GetFTDeviceDescription(sim, 0), FT_OK);
+    EXPECT_EQ(GetFTDeviceDescription(sim, 1), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(GetFTDeviceDescription(sim, -1), FT_DEVICE_NOT_FOUND);
     sim->InjectFault("description", FT_IO_ERROR);
-    EXPECT_EQ(GetFTDeviceDescription(0), FT_IO_ERROR);
+    EXPECT_EQ(GetFTDeviceDescription(sim, 0), FT_IO_ERROR);
     EXPECT_EQ(FT_Device_String, "Korvane USB interface");
     sim->InjectFault("count", FT_OTHER_ERROR);
     FT_Device_Count = 7;
-    EXPECT_EQ(GetFTDeviceCount(), FT_OTHER_ERROR);
+    EXPECT_EQ(GetFTDeviceCount(sim), FT_OTHER_ERROR);
     EXPECT_EQ(FT_Device_Count, 7u);
 }
 
@@ -45,9 +45,9 @@ TEST_F(FtdiTest, DescriptionIsCutToTheDeviceBuffer)
 {
     sim->AddOutputInterface(std::string(80, 'x'));
     sim->AddOutputInterface(std::string("ab\0cd", 5));
-    ASSERT_EQ(GetFTDeviceDescription(0), FT_OK);
+    ASSERT_EQ(GetFTDeviceDescription(sim, 0), FT_OK);
     EXPECT_EQ(FT_Device_String.size(), FT_DESCRIPTION_LENGTH);
-    ASSERT_EQ(GetFTDeviceDescription(1), FT_OK);
+    ASSERT_EQ(GetFTDeviceDescription(sim, 1), FT_OK);
     EXPECT_EQ(FT_Device_String, "ab");
 }
 
@@ -55,10 +55,10 @@ TEST_F(FtdiTest, BadHandlesAndIndexesGiveStatusesNotCrashes)
 {
     sim->AddOutputInterface();
     FT_HANDLE h = 99;
-    EXPECT_EQ(FT_Open(1, &h), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(FT_Open(sim, 1, &h), FT_DEVICE_NOT_FOUND);
     EXPECT_EQ(h, 0u);
-    EXPECT_EQ(FT_Open(-1, &h), FT_DEVICE_NOT_FOUND);
-    EXPECT_EQ(FT_Open(0, nullptr), FT_INVALID_PARAMETER);
+    EXPECT_EQ(FT_Open(sim, -1, &h), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(FT_Open(sim, 0, nullptr), FT_INVALID_PARAMETER);
 
     std::uint8_t b[4] = {};
     std::uint32_t n = 0, rx = 0, tx = 0, ev = 0;
@@ -72,16 +72,16 @@ TEST_F(FtdiTest, BadHandlesAndIndexesGiveStatusesNotCrashes)
         EXPECT_EQ(FT_Close(bad), FT_INVALID_HANDLE);
     }
 
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(sim, 0, &h), FT_OK);
     EXPECT_NE(h, 0u);
     FT_HANDLE second = 0;
-    EXPECT_EQ(FT_Open(0, &second), FT_DEVICE_NOT_OPENED);
+    EXPECT_EQ(FT_Open(sim, 0, &second), FT_DEVICE_NOT_OPENED);
     EXPECT_EQ(FT_SetDataCharacteristics(h, 9, FT_STOP_BITS_2, 0), FT_INVALID_PARAMETER);
     EXPECT_EQ(FT_Close(h), FT_OK);
     EXPECT_EQ(FT_Close(h), FT_INVALID_HANDLE);
     EXPECT_EQ(FT_Write(h, b, 4, &n), FT_INVALID_HANDLE);
     // Closed, the device opens again.
-    EXPECT_EQ(FT_Open(0, &second), FT_OK);
+    EXPECT_EQ(FT_Open(sim, 0, &second), FT_OK);
     EXPECT_EQ(Close_USB_Device(second), FT_OK);
 }
 
@@ -92,15 +92,15 @@ TEST_F(FtdiTest, LocationCallsAreNotOffered)
     EXPECT_EQ(GetFTDeviceLocation(0), FT_NOT_SUPPORTED);
     EXPECT_EQ(Open_USB_Device_By_Device_Location(0, h), FT_NOT_SUPPORTED);
     EXPECT_EQ(h, 0u);
-    EXPECT_EQ(GetDeviceDescriptionByLocation(0), "Korvane USB interface");
-    EXPECT_EQ(GetDeviceDescriptionByLocation(1), "");
+    EXPECT_EQ(GetDeviceDescriptionByLocation(sim, 0), "Korvane USB interface");
+    EXPECT_EQ(GetDeviceDescriptionByLocation(sim, 1), "");
 }
 
 TEST_F(FtdiTest, ReadWaitsOnlyUpToTheReadTimeout)
 {
     auto dev = sim->AddForeignDevice();
     FT_HANDLE h = 0;
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(sim, 0, &h), FT_OK);
     std::uint8_t b[2] = {};
     std::uint32_t got = 9;
 
@@ -130,7 +130,7 @@ TEST_F(FtdiTest, StatusReportsBytesWaitingInChunks)
 {
     auto dev = sim->AddInputInterface();
     FT_HANDLE h = 0;
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(sim, 0, &h), FT_OK);
     FT_SetDataCharacteristics(h, 8, FT_STOP_BITS_1, 0);
     FT_SetBaudRate(h, 250000);
     dev->PushRaw({1, 2, 3, 4, 5});
@@ -155,7 +155,7 @@ TEST_F(FtdiTest, IoThreadWritesCopiesAndReadsIntoABoundedBuffer)
     sim->SetUseIoThread(true);
     auto out = sim->AddOutputInterface();
     FT_HANDLE h = 0;
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(sim, 0, &h), FT_OK);
     ASSERT_EQ(FT_ResetDevice(h), FT_OK);
     ASSERT_EQ(FT_SetDataCharacteristics(h, 8, FT_STOP_BITS_2, 0), FT_OK);
     ASSERT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
@@ -210,7 +210,7 @@ TEST_F(FtdiTest, CloseSendsWhatWasWrittenBeforeIt)
     sim->SetUseIoThread(true);
     auto out = sim->AddOutputInterface();
     FT_HANDLE h = 0;
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(sim, 0, &h), FT_OK);
     FT_SetBaudRate(h, 115200);
     FT_SetDataCharacteristics(h, 8, FT_STOP_BITS_2, 0);
     TBytes frame(515, 0);
@@ -262,9 +262,8 @@ TEST_F(FtdiTest, ControlCallsNeverWaitOnTheDevice)
     hanging->release = let.get_future().share();
     hanging->SetUseIoThread(true);
     auto out = hanging->AddOutputInterface();
-    SetFtdiBackend(hanging);
     FT_HANDLE h = 0;
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(hanging, 0, &h), FT_OK);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FT_ResetDevice(h), FT_OK);
     EXPECT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
@@ -276,11 +275,10 @@ TEST_F(FtdiTest, ControlCallsNeverWaitOnTheDevice)
     EXPECT_EQ(out->ResetCount(), 1);
     EXPECT_EQ(out->Baud(), 115200u);
     EXPECT_EQ(FT_Close(h), FT_OK);
-    SetFtdiBackend(sim);
 
     sim->SetUseIoThread(true);
     sim->AddOutputInterface();
-    ASSERT_EQ(FT_Open(0, &h), FT_OK);
+    ASSERT_EQ(FT_Open(sim, 0, &h), FT_OK);
     sim->InjectFault("baud", FT_INVALID_BAUD_RATE);
     EXPECT_EQ(FT_SetBaudRate(h, 115200), FT_OK);
     FtdiFlush(h, 5000);

@@ -12,7 +12,7 @@
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/hardwaredetect.h"
 #include "interfaces/interfacepump.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,12 +53,6 @@ protected:
         FtdiTest::SetUp();
         PSetEnglish();
         reporter = &InstallTestReporter();
-        net.Install();
-    }
-    void TearDown() override
-    {
-        net.Uninstall();
-        FtdiTest::TearDown();
     }
     void select(TfrmHardwareSetup& d, int r)
     {
@@ -75,7 +69,7 @@ protected:
     TTestReporter* reporter = nullptr;
     TUdpMemoryNetwork net;
     TStubFactory stubs; // outlives the list, whose ports destroy their drivers
-    TInterfacesInfo list;
+    TInterfacesInfo list{TInterfaceIO{net.Factory(), sim}};
 };
 
 } // namespace

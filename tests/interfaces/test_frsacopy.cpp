@@ -1,7 +1,6 @@
 // The stand-alone copy dialog, driven offscreen with its real widgets: the choices,
 // memory use, time texts, start lists and a whole copy against the simulated interface.
 #include "ftditestsupport.h"
-#include "support/modalhelper.h"
 #include "support/testreporter.h"
 
 #include "common/frwait.h"
@@ -53,7 +52,7 @@ protected:
         reporter = &InstallTestReporter();
         for (int i = 0; i < 2; ++i) {
             devs.push_back(sim->AddStandAloneInterface());
-            drivers.push_back(TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QString("USB (%1)").arg(i)));
+            drivers.push_back(TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QString("USB (%1)").arg(i), sim));
             drivers.back()->SetSleeper(sim->Sleeper());
             drivers.back()->Connect();
         }
@@ -91,15 +90,18 @@ protected:
     // Answers the program-mode window once it shows: the operator holds the buttons.
     void holdButtonsWhenAsked(int device = 0)
     {
-        AnswerNextModal([this, device](QWidget* w) {
-            auto* window = qobject_cast<TfrmSAinterfaceEnterProgramMode*>(w);
-            ASSERT_NE(window, nullptr);
+        reporter->QueueDialog([this, device](QDialog& d) {
+            auto* window = qobject_cast<TfrmSAinterfaceEnterProgramMode*>(&d);
+            EXPECT_NE(window, nullptr);
+            if (!window)
+                return int(mrCancel);
             askedForProgramMode = true;
             devs[static_cast<std::size_t>(device)]->PressBlackoutAndF1();
             for (int poll = 0; poll < 5 && window->isVisible(); ++poll) {
                 window->tmrReadyTimer();
                 sim->Advance(100);
             }
+            return d.result();
         });
     }
 
@@ -493,10 +495,11 @@ TEST_F(SACopyRunTest, CopyLoadsTheImageAndCloses)
 TEST_F(SACopyRunTest, CancelledProgramModeKeepsTheDialogOpen)
 {
     open([&](TfrmSAInterfaceCopyProgram& w) {
-        AnswerNextModal([&](QWidget* m) {
+        reporter->QueueDialog([&](QDialog& m) {
             askedForProgramMode = true;
             EXPECT_EQ(drivers[0]->State, isProgramming);
-            qobject_cast<TfrmSAinterfaceEnterProgramMode*>(m)->btCancel->click();
+            qobject_cast<TfrmSAinterfaceEnterProgramMode*>(&m)->btCancel->click();
+            return m.result();
         });
         w.btProgram->click();
         EXPECT_TRUE(w.isVisible());
@@ -526,6 +529,34 @@ TEST_F(SACopyRunTest, RefusedPageStopsTheCopyWithAnError)
     EXPECT_TRUE(reporter->Errors()[0].contains("page 0;"));
     EXPECT_EQ(devs[0]->PageNumbers().size(), 6u);
     EXPECT_EQ(devs[0]->ProgramModeExits(), 1);
+    EXPECT_EQ(drivers[0]->State, isWriting);
+}
+
+TEST_F(SACopyRunTest, AThrowMidwayLeavesTheDialogEnabledWithoutAWaitWindow)
+{
+    open([&](TfrmSAInterfaceCopyProgram& w) {
+        reporter->QueueDialog([&](QDialog& d) {
+            auto& window = static_cast<TfrmSAinterfaceEnterProgramMode&>(d);
+            devs[0]->PressBlackoutAndF1();
+            for (int poll = 0; poll < 5 && window.isVisible(); ++poll) {
+                window.tmrReadyTimer();
+                sim->Advance(100);
+            }
+            // In program mode now: the first page goes out (three writes), then the
+            // second page's address write throws.
+            sim->InjectFault("write", TFtdiSimulator::SIM_THROWS, 4);
+            return d.result();
+        });
+        w.btProgram->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.findChildren<QDialog*>().isEmpty()); // no wait window left behind
+        w.btExit->click();
+    });
+    EXPECT_EQ(reporter->Errors(), QStringList({"Simulated failure of write"}));
+    EXPECT_EQ(devs[0]->PageNumbers().size(), 1u);
+    // The run still asked the interface to leave program mode; frames may go again.
+    EXPECT_EQ(devs[0]->Written().back(), 0x3D);
     EXPECT_EQ(drivers[0]->State, isWriting);
 }
 

@@ -3,6 +3,7 @@
 #include "common/language.h"
 #include "interfaces/classinterfaceusbsa.h"
 #include "interfaces/frsainterfaceenterprogrammode.h"
+#include "support/testreporter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,21 +18,24 @@ protected:
         FtdiTest::SetUp();
         PSetEnglish();
         dev = sim->AddStandAloneInterface();
-        sa = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"));
+        sa = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"), sim);
         sa->SetSleeper(sim->Sleeper());
         sa->Connect();
         sa->State = isProgramming;
     }
-    // Runs step inside the window's own event loop, once it is showing.
+    // Runs step while the window shows, as the reporter seam runs it modally.
     bool run(std::function<void(TfrmSAinterfaceEnterProgramMode&)> step)
     {
+        TTestReporter& reporter = InstallTestReporter();
         TfrmSAinterfaceEnterProgramMode w;
-        QTimer::singleShot(0, &w, [&] {
+        reporter.QueueDialog([&](QDialog&) {
             step(w);
             if (w.isVisible())
                 w.btCancel->click();
+            return w.result();
         });
         const bool result = w.EnterProgramMode(sa.get());
+        EXPECT_EQ(reporter.Questions(TRecordedQuestion::Dialog).size(), 1);
         timerStopped = !w.tmrReady->isActive();
         return result;
     }

@@ -7,7 +7,7 @@
 
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/hardwaredetect.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <stdexcept>
 
@@ -23,23 +23,13 @@ QStringList ports(TInterfacesInfo& list)
 
 class HardwareDetectTest : public FtdiTest {
 protected:
-    void SetUp() override
-    {
-        FtdiTest::SetUp();
-        net.Install();
-    }
-    void TearDown() override
-    {
-        net.Uninstall();
-        FtdiTest::TearDown();
-    }
     void answer(const QString& from, const QByteArray& bytes = QByteArray("E3\r\n"))
     {
         net.Inject(from, DISCOVERY_PORT, DISCOVERY_PORT, bytes);
     }
 
     TUdpMemoryNetwork net;
-    TInterfacesInfo list;
+    TInterfacesInfo list{TInterfaceIO{net.Factory(), sim}};
 };
 
 } // namespace
@@ -188,7 +178,7 @@ TEST_F(HardwareDetectTest, USBDetectionSkipsWhatItCannotRead)
         sim->ClearFaults();
         if (*c.kind)
             sim->InjectFault(c.kind, FT_IO_ERROR, c.after, 1);
-        TInterfacesInfo found;
+        TInterfacesInfo found(TInterfaceIO{{}, sim});
         AutoDetectInterfaces(found, nullptr);
         EXPECT_EQ(ports(found), c.expected);
     }
@@ -248,6 +238,7 @@ TEST_F(HardwareDetectTest, PingLeavesOtherPortsAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
         TInterfaceInfo port;
+        port.IO.Ftdi = sim;
         port.InterfaceType = c.type;
         port.Port = QString::fromLatin1(c.port);
         sim->ClearCalls();

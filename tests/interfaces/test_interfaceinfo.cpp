@@ -10,7 +10,9 @@
 #include "interfaces/classinterfaceusbclassic.h"
 #include "interfaces/classinterfaceusbinput.h"
 #include "interfaces/classinterfaceusbsa.h"
-#include "interfaces/udpmemory.h"
+#include "interfaces/hardwaredetect.h"
+#include "support/ftdisimulator.h"
+#include "support/udpmemory.h"
 #include "test_interfaceinfostub.h"
 
 #include <sstream>
@@ -392,8 +394,7 @@ TEST_F(InterfaceInfoTest, StandAloneList)
 TEST_F(InterfaceInfoTest, DefaultFactoryMakesEachTypesDriver)
 {
     TUdpMemoryNetwork net;
-    net.Install();
-    TInterfacesInfo list;
+    TInterfacesInfo list(TInterfaceIO{net.Factory(), std::make_shared<TFtdiSimulator>()});
     list.AddUSB(NAME_INTERFACE_USB, 0);
     list.AddUSB(NAME_INTERFACE_USB_INPUT, 1);
     list.AddIP("10.0.0.5");
@@ -424,17 +425,42 @@ TEST_F(InterfaceInfoTest, DefaultFactoryMakesEachTypesDriver)
     EXPECT_EQ(net.BoundCount(ARTNET_PORT), 0);
 }
 
+TEST_F(InterfaceInfoTest, AListWithoutIOHasNoDrivers)
+{
+    TInterfacesInfo list;
+    list.AddIP("10.0.0.5");
+    list.AddArtNetNode("10.0.0.20", 3);
+    list.AddArtNetServer("0.0.0.0", 2);
+    list.AddUSB(NAME_INTERFACE_USB, 0);
+    list.AddUSB(NAME_INTERFACE_USB_SA, 1);
+    list.AddUSB(NAME_INTERFACE_USB_INPUT, 2);
+    list.ConnectAllInterfaces();
+    for (int i = 0; i < list.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(list[i].ExternalInterface);
+        EXPECT_TRUE(list[i].GetError());
+    }
+    list.ProcessExternalInterfaces();
+    THardwareDiscovery discovery(list);
+    EXPECT_FALSE(discovery.Open());
+    EXPECT_FALSE(discovery.SendRequest());
+    // Nothing to list USB devices with either.
+    TInterfacesInfo found;
+    DetectUSBInterfaces(found);
+    EXPECT_EQ(found.Count(), 0);
+    EXPECT_FALSE(PingInterface(list[3]));
+}
+
 TEST_F(InterfaceInfoTest, HandEditedPortsFailWithoutStoppingTheOthers)
 {
     TUdpMemoryNetwork net;
-    net.Install();
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(R"~(<interfaces>
         <interface port="USB (x)" interfacetype="0"/>
         <interface port="IP (not an address)" interfacetype="5"/>
         <interface port="IP (10.0.0.5)" interfacetype="5" startchannel="4000" channelcount="1024"/>
       </interfaces>)~"));
-    TInterfacesInfo list;
+    TInterfacesInfo list(TInterfaceIO{net.Factory(), std::make_shared<TFtdiSimulator>()});
     list.Define(doc.first_child());
     list.ConnectAllInterfaces();
     ChannelOut.fill(1);

@@ -4,7 +4,7 @@
 
 #include "common/dmxpublic.h"
 #include "interfaces/classinterfaceip.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "show/classchannelpatches.h"
 
 #include <QElapsedTimer>
@@ -17,19 +17,12 @@ protected:
     void SetUp() override
     {
         KorvaneTest::SetUp();
-        net.Install();
         for (int c = 1; c <= CHANNEL_COUNT; ++c)
             ChannelOut[c] = static_cast<std::uint8_t>(c % 256);
     }
-    void TearDown() override
-    {
-        net.Uninstall();
-        KorvaneTest::TearDown();
-    }
-
     std::unique_ptr<TInterfaceIP> connected(const QString& port = "IP (10.0.0.5)", int start = 1, int count = 1024)
     {
-        auto d = TInterfaceBase::CreateWithPort<TInterfaceIP>(port);
+        auto d = TInterfaceBase::CreateWithPort<TInterfaceIP>(port, sockets());
         d->StartChannel = start;
         d->ChannelCount = count;
         d->Connect();
@@ -43,6 +36,8 @@ protected:
     std::vector<TUdpSent> datagrams() const { return net.SentTo(IP_INTERFACE_PORT, "10.0.0.5"); }
 
     TUdpMemoryNetwork net;
+    // The drivers' network: the in-memory one unless a test takes another.
+    TUdpSocketFactory sockets = net.Factory();
 };
 
 } // namespace
@@ -198,7 +193,7 @@ TEST_F(IPDriverTest, FailuresCloseThePortUntilTheNextConnect)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TUdpMemoryNetwork local;
-        local.Install();
+        sockets = local.Factory();
         if (c.refuseBind)
             local.RefuseBind(0, "No socket");
         local.FailSends(c.failSend);
@@ -234,7 +229,7 @@ TEST_F(IPDriverTest, LogsUnderTheIPName)
 
 TEST_F(IPDriverTest, TalksToAnInterfaceOverLoopback)
 {
-    net.Uninstall();
+    sockets = CreateQtUdpSocket;
     auto iface = CreateQtUdpSocket();
     if (!iface->Bind(IP_INTERFACE_PORT, false))
         GTEST_SKIP() << "port 33455 is taken on this machine";

@@ -7,7 +7,7 @@
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/interfacepump.h"
 #include "interfaces/artnetpublic.h"
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "test_interfaceinfostub.h"
 
 #include <stdexcept>
@@ -283,8 +283,7 @@ class PumpArtNetTest : public KorvaneTest {};
 TEST_F(PumpArtNetTest, ManyDatagramsWaitingInOneRun)
 {
     TUdpMemoryNetwork net;
-    net.Install();
-    TInterfacesInfo list;
+    TInterfacesInfo list(TInterfaceIO{net.Factory()});
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(R"~(<interfaces>
         <interface port="ANServer (0.0.0.0 1)" interfacetype="7" startchannel="1" channelcount="512"/>

@@ -402,12 +402,11 @@ protected:
     {
         driver.reset();
         sim = std::make_shared<TFtdiSimulator>();
-        SetFtdiBackend(sim);
         reporter = &InstallTestReporter();
         host = TFakeHost();
         slept.clear();
         dev = sim->AddStandAloneInterface();
-        driver = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"));
+        driver = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"), sim);
         driver->SetSleeper(sim->Sleeper());
         driver->StartChannel = 10;
         driver->Connect();

@@ -2,7 +2,7 @@
 // layer over loopback.
 #include "support/testsupport.h"
 
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 #include "interfaces/udpsocket.h"
 
 #include <QElapsedTimer>
@@ -145,19 +145,19 @@ TEST_F(UdpTest, MemoryInjectFailedSendsClosedSocketsAndFullQueues)
     EXPECT_EQ(net.Inject("10.0.0.7", 1, 33455, "z"), 0);
 }
 
-TEST_F(UdpTest, InstalledMemoryNetworkServesCreateUdpSocketUntilUninstalled)
+TEST_F(UdpTest, AFactoryMakesSocketsOfItsOwnNetworkOnly)
 {
-    {
-        TUdpMemoryNetwork net;
-        net.Install();
-        auto s = CreateUdpSocket();
-        ASSERT_TRUE(s->Bind(9999, false));
-        EXPECT_EQ(net.BoundCount(9999), 1);
-    }
+    TUdpMemoryNetwork net;
     TUdpMemoryNetwork other;
-    auto s = CreateUdpSocket(); // the Qt layer again
-    ASSERT_TRUE(s->Bind(0, false));
-    EXPECT_EQ(other.BoundCount(s->LocalPort()), 0);
+    const TUdpSocketFactory sockets = net.Factory();
+    auto s = sockets();
+    ASSERT_TRUE(s->Bind(9999, false));
+    EXPECT_EQ(net.BoundCount(9999), 1);
+    EXPECT_EQ(other.BoundCount(9999), 0);
+    // The Qt layer is another network altogether.
+    auto real = CreateQtUdpSocket();
+    ASSERT_TRUE(real->Bind(0, false));
+    EXPECT_EQ(net.BoundCount(real->LocalPort()), 0);
 }
 
 TEST_F(UdpTest, NormalizeIPv4AcceptsOnlyFourNumbersUpTo255)

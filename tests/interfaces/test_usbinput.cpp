@@ -94,7 +94,7 @@ class UsbInputTest : public FtdiTest {
 protected:
     std::unique_ptr<TInterfaceUSBInput> driver(bool isInput = true)
     {
-        auto d = TInterfaceUSBInput::CreateInput(QStringLiteral("USB (0)"), isInput);
+        auto d = TInterfaceUSBInput::CreateInput(QStringLiteral("USB (0)"), isInput, sim);
         d->SetClock([this] { return now; });
         return d;
     }
@@ -117,7 +117,7 @@ TEST_F(UsbInputTest, ConnectSetsTheInputLineUp)
                                   "INFO: CONNECT PORT: USB (0)",
                                   QStringLiteral("INFO: OPEN HANDLE: ") + QString::number(first)}));
 
-    auto out = TInterfaceUSBInput::CreateInput(QStringLiteral("USB (1)"), true);
+    auto out = TInterfaceUSBInput::CreateInput(QStringLiteral("USB (1)"), true, sim);
     sim->AddOutputInterface();
     out->Connect();
     EXPECT_TRUE(out->Error);
@@ -226,7 +226,6 @@ TEST_F(UsbInputTest, FailuresWhileReadingDisconnect)
     };
     for (const auto& c : cases) {
         sim = std::make_shared<TFtdiSimulator>();
-        SetFtdiBackend(sim);
         auto in = sim->AddInputInterface();
         auto d = driver();
         d->Connect();

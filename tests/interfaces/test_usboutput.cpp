@@ -14,7 +14,7 @@ class UsbOutputTest : public FtdiTest {
 protected:
     std::unique_ptr<TInterfaceUSBClassic> driver(const QString& port = QStringLiteral("USB (0)"), int start = 1)
     {
-        auto d = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(port);
+        auto d = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(port, sim);
         d->StartChannel = start;
         return d;
     }
@@ -158,7 +158,6 @@ TEST_F(UsbOutputTest, ConnectionFailuresLeaveThePortFailedAndTheDeviceClosed)
     };
     for (const auto& c : cases) {
         sim = std::make_shared<TFtdiSimulator>();
-        SetFtdiBackend(sim);
         auto out = sim->AddOutputInterface();
         sim->InjectFault(c.kind, c.status);
         auto d = driver();
@@ -232,7 +231,6 @@ TEST_F(UsbOutputTest, FailuresWhileRunningDisconnectAtOnce)
     };
     for (const auto& c : cases) {
         sim = std::make_shared<TFtdiSimulator>();
-        SetFtdiBackend(sim);
         auto out = sim->AddOutputInterface();
         out->ReplyAfterEachFrame(Bytes({0xE0}));
         auto d = driver();

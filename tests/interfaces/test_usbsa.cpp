@@ -21,9 +21,8 @@ protected:
     {
         d.reset();
         sim = std::make_shared<TFtdiSimulator>();
-        SetFtdiBackend(sim);
         dev = sim->AddStandAloneInterface();
-        d = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"));
+        d = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (0)"), sim);
         d->SetSleeper(sim->Sleeper());
         seen_ = 0;
     }
@@ -65,7 +64,7 @@ TEST_F(UsbSATest, ConnectsOnlyToAStandAloneInterface)
     EXPECT_EQ(d->State, isWriting);
     EXPECT_EQ(sim->Calls(), Calls({"description(0)", "open(0)", "reset[0]", "data[0](8,2,0)", "baud[0](115200)"}));
 
-    auto other = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (1)"));
+    auto other = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (1)"), sim);
     sim->AddOutputInterface();
     sim->ClearCalls();
     other->Connect();
@@ -74,7 +73,7 @@ TEST_F(UsbSATest, ConnectsOnlyToAStandAloneInterface)
     EXPECT_EQ(sim->Calls(), Calls({"description(1)"}));
     EXPECT_EQ(LogMessages(baseDir() + "LOG_USB (1).log"), QStringList({"INFO: CONNECT PORT: USB (1)"}));
 
-    auto bad = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (-3)"));
+    auto bad = TInterfaceBase::CreateWithPort<TInterfaceUSBSA>(QStringLiteral("USB (-3)"), sim);
     bad->Connect();
     EXPECT_TRUE(bad->Error);
 }

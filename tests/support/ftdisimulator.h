@@ -5,7 +5,8 @@
 // replies, faults and chunked delivery and never wait on a real one.
 //
 // Use: auto sim = std::make_shared<TFtdiSimulator>(); auto out = sim->AddOutputInterface();
-// SetFtdiBackend(sim); ... then look at out->Frames() and sim->Calls().
+// hand sim to the drivers or the interface list (TInterfaceIO); ... then look at
+// out->Frames() and sim->Calls().
 
 #include "interfaces/d2xx.h"
 
@@ -204,7 +205,10 @@ public:
     // Fails calls of one kind ("count", "description", "open", "reset", "data",
     // "baud", "write", "status", "read", "close") with status: the first `after`
     // calls still pass, then `times` calls fail (times < 0: every later call).
+    // SIM_THROWS as status makes the call throw std::runtime_error instead (only
+    // for devices without an I/O thread, whose calls come from the caller's thread).
     void InjectFault(const std::string& kind, FT_STATUS status, int after = 0, int times = 1);
+    static constexpr FT_STATUS SIM_THROWS = -1;
     void ClearFaults();
 
     // Virtual time in ms. A read that waits for bytes moves it on; so does the sleeper.

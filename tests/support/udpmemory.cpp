@@ -1,4 +1,4 @@
-#include "interfaces/udpmemory.h"
+#include "support/udpmemory.h"
 
 #include <algorithm>
 #include <deque>
@@ -178,25 +178,13 @@ TUdpMemoryNetwork::TUdpMemoryNetwork(const QString& LocalAddress) : state_(std::
     state_->LocalAddress = LocalAddress;
 }
 
-TUdpMemoryNetwork::~TUdpMemoryNetwork() { Uninstall(); }
+TUdpMemoryNetwork::~TUdpMemoryNetwork() = default;
 
 std::unique_ptr<TUdpSocket> TUdpMemoryNetwork::CreateSocket() { return std::make_unique<TMemorySocket>(state_); }
 
-void TUdpMemoryNetwork::Install()
+TUdpSocketFactory TUdpMemoryNetwork::Factory() const
 {
-    if (installed_)
-        return;
-    previous_ = SetUdpSocketFactory([state = state_] { return std::make_unique<TMemorySocket>(state); });
-    installed_ = true;
-}
-
-void TUdpMemoryNetwork::Uninstall()
-{
-    if (!installed_)
-        return;
-    SetUdpSocketFactory(std::move(previous_));
-    previous_ = {};
-    installed_ = false;
+    return [state = state_]() -> std::unique_ptr<TUdpSocket> { return std::make_unique<TMemorySocket>(state); };
 }
 
 const std::vector<TUdpSent>& TUdpMemoryNetwork::Sent() const { return state_->Sent; }

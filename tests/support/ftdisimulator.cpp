@@ -1,6 +1,7 @@
-#include "interfaces/ftdisimulator.h"
+#include "support/ftdisimulator.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 using TGuard = std::lock_guard<std::recursive_mutex>;
@@ -516,6 +517,8 @@ bool TFtdiSimulator::fault(const std::string& kind, FT_STATUS& status)
         }
         if (f.times > 0)
             --f.times;
+        if (f.status == SIM_THROWS)
+            throw std::runtime_error("Simulated failure of " + kind);
         status = f.status;
         return true;
     }

@@ -37,11 +37,9 @@ public:
 
     // A new unbound socket of this host on this network.
     std::unique_ptr<TUdpSocket> CreateSocket();
-
-    // Installs this network as the program's UDP layer (CreateUdpSocket) until
-    // Uninstall or the network's destruction, which restore the previous layer.
-    void Install();
-    void Uninstall();
+    // A factory of such sockets, to hand to an interface list or a driver. The
+    // factory and its sockets share the network's state, so they may outlive it.
+    TUdpSocketFactory Factory() const;
 
     // Every datagram sent by a socket of this host, in order.
     const std::vector<TUdpSent>& Sent() const;
@@ -71,6 +69,4 @@ public:
 
 private:
     std::shared_ptr<TState> state_;
-    bool installed_ = false;
-    TUdpSocketFactory previous_;
 };

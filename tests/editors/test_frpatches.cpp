@@ -249,7 +249,7 @@ TEST_F(PatchEditor, APatchReachesTheUsbFrame)
 
     for (int ch = 1; ch <= CHANNEL_COUNT; ++ch)
         ChannelOut[ch] = static_cast<std::uint8_t>(ch);
-    auto driver = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(QStringLiteral("USB (0)"));
+    auto driver = TInterfaceBase::CreateWithPort<TInterfaceUSBClassic>(QStringLiteral("USB (0)"), sim);
     driver->Connect();
     driver->Process();
     ASSERT_FALSE(out->Frames().empty());

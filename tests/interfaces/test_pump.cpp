@@ -372,10 +372,8 @@ private:
 TEST_F(PumpArtNetTest, AFloodNeverHoldsThePump)
 {
     TFlood flood;
-    const TUdpSocketFactory previous =
-        SetUdpSocketFactory([&flood] { return std::make_unique<TFloodSocket>(flood); });
     {
-        TInterfacesInfo list;
+        TInterfacesInfo list(TInterfaceIO{[&flood] { return std::make_unique<TFloodSocket>(flood); }, nullptr});
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(R"~(<interfaces>
             <interface port="ANNode (0.0.0.0 2)" interfacetype="6" isinput="True" startchannel="1" channelcount="0"/>
@@ -397,5 +395,4 @@ TEST_F(PumpArtNetTest, AFloodNeverHoldsThePump)
         }
         list.DisconnectAllInterfaces();
     }
-    SetUdpSocketFactory(previous);
 }

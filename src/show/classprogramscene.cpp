@@ -4,6 +4,7 @@
 #include "common/xmlutil.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -95,38 +96,100 @@ void TTamorinScene::Duplicate(TTamorinScene* Dest) const
     Dest->SetSceneTime(FSceneTime);
 }
 
+namespace {
+
+// The wait after a step of one for every distance 1..255 under one count of ticks
+// left, shared by all fades of the engine. FadeWait(d, r) is the integer quotient
+// r div d unless d divides r: the stored step then lies within 2^-52 of d / r, while
+// the nearest whole number is at least 1/255 away. Only where d divides r does the
+// rounding of the step decide, and there the exact function is asked.
+class TFadeWaitRows {
+public:
+    const std::int32_t* Row(std::int32_t Remaining)
+    {
+        Entry& e = FEntries[static_cast<std::uint32_t>(Remaining) % ROWS];
+        if (e.Remaining != Remaining) {
+            e.Remaining = Remaining;
+            e.Wait[0] = 0;
+            const std::int32_t slow = std::min<std::int32_t>(Remaining, 256);
+            for (std::int32_t d = 1; d < 256; ++d) {
+                if (d >= slow) {
+                    e.Wait[d] = 0; // a big step: no wait
+                    continue;
+                }
+                const std::int32_t q = Remaining / d;
+                e.Wait[d] = q * d == Remaining ? FadeWait(d, Remaining) : q;
+            }
+        }
+        return e.Wait.data();
+    }
+
+private:
+    static constexpr std::uint32_t ROWS = 256;
+    struct Entry {
+        std::int32_t Remaining = -1;
+        std::array<std::int32_t, 256> Wait{};
+    };
+    std::array<Entry, ROWS> FEntries;
+};
+
+const std::int32_t* fadeWaitRow(std::int32_t Remaining)
+{
+    // The engine runs on one thread; tests may fade on others.
+    thread_local std::unique_ptr<TFadeWaitRows> rows;
+    if (!rows)
+        rows = std::make_unique<TFadeWaitRows>();
+    return rows->Row(Remaining);
+}
+
+// One tick of a fade over every channel. Each channel that is not waiting moves toward
+// its target: a distance d of at least r (the ticks left) by d div r, toward zero and
+// never past the target; a shorter one by 1, after which it waits waitAfterOne[d]
+// ticks. d div r = (d * m) >> 16 exactly for d, r below 256 with m = 65536 div r + 1,
+// since d * (m * r - 65536) < 65536. The loop has no branch and no division, so it
+// runs as vector code; the AVX2 build also gathers the waits eight at a time.
+__attribute__((target_clones("avx2", "default"))) void fadeStep(std::uint8_t* __restrict running,
+                                                                const std::uint8_t* __restrict target,
+                                                                std::int32_t* __restrict wait,
+                                                                const std::int32_t* __restrict waitAfterOne,
+                                                                std::int32_t r, std::int32_t m)
+{
+    for (int i = 0; i < CHANNEL_COUNT; ++i) {
+        const std::int32_t w = wait[i];
+        const std::int32_t from = running[i];
+        const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
+        const std::int32_t a = d < 0 ? -d : d;
+        const std::int32_t step = a >= r ? (a * m) >> 16 : (a != 0 ? 1 : 0);
+        const std::int32_t moved = from + (d < 0 ? -step : step);
+        const std::int32_t after = waitAfterOne[a];
+        running[i] = static_cast<std::uint8_t>(w == 0 ? moved : from);
+        wait[i] = w == 0 ? after : w - 1;
+    }
+}
+
+} // namespace
+
 void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeCount, const TFilter& Filter)
 {
     // Ticks that remain; a count below 0 (never passed by the clock) cannot make it overflow.
     const std::int64_t remaining = static_cast<std::int64_t>(RealTime) - SceneTimeCount;
     const auto r = static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
-    std::uint8_t* running = StartDMXValues.data();
-    const std::uint8_t* target = Channel.data();
-    std::int32_t* wait = ChannelDelay.data();
+    std::uint8_t* __restrict running = StartDMXValues.data();
+    const std::uint8_t* __restrict target = Channel.data();
+    std::int32_t* __restrict wait = ChannelDelay.data();
     if (r <= 0) {
         // No tick remains (a run length of 1, or one shortened during the fade):
         // the fade lands on its target, as the last tick of a full fade does.
         std::copy(target, target + CHANNEL_COUNT, running);
         std::fill(wait, wait + CHANNEL_COUNT, 0);
     } else {
-        for (int i = 0; i < CHANNEL_COUNT; ++i) {
-            if (wait[i] > 0) {
-                --wait[i];
-                continue;
-            }
-            const int d = static_cast<int>(target[i]) - static_cast<int>(running[i]);
-            if (d == 0)
-                continue;
-            const int absD = d < 0 ? -d : d;
-            if (absD >= r) {
-                running[i] = static_cast<std::uint8_t>(running[i] + d / r); // toward zero, never past the target
-            } else {
-                running[i] = static_cast<std::uint8_t>(running[i] + (d > 0 ? 1 : -1));
-                wait[i] = FadeWait(absD, r);
-            }
-        }
+        // Each channel that is not waiting moves toward its target: a distance d of at
+        // least r by d div r (toward zero, never past the target), a shorter one by 1,
+        // after which it waits FadeWait(d, r) ticks. d div r = (d * m) >> 16 exactly
+        // for d, r below 256 with m = 65536 div r + 1, since d * (m * r - 65536) < 65536.
+        fadeStep(running, target, wait, fadeWaitRow(r), r, r < 256 ? 65536 / r + 1 : 0);
     }
-    Filter.ProcessDMXData(DMX, StartDMXValues);
+    Filter.ProcessDMXData(DMX, StartDMXValues.Array());
 }
 
 void TTamorinScene::ProcessValueDMX(TDMXArray& DMX, const TFilter& Filter, bool PUseFilter) const
@@ -339,6 +402,12 @@ void TTamorinProgram::SetLoopSceneIndex(std::int32_t Index) { SetLoopScene(GetSc
 
 void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
 {
+    // The fade state goes back to the program, and on to the scene that becomes active
+    // when that is a transition.
+    if (FActiveScene && FActiveScene->StartDMXValues.Allocated()) {
+        FFadeRunning.Swap(FActiveScene->StartDMXValues);
+        FFadeWait.Swap(FActiveScene->ChannelDelay);
+    }
     const std::int32_t at = indexOf(Scene);
     FActiveScene = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
     FActiveSceneIndex = at;
@@ -347,6 +416,10 @@ void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
     if (!FActiveScene)
         return;
     if (FActiveScene->SceneType == stTransition) {
+        if (!FActiveScene->StartDMXValues.Allocated()) {
+            FFadeRunning.Swap(FActiveScene->StartDMXValues);
+            FFadeWait.Swap(FActiveScene->ChannelDelay);
+        }
         // A transition fades from the value scene before it to the value scene after it.
         const TTamorinScene* next = NextScene();
         const TTamorinScene* prior = PriorScene();

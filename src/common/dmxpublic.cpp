@@ -1,5 +1,8 @@
 #include "common/dmxpublic.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 TChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT> WPQuickMacroChannelOutputs;
@@ -29,20 +32,34 @@ std::vector<std::function<void()>>& resets()
     return list;
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    // Lower-case digits read as their values too; the program itself writes upper case.
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return 15;
-}
-
 constexpr char kHex[] = "0123456789ABCDEF";
+
+// The value of each character as a hex digit: lower-case digits read as their values
+// too (the program itself writes upper case); anything else reads as 15.
+constexpr std::array<std::uint8_t, 256> kDigitOf = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = 15;
+    for (int c = 0; c < 10; ++c)
+        t[static_cast<std::size_t>('0' + c)] = static_cast<std::uint8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        t[static_cast<std::size_t>('A' + c)] = static_cast<std::uint8_t>(10 + c);
+        t[static_cast<std::size_t>('a' + c)] = static_cast<std::uint8_t>(10 + c);
+    }
+    return t;
+}();
+
+// The two hex characters of every byte value, first character in the low half.
+constexpr std::array<std::uint16_t, 256> kPairOf = [] {
+    std::array<std::uint16_t, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        t[static_cast<std::size_t>(v)] = static_cast<std::uint16_t>(kHex[v >> 4] | (kHex[v & 15] << 8));
+    return t;
+}();
+
+inline int hexDigit(char16_t u) { return u < 256 ? kDigitOf[u] : 15; }
+
+int hexDigit(QChar c) { return hexDigit(c.unicode()); }
 
 } // namespace
 
@@ -55,16 +72,56 @@ std::uint8_t HexToByte(QChar P1, QChar P2)
     return static_cast<std::uint8_t>(16 * hexDigit(P1) + hexDigit(P2));
 }
 
-QString ChannelValuesToHex(const std::uint8_t* values, int count)
+int ChannelValuesUsed(const std::uint8_t* values, int count)
 {
+    // From the end 64 channels at a time, OR-ing eight words (vector code), then the
+    // last non-zero word of the block and its highest non-zero byte; a scene's tail is
+    // mostly zeros.
+    constexpr int BLOCK = 64;
     int last = count;
+    while (last >= BLOCK) {
+        std::uint64_t words[BLOCK / 8];
+        std::memcpy(words, values + last - BLOCK, BLOCK);
+        std::uint64_t any = 0;
+        for (std::uint64_t w : words)
+            any |= w;
+        if (any != 0)
+            break;
+        last -= BLOCK;
+    }
+    while (last >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, values + last - 8, 8);
+        if (word != 0) {
+            // Little-endian: the highest channel of the word is its top byte.
+            static_assert(std::endian::native == std::endian::little);
+            return last - std::countl_zero(word) / 8;
+        }
+        last -= 8;
+    }
     while (last > 0 && values[last - 1] == 0)
         --last;
+    return last;
+}
+
+int ChannelValuesToHexAscii(const std::uint8_t* values, int count, char* out)
+{
+    const int last = ChannelValuesUsed(values, count);
+    // One table word per channel: two characters in one store.
+    for (int i = 0; i < last; ++i)
+        std::memcpy(out + 2 * i, &kPairOf[values[i]], 2);
+    return 2 * last;
+}
+
+QString ChannelValuesToHex(const std::uint8_t* values, int count)
+{
+    const int last = ChannelValuesUsed(values, count);
     QString result(last * 2, Qt::Uninitialized);
-    QChar* out = result.data();
+    auto* out = reinterpret_cast<char16_t*>(result.data());
     for (int i = 0; i < last; ++i) {
-        *out++ = QLatin1Char(kHex[values[i] >> 4]);
-        *out++ = QLatin1Char(kHex[values[i] & 0x0F]);
+        const std::uint16_t pair = kPairOf[values[i]];
+        const std::uint32_t wide = (pair & 0xFFu) | (static_cast<std::uint32_t>(pair >> 8) << 16);
+        std::memcpy(out + 2 * i, &wide, 4);
     }
     return result;
 }
@@ -75,9 +132,20 @@ bool HexToChannelValues(std::uint8_t* values, int count, const QString& S)
     const qsizetype len = S.size();
     if (len % 2 != 0 || len > 2 * static_cast<qsizetype>(count))
         return false;
-    const QChar* in = S.constData();
+    const auto* in = reinterpret_cast<const char16_t*>(S.constData());
     for (qsizetype k = 0; k < len / 2; ++k)
-        values[k] = HexToByte(in[2 * k], in[2 * k + 1]);
+        values[k] = static_cast<std::uint8_t>(16 * hexDigit(in[2 * k]) + hexDigit(in[2 * k + 1]));
+    return true;
+}
+
+bool HexAsciiToChannelValues(std::uint8_t* values, int count, const char* text, std::size_t length)
+{
+    std::fill(values, values + count, std::uint8_t{0});
+    if (length % 2 != 0 || length > 2 * static_cast<std::size_t>(count))
+        return false;
+    const auto* in = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t k = 0; k < length / 2; ++k)
+        values[k] = static_cast<std::uint8_t>(16 * kDigitOf[in[2 * k]] + kDigitOf[in[2 * k + 1]]);
     return true;
 }
 

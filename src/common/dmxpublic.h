@@ -106,6 +106,13 @@ std::uint8_t HexToByte(QChar P1, QChar P2);
 QString ChannelValuesToHex(const std::uint8_t* values, int count);
 // Fills values[0..count-1] from a hex text; false (and all zero) for an odd or too long text.
 bool HexToChannelValues(std::uint8_t* values, int count, const QString& S);
+// The number of channels up to the last non-zero one.
+int ChannelValuesUsed(const std::uint8_t* values, int count);
+// The same hex text as ChannelValuesToHex into out (room for 2 * count characters, no
+// terminator written); returns the number of characters.
+int ChannelValuesToHexAscii(const std::uint8_t* values, int count, char* out);
+// HexToChannelValues over a text of length single-byte characters (each byte one character).
+bool HexAsciiToChannelValues(std::uint8_t* values, int count, const char* text, std::size_t length);
 
 // The offsets i in [0, count) of the block of channels starting at base for which
 // base + i is a channel of the space, as the half-open range [first, last); empty

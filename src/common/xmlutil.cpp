@@ -132,6 +132,33 @@ void SetAttributeString(pugi::xml_node Node, const QString& Name, const QString&
     a.set_value(Value.toUtf8().constData());
 }
 
+void SetAttributeDMXArray(pugi::xml_node Node, const QString& Name, const TDMXArray& Values)
+{
+    if (!Node)
+        return;
+    char text[2 * CHANNEL_COUNT + 1];
+    text[ChannelValuesToHexAscii(Values.data(), CHANNEL_COUNT, text)] = '\0';
+    const QByteArray name = Name.toUtf8();
+    pugi::xml_attribute a = Node.attribute(name.constData());
+    if (!a)
+        a = Node.append_attribute(name.constData());
+    a.set_value(text);
+}
+
+void GetAttributeDMXArray(pugi::xml_node Node, const QString& Name, TDMXArray& Values)
+{
+    const pugi::xml_attribute a = Node ? Node.attribute(Name.toUtf8().constData()) : pugi::xml_attribute();
+    const char* text = a ? a.value() : "";
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; text[length] != '\0'; ++length)
+        ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+    if (ascii)
+        HexAsciiToChannelValues(Values.data(), CHANNEL_COUNT, text, length);
+    else // the length counts characters, not bytes
+        StringToDMXArray(Values, QString::fromUtf8(text, static_cast<qsizetype>(length)));
+}
+
 void SetAttributeInteger(pugi::xml_node Node, const QString& Name, std::int32_t Value)
 {
     SetAttributeString(Node, Name, QString::number(Value));

@@ -69,7 +69,7 @@ QString TTamorinScene::AsText() const { return DMXArrayToString(Channel); }
 void TTamorinScene::GetXML(pugi::xml_node Node) const
 {
     pugi::xml_node scene = AddChild(Node, kScene);
-    SetAttributeString(scene, QStringLiteral("value"), AsText());
+    SetAttributeDMXArray(scene, QStringLiteral("value"), Channel);
     SetAttributeInteger(scene, QStringLiteral("type"), SceneType == stTransition ? 1 : 0);
     SetAttributeInteger(scene, QStringLiteral("time"), FSceneTime);
     if (!LibName.isEmpty())
@@ -80,7 +80,7 @@ void TTamorinScene::GetXML(pugi::xml_node Node) const
 
 void TTamorinScene::Define(pugi::xml_node Node)
 {
-    StringToDMXArray(Channel, GetAttributeString(Node, QStringLiteral("value")));
+    GetAttributeDMXArray(Node, QStringLiteral("value"), Channel);
     SceneType = GetAttributeInteger(Node, QStringLiteral("type")) == 0 ? stValue : stTransition;
     SetSceneTime(HasAttribute(Node, QStringLiteral("time")) ? GetAttributeInteger(Node, QStringLiteral("time")) : 50);
     LibName = ShortText(GetAttributeString(Node, QStringLiteral("libname")));
@@ -183,10 +183,6 @@ void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeC
         std::copy(target, target + CHANNEL_COUNT, running);
         std::fill(wait, wait + CHANNEL_COUNT, 0);
     } else {
-        // Each channel that is not waiting moves toward its target: a distance d of at
-        // least r by d div r (toward zero, never past the target), a shorter one by 1,
-        // after which it waits FadeWait(d, r) ticks. d div r = (d * m) >> 16 exactly
-        // for d, r below 256 with m = 65536 div r + 1, since d * (m * r - 65536) < 65536.
         fadeStep(running, target, wait, fadeWaitRow(r), r, r < 256 ? 65536 / r + 1 : 0);
     }
     Filter.ProcessDMXData(DMX, StartDMXValues.Array());

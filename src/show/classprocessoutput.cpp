@@ -3,6 +3,7 @@
 #include "show/classdevice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -13,13 +14,6 @@ constexpr int N = CHANNEL_COUNT;
 constexpr std::int32_t COUNTER_CAP = 256;
 
 inline std::int32_t countUp(std::int32_t count) { return count < COUNTER_CAP ? count + 1 : COUNTER_CAP; }
-
-// Moves out toward target by at most 4.
-inline std::uint8_t stepToward(std::uint8_t out, std::uint8_t target)
-{
-    const int diff = std::clamp(int(target) - int(out), -4, 4);
-    return static_cast<std::uint8_t>(int(out) + diff);
-}
 
 // v * (100 - percent) div 100; percentages above 100 count as 100.
 inline std::uint8_t attenuate(std::uint8_t v, unsigned keep) { return static_cast<std::uint8_t>(v * keep / 100u); }
@@ -38,33 +32,78 @@ void TProcessOutput::Execute()
     dimPlayback();
 }
 
+namespace {
+
+// The chosen value of each channel, inverted where asked, and that value dimmed: one
+// pass, each channel a select, a mask and a multiply (the compiler makes the division
+// by 100 a multiply), so the loop runs as vector code.
+__attribute__((target_clones("avx2", "default"))) void chooseAndDim(const std::uint8_t* __restrict manual, const std::uint8_t* __restrict scene,
+                  const std::uint8_t* __restrict sw, const std::uint8_t* __restrict invert,
+                  const std::uint8_t* __restrict dimming, std::uint8_t* __restrict toProcess,
+                  std::uint8_t* __restrict processed)
+{
+    for (int i = 0; i < N; ++i) {
+        const std::uint8_t chosen = sw[i] != 0 ? scene[i] : manual[i];
+        const std::uint8_t v = chosen ^ (invert[i] != 0 ? 0xFF : 0x00);
+        toProcess[i] = v;
+        const std::uint32_t keep = 100u - std::min<std::uint32_t>(dimming[i], 100u);
+        processed[i] = static_cast<std::uint8_t>(v * keep / 100u);
+    }
+}
+
+void previewAndDim(const std::uint8_t* __restrict preview, const std::uint8_t* __restrict invert,
+                   const std::uint8_t* __restrict dimming, std::uint8_t* __restrict toProcess,
+                   std::uint8_t* __restrict processed)
+{
+    for (int i = 0; i < N; ++i) {
+        const std::uint8_t v = preview[i] ^ (invert[i] != 0 ? 0xFF : 0x00);
+        toProcess[i] = v;
+        const std::uint32_t keep = 100u - std::min<std::uint32_t>(dimming[i], 100u);
+        processed[i] = static_cast<std::uint8_t>(v * keep / 100u);
+    }
+}
+
+// The output's travel toward its target, every channel without a branch: a forced
+// channel (special blackout) only counts; without a master delay a channel without
+// delay jumps; any other steps by at most 4 once its count passes its delay.
+__attribute__((target_clones("avx2", "default"))) void travel(std::uint8_t* __restrict out, const std::uint8_t* __restrict target,
+            const std::uint8_t* __restrict delays, std::int32_t* __restrict counts,
+            const std::int32_t* __restrict special, bool jump, bool specialOn)
+{
+    const std::int32_t jumpAll = jump ? 1 : 0;
+    const std::int32_t specialAll = specialOn ? 1 : 0;
+    for (int i = 0; i < N; ++i) {
+        // All-ones masks rather than conditions, so that every store is plain.
+        const std::int32_t forced = specialAll & static_cast<std::int32_t>(special[i] >= 0);
+        const std::int32_t delayOf = delays[i];
+        const std::int32_t jumps = -(jumpAll & static_cast<std::int32_t>(delayOf == 0) & (forced ^ 1));
+        const std::int32_t count = counts[i];
+        const std::int32_t counted = std::min(count + 1, COUNTER_CAP);
+        const std::int32_t steps = ~jumps & -(static_cast<std::int32_t>(counted > delayOf) & (forced ^ 1));
+        const std::int32_t o = out[i];
+        const std::int32_t t = target[i];
+        const std::int32_t stepped = o + std::clamp(t - o, -4, 4);
+        const std::int32_t keeps = ~(jumps | steps);
+        out[i] = static_cast<std::uint8_t>((t & jumps) | (stepped & steps) | (o & keeps));
+        counts[i] = (count & jumps) | (counted & keeps);
+    }
+}
+
+} // namespace
+
 void TProcessOutput::chooseSources()
 {
-    std::uint8_t* toProcess = ValuesToProcess.data();
-    const std::uint8_t* invert = ChannelInvert.data();
-    if (FPreview) {
-        const std::uint8_t* preview = ValuesPreview.data();
-        for (int i = 0; i < N; ++i)
-            toProcess[i] = preview[i] ^ (invert[i] ? 0xFF : 0x00);
-        return;
-    }
-    const std::uint8_t* manual = ValuesManual.data();
-    const std::uint8_t* scene = ValuesScene.data();
-    const std::uint8_t* sw = ChannelSwitch.data();
-    for (int i = 0; i < N; ++i) {
-        const std::uint8_t s = sw[i] ? scene[i] : manual[i];
-        toProcess[i] = s ^ (invert[i] ? 0xFF : 0x00);
-    }
+    // The dimming of dimAndForce runs in the same pass.
+    if (FPreview)
+        previewAndDim(ValuesPreview.data(), ChannelInvert.data(), ChannelDimming.data(), ValuesToProcess.data(),
+                      ValuesProcessed.data());
+    else
+        chooseAndDim(ValuesManual.data(), ValuesScene.data(), ChannelSwitch.data(), ChannelInvert.data(),
+                     ChannelDimming.data(), ValuesToProcess.data(), ValuesProcessed.data());
 }
 
 void TProcessOutput::dimAndForce()
 {
-    const std::uint8_t* v = ValuesToProcess.data();
-    const std::uint8_t* dimming = ChannelDimming.data();
-    std::uint8_t* processed = ValuesProcessed.data();
-    for (int i = 0; i < N; ++i)
-        processed[i] = attenuate(v[i], keepOf(dimming[i]));
-
     std::uint8_t* out = ChannelOutValue.data();
     if (FBlackout) {
         std::fill(out, out + N, std::uint8_t(0));
@@ -78,11 +117,7 @@ void TProcessOutput::dimAndForce()
 
 void TProcessOutput::delay()
 {
-    std::uint8_t* out = ChannelOutValue.data();
-    const std::uint8_t* target = ValuesProcessed.data();
-    const std::uint8_t* delays = ChannelDelay.data();
     std::int32_t* counts = ChannelCicleCount.data();
-    const std::int32_t* special = ChannelSpecialBlackout.data();
 
     if (MasterDelay > 0) {
         ++CicleCount;
@@ -100,31 +135,17 @@ void TProcessOutput::delay()
 
     // Without a master delay a channel without delay jumps to its target; with one,
     // every channel steps.
-    const bool jump = MasterDelay <= 0;
-    const bool special_on = FSpecialBlackout;
-    for (int i = 0; i < N; ++i) {
-        const bool forced = special_on && special[i] >= 0;
-        if (jump && delays[i] == 0 && !forced) {
-            out[i] = target[i];
-            continue;
-        }
-        const std::int32_t count = countUp(counts[i]);
-        if (count > delays[i] && !forced) {
-            counts[i] = 0;
-            out[i] = stepToward(out[i], target[i]);
-        } else {
-            counts[i] = count;
-        }
-    }
+    travel(ChannelOutValue.data(), ValuesProcessed.data(), ChannelDelay.data(), counts, ChannelSpecialBlackout.data(),
+           MasterDelay <= 0, FSpecialBlackout);
 }
 
 void TProcessOutput::dimPlayback()
 {
-    const std::uint8_t* out = ChannelOutValue.data();
-    std::uint8_t* result = ChannelOutArray.data();
+    const std::uint8_t* __restrict out = ChannelOutValue.data();
+    std::uint8_t* __restrict result = ChannelOutArray.data();
     const unsigned keep = keepOf(FPlaybackDimmer);
     if (keep == 100u) {
-        std::copy(out, out + N, result);
+        std::memcpy(result, out, N);
     } else {
         for (int i = 0; i < N; ++i)
             result[i] = attenuate(out[i], keep);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -146,15 +149,12 @@ const std::int32_t* fadeWaitRow(std::int32_t Remaining)
 // its target: a distance d of at least r (the ticks left) by d div r, toward zero and
 // never past the target; a shorter one by 1, after which it waits waitAfterOne[d]
 // ticks. d div r = (d * m) >> 16 exactly for d, r below 256 with m = 65536 div r + 1,
-// since d * (m * r - 65536) < 65536. The loop has no branch and no division, so it
-// runs as vector code; the AVX2 build also gathers the waits eight at a time.
-__attribute__((target_clones("avx2", "default"))) void fadeStep(std::uint8_t* __restrict running,
-                                                                const std::uint8_t* __restrict target,
-                                                                std::int32_t* __restrict wait,
-                                                                const std::int32_t* __restrict waitAfterOne,
-                                                                std::int32_t r, std::int32_t m)
+// since d * (m * r - 65536) < 65536. The loop has no branch and no division.
+inline void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_t* __restrict target,
+                             std::int32_t* __restrict wait, const std::int32_t* __restrict waitAfterOne,
+                             std::int32_t r, std::int32_t m, int first)
 {
-    for (int i = 0; i < CHANNEL_COUNT; ++i) {
+    for (int i = first; i < CHANNEL_COUNT; ++i) {
         const std::int32_t w = wait[i];
         const std::int32_t from = running[i];
         const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
@@ -165,6 +165,60 @@ __attribute__((target_clones("avx2", "default"))) void fadeStep(std::uint8_t* __
         running[i] = static_cast<std::uint8_t>(w == 0 ? moved : from);
         wait[i] = w == 0 ? after : w - 1;
     }
+}
+
+#if defined(__x86_64__)
+// The same rule eight channels at a time, the waits gathered from the table.
+__attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict running,
+                                                  const std::uint8_t* __restrict target,
+                                                  std::int32_t* __restrict wait,
+                                                  const std::int32_t* __restrict waitAfterOne, std::int32_t r,
+                                                  std::int32_t m)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i shortest = _mm256_set1_epi32(r - 1); // a > r - 1: a big step
+    const __m256i multiplier = _mm256_set1_epi32(m);
+    // Byte 0 of each 32-bit lane to the low 4 bytes of each half, then the halves together.
+    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8,
+                                              12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i joinHalves = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    for (int i = 0; i < CHANNEL_COUNT; i += 8) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
+        const __m256i from = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(running + i)));
+        const __m256i to = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + i)));
+        const __m256i d = _mm256_sub_epi32(to, from);
+        const __m256i a = _mm256_abs_epi32(d);
+        const __m256i big = _mm256_srai_epi32(_mm256_mullo_epi32(a, multiplier), 16);
+        const __m256i step = _mm256_blendv_epi8(_mm256_min_epi32(a, one), big, _mm256_cmpgt_epi32(a, shortest));
+        const __m256i moved = _mm256_add_epi32(from, _mm256_sign_epi32(step, d));
+        const __m256i after = _mm256_i32gather_epi32(waitAfterOne, a, 4);
+        const __m256i moving = _mm256_cmpeq_epi32(w, zero);
+        const __m256i run = _mm256_blendv_epi8(from, moved, moving);
+        const __m256i nextWait = _mm256_blendv_epi8(_mm256_sub_epi32(w, one), after, moving);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wait + i), nextWait);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(run, lowBytes), joinHalves);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(running + i), _mm256_castsi256_si128(bytes));
+    }
+}
+
+bool haveAVX2()
+{
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+void fadeStep(std::uint8_t* running, const std::uint8_t* target, std::int32_t* wait, const std::int32_t* waitAfterOne,
+              std::int32_t r, std::int32_t m)
+{
+#if defined(__x86_64__)
+    if (haveAVX2()) {
+        fadeStepAVX2(running, target, wait, waitAfterOne, r, m);
+        return;
+    }
+#endif
+    fadeStepChannels(running, target, wait, waitAfterOne, r, m, 0);
 }
 
 } // namespace

@@ -11,9 +11,9 @@ constexpr int N = CHANNEL_COUNT;
 
 // A forced channel's counter only needs to exceed the largest delay (255); keeping it
 // there stops it from growing without end during a long blackout.
-constexpr std::int32_t COUNTER_CAP = 256;
+constexpr std::uint16_t COUNTER_CAP = 256;
 
-inline std::int32_t countUp(std::int32_t count) { return count < COUNTER_CAP ? count + 1 : COUNTER_CAP; }
+inline std::uint16_t countUp(std::uint16_t count) { return count < COUNTER_CAP ? count + 1 : COUNTER_CAP; }
 
 // v * (100 - percent) div 100; percentages above 100 count as 100.
 inline std::uint8_t attenuate(std::uint8_t v, unsigned keep) { return static_cast<std::uint8_t>(v * keep / 100u); }
@@ -65,28 +65,38 @@ void previewAndDim(const std::uint8_t* __restrict preview, const std::uint8_t* _
 
 // The output's travel toward its target, every channel without a branch: a forced
 // channel (special blackout) only counts; without a master delay a channel without
-// delay jumps; any other steps by at most 4 once its count passes its delay.
-__attribute__((target_clones("avx2", "default"))) void travel(std::uint8_t* __restrict out, const std::uint8_t* __restrict target,
-            const std::uint8_t* __restrict delays, std::int32_t* __restrict counts,
-            const std::int32_t* __restrict special, bool jump, bool specialOn)
+// delay jumps; any other steps by at most 4 once its count passes its delay. All in
+// 16-bit lanes with all-ones masks rather than conditions, so every store is plain.
+template <bool Special>
+void travelChannels(std::uint8_t* __restrict out, const std::uint8_t* __restrict target,
+                    const std::uint8_t* __restrict delays, std::uint16_t* __restrict counts,
+                    const std::int32_t* __restrict special, bool jump)
 {
-    const std::int32_t jumpAll = jump ? 1 : 0;
-    const std::int32_t specialAll = specialOn ? 1 : 0;
+    const std::int16_t jumpAll = jump ? -1 : 0;
     for (int i = 0; i < N; ++i) {
-        // All-ones masks rather than conditions, so that every store is plain.
-        const std::int32_t forced = specialAll & static_cast<std::int32_t>(special[i] >= 0);
-        const std::int32_t delayOf = delays[i];
-        const std::int32_t jumps = -(jumpAll & static_cast<std::int32_t>(delayOf == 0) & (forced ^ 1));
-        const std::int32_t count = counts[i];
-        const std::int32_t counted = std::min(count + 1, COUNTER_CAP);
-        const std::int32_t steps = ~jumps & -(static_cast<std::int32_t>(counted > delayOf) & (forced ^ 1));
-        const std::int32_t o = out[i];
-        const std::int32_t t = target[i];
-        const std::int32_t stepped = o + std::clamp(t - o, -4, 4);
-        const std::int32_t keeps = ~(jumps | steps);
+        const std::int16_t free = Special ? static_cast<std::int16_t>(-static_cast<std::int16_t>(special[i] < 0)) : -1;
+        const std::int16_t delayOf = delays[i];
+        const std::int16_t jumps = jumpAll & static_cast<std::int16_t>(-static_cast<std::int16_t>(delayOf == 0)) & free;
+        const std::int16_t count = static_cast<std::int16_t>(counts[i]);
+        const std::int16_t counted = std::min<std::int16_t>(count + 1, COUNTER_CAP);
+        const std::int16_t steps = ~jumps & static_cast<std::int16_t>(-static_cast<std::int16_t>(counted > delayOf)) & free;
+        const std::int16_t o = out[i];
+        const std::int16_t t = target[i];
+        const std::int16_t stepped = o + std::clamp<std::int16_t>(t - o, -4, 4);
+        const std::int16_t keeps = ~(jumps | steps);
         out[i] = static_cast<std::uint8_t>((t & jumps) | (stepped & steps) | (o & keeps));
-        counts[i] = (count & jumps) | (counted & keeps);
+        counts[i] = static_cast<std::uint16_t>((count & jumps) | (counted & keeps));
     }
+}
+
+__attribute__((target_clones("avx2", "default"))) void travel(std::uint8_t* out, const std::uint8_t* target,
+                                                              const std::uint8_t* delays, std::uint16_t* counts,
+                                                              const std::int32_t* special, bool jump, bool specialOn)
+{
+    if (specialOn)
+        travelChannels<true>(out, target, delays, counts, special, jump);
+    else
+        travelChannels<false>(out, target, delays, counts, special, jump);
 }
 
 } // namespace
@@ -117,7 +127,7 @@ void TProcessOutput::dimAndForce()
 
 void TProcessOutput::delay()
 {
-    std::int32_t* counts = ChannelCicleCount.data();
+    std::uint16_t* counts = ChannelCicleCount.data();
 
     if (MasterDelay > 0) {
         ++CicleCount;

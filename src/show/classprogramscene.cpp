@@ -53,6 +53,70 @@ std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining)
     return static_cast<std::int32_t>(whole);
 }
 
+// ---------------------------------------------------------------- TFadeWaits
+
+TFadeWaits::TFadeWaits(const TFadeWaits& Other)
+    : FNarrow(Other.FNarrow ? std::make_unique<TNarrow>(*Other.FNarrow) : nullptr),
+      FWide(Other.FWide ? std::make_unique<TWide>(*Other.FWide) : nullptr), FIsWide(Other.FIsWide)
+{
+}
+
+TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
+{
+    if (this != &Other)
+        *this = TFadeWaits(Other);
+    return *this;
+}
+
+std::int32_t TFadeWaits::operator[](int Channel) const
+{
+    if (FIsWide)
+        return (*FWide)[Channel];
+    return FNarrow ? (*FNarrow)[Channel] : 0;
+}
+
+void TFadeWaits::fill(std::int32_t Value)
+{
+    if (Value >= 0 && Value <= NARROW_MAX) {
+        FIsWide = false;
+        if (FNarrow || Value != 0)
+            Narrow();
+        if (FNarrow)
+            FNarrow->fill(static_cast<std::uint16_t>(Value));
+        return;
+    }
+    Widen();
+    FWide->fill(Value);
+}
+
+std::uint16_t* TFadeWaits::Narrow()
+{
+    if (!FNarrow)
+        FNarrow = std::make_unique<TNarrow>();
+    return FNarrow->data();
+}
+
+std::int32_t* TFadeWaits::Widen()
+{
+    if (!FWide)
+        FWide = std::make_unique<TWide>();
+    if (!FIsWide) {
+        FIsWide = true;
+        if (FNarrow)
+            std::copy(FNarrow->data(), FNarrow->data() + CHANNEL_COUNT, FWide->data());
+        else
+            FWide->fill(0);
+    }
+    return FWide->data();
+}
+
+void TFadeWaits::Swap(TFadeWaits& Other) noexcept
+{
+    FNarrow.swap(Other.FNarrow);
+    FWide.swap(Other.FWide);
+    std::swap(FIsWide, Other.FIsWide);
+}
+
 // ---------------------------------------------------------------- TTamorinScene
 
 void TTamorinScene::SetSceneTime(std::int32_t Value)
@@ -150,11 +214,12 @@ const std::int32_t* fadeWaitRow(std::int32_t Remaining)
 // never past the target; a shorter one by 1, after which it waits waitAfterOne[d]
 // ticks. d div r = (d * m) >> 16 exactly for d, r below 256 with m = 65536 div r + 1,
 // since d * (m * r - 65536) < 65536. The loop has no branch and no division.
-inline void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_t* __restrict target,
-                             std::int32_t* __restrict wait, const std::int32_t* __restrict waitAfterOne,
-                             std::int32_t r, std::int32_t m, int first)
+template <typename TWait>
+void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_t* __restrict target,
+                      TWait* __restrict wait, const std::int32_t* __restrict waitAfterOne, std::int32_t r,
+                      std::int32_t m)
 {
-    for (int i = first; i < CHANNEL_COUNT; ++i) {
+    for (int i = 0; i < CHANNEL_COUNT; ++i) {
         const std::int32_t w = wait[i];
         const std::int32_t from = running[i];
         const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
@@ -163,42 +228,51 @@ inline void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_
         const std::int32_t moved = from + (d < 0 ? -step : step);
         const std::int32_t after = waitAfterOne[a];
         running[i] = static_cast<std::uint8_t>(w == 0 ? moved : from);
-        wait[i] = w == 0 ? after : w - 1;
+        wait[i] = static_cast<TWait>(w == 0 ? after : w - 1);
     }
 }
 
 #if defined(__x86_64__)
-// The same rule eight channels at a time, the waits gathered from the table.
+// The same rule sixteen channels at a time in 16-bit lanes (fewer than 65536 ticks
+// left). d div r is the high half of d * m; with one tick left every moving channel
+// lands (m would not fit 16 bits). The waits are gathered from the table only when
+// one of the sixteen takes a step of one.
 __attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict running,
                                                   const std::uint8_t* __restrict target,
-                                                  std::int32_t* __restrict wait,
+                                                  std::uint16_t* __restrict wait,
                                                   const std::int32_t* __restrict waitAfterOne, std::int32_t r,
                                                   std::int32_t m)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi32(1);
-    const __m256i shortest = _mm256_set1_epi32(r - 1); // a > r - 1: a big step
-    const __m256i multiplier = _mm256_set1_epi32(m);
-    // Byte 0 of each 32-bit lane to the low 4 bytes of each half, then the halves together.
-    const __m256i lowBytes = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8,
-                                              12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i joinHalves = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
-    for (int i = 0; i < CHANNEL_COUNT; i += 8) {
+    const __m256i one = _mm256_set1_epi16(1);
+    // a > shortest: a big step; no distance exceeds 255.
+    const __m256i shortest = _mm256_set1_epi16(static_cast<std::int16_t>(std::min(r - 1, 255)));
+    const __m256i multiplier = _mm256_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
+    const bool lastTick = r == 1;
+    for (int i = 0; i < CHANNEL_COUNT; i += 16) {
         const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
-        const __m256i from = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(running + i)));
-        const __m256i to = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + i)));
-        const __m256i d = _mm256_sub_epi32(to, from);
-        const __m256i a = _mm256_abs_epi32(d);
-        const __m256i big = _mm256_srai_epi32(_mm256_mullo_epi32(a, multiplier), 16);
-        const __m256i step = _mm256_blendv_epi8(_mm256_min_epi32(a, one), big, _mm256_cmpgt_epi32(a, shortest));
-        const __m256i moved = _mm256_add_epi32(from, _mm256_sign_epi32(step, d));
-        const __m256i after = _mm256_i32gather_epi32(waitAfterOne, a, 4);
-        const __m256i moving = _mm256_cmpeq_epi32(w, zero);
+        const __m256i from = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(running + i)));
+        const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i)));
+        const __m256i d = _mm256_sub_epi16(to, from);
+        const __m256i a = _mm256_abs_epi16(d);
+        const __m256i big = lastTick ? a : _mm256_mulhi_epu16(a, multiplier);
+        const __m256i isBig = _mm256_cmpgt_epi16(a, shortest);
+        const __m256i step = _mm256_blendv_epi8(_mm256_min_epu16(a, one), big, isBig);
+        const __m256i moved = _mm256_add_epi16(from, _mm256_sign_epi16(step, d));
+        const __m256i moving = _mm256_cmpeq_epi16(w, zero);
+        const __m256i slow = _mm256_andnot_si256(_mm256_or_si256(isBig, _mm256_cmpeq_epi16(a, zero)), moving);
+        __m256i after = zero;
+        if (!_mm256_testz_si256(slow, slow)) {
+            const __m256i low = _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)), 4);
+            const __m256i high =
+                _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)), 4);
+            after = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+        }
         const __m256i run = _mm256_blendv_epi8(from, moved, moving);
-        const __m256i nextWait = _mm256_blendv_epi8(_mm256_sub_epi32(w, one), after, moving);
+        const __m256i nextWait = _mm256_blendv_epi8(_mm256_sub_epi16(w, one), after, moving);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(wait + i), nextWait);
-        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(run, lowBytes), joinHalves);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(running + i), _mm256_castsi256_si128(bytes));
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(run, run), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(running + i), _mm256_castsi256_si128(bytes));
     }
 }
 
@@ -209,16 +283,20 @@ bool haveAVX2()
 }
 #endif
 
-void fadeStep(std::uint8_t* running, const std::uint8_t* target, std::int32_t* wait, const std::int32_t* waitAfterOne,
+void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& waits, const std::int32_t* waitAfterOne,
               std::int32_t r, std::int32_t m)
 {
+    if (waits.Wide() || r > TFadeWaits::NARROW_MAX) {
+        fadeStepChannels(running, target, waits.Widen(), waitAfterOne, r, m);
+        return;
+    }
 #if defined(__x86_64__)
     if (haveAVX2()) {
-        fadeStepAVX2(running, target, wait, waitAfterOne, r, m);
+        fadeStepAVX2(running, target, waits.Narrow(), waitAfterOne, r, m);
         return;
     }
 #endif
-    fadeStepChannels(running, target, wait, waitAfterOne, r, m, 0);
+    fadeStepChannels(running, target, waits.Narrow(), waitAfterOne, r, m);
 }
 
 } // namespace
@@ -228,16 +306,15 @@ void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeC
     // Ticks that remain; a count below 0 (never passed by the clock) cannot make it overflow.
     const std::int64_t remaining = static_cast<std::int64_t>(RealTime) - SceneTimeCount;
     const auto r = static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
-    std::uint8_t* __restrict running = StartDMXValues.data();
-    const std::uint8_t* __restrict target = Channel.data();
-    std::int32_t* __restrict wait = ChannelDelay.data();
+    std::uint8_t* running = StartDMXValues.data();
+    const std::uint8_t* target = Channel.data();
     if (r <= 0) {
         // No tick remains (a run length of 1, or one shortened during the fade):
         // the fade lands on its target, as the last tick of a full fade does.
         std::copy(target, target + CHANNEL_COUNT, running);
-        std::fill(wait, wait + CHANNEL_COUNT, 0);
+        ChannelDelay.fill(0);
     } else {
-        fadeStep(running, target, wait, fadeWaitRow(r), r, r < 256 ? 65536 / r + 1 : 0);
+        fadeStep(running, target, ChannelDelay, fadeWaitRow(r), r, r < 256 ? 65536 / r + 1 : 0);
     }
     Filter.ProcessDMXData(DMX, StartDMXValues.Array());
 }

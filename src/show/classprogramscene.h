@@ -76,6 +76,39 @@ private:
     std::unique_ptr<TArray> FValues;
 };
 
+// Ticks each channel of a fade waits before it moves again. A wait never exceeds the
+// ticks left in the fade, so 16 bits hold it while fewer than 65536 ticks are left
+// (over 21 minutes); a longer fade widens the array to 32 bits until it is refilled.
+// Like TFadeChannels it takes memory only once it is written.
+class TFadeWaits {
+public:
+    using TNarrow = TChannelArray<std::uint16_t, CHANNEL_COUNT>;
+    using TWide = TChannelArray<std::int32_t, CHANNEL_COUNT>;
+    static constexpr std::int32_t NARROW_MAX = 65535;
+
+    TFadeWaits() = default;
+    TFadeWaits(const TFadeWaits& Other);
+    TFadeWaits& operator=(const TFadeWaits& Other);
+    TFadeWaits(TFadeWaits&&) noexcept = default;
+    TFadeWaits& operator=(TFadeWaits&&) noexcept = default;
+
+    std::int32_t operator[](int Channel) const;
+    // Every channel waits Value ticks (0 or more).
+    void fill(std::int32_t Value);
+    bool Allocated() const { return FNarrow || FWide; }
+    bool Wide() const { return FIsWide; }
+    // The 16-bit waits; only while not Wide.
+    std::uint16_t* Narrow();
+    // The waits in 32 bits, converted from the 16-bit ones the first time.
+    std::int32_t* Widen();
+    void Swap(TFadeWaits& Other) noexcept;
+
+private:
+    std::unique_ptr<TNarrow> FNarrow;
+    std::unique_ptr<TWide> FWide;
+    bool FIsWide = false;
+};
+
 class TTamorinScene {
 public:
     TTamorinScene() = default;
@@ -86,7 +119,7 @@ public:
     // The scene's values; for a transition the fade's target.
     TDMXArray Channel;
     // Ticks each channel waits before it moves again during the fade.
-    TFadeChannels<std::int32_t> ChannelDelay;
+    TFadeWaits ChannelDelay;
     TSceneType SceneType = stValue;
     // Role flags, kept by the owning program.
     bool StopScene = false;
@@ -216,7 +249,7 @@ private:
     // The fade state while no transition of this program plays; lent to the active
     // transition scene, so the program holds one set however many scenes it has.
     TFadeChannels<std::uint8_t> FFadeRunning;
-    TFadeChannels<std::int32_t> FFadeWait;
+    TFadeWaits FFadeWait;
 };
 
 // The progress window the library update shows; the windows implement it.

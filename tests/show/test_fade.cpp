@@ -142,6 +142,18 @@ TEST_F(Fade, LongFadesWaitAsThePerChannelRule)
             ref.tick(target, scene.RealTime, count);
             ASSERT_TRUE(same(ref, scene, out)) << time << " ticks, count " << count;
         }
+        // The same fade lengthened past 16-bit waits and shortened again on the way.
+        if (time == 65536) {
+            for (const std::int32_t factor : {100, -50, 0}) {
+                scene.SetTimeFactor(factor);
+                for (std::int32_t count = 5; count <= 8; ++count) {
+                    TDMXArray out;
+                    scene.ProcessTransitionDMX(out, count + factor, filter);
+                    ref.tick(target, scene.RealTime, count + factor);
+                    ASSERT_TRUE(same(ref, scene, out)) << "factor " << factor << ", count " << count;
+                }
+            }
+        }
         // Every remaining count from 1 to 255 times each distance that divides it.
         for (std::int32_t left = 1; left <= 2000; ++left)
             for (std::int32_t d = 1; d < 256 && d < left; ++d)
@@ -197,11 +209,15 @@ TEST_F(Fade, ACopiedSceneCopiesItsFadeState)
 {
     TTamorinScene scene;
     scene.StartDMXValues[9] = 4;
-    scene.ChannelDelay[9] = 6;
+    scene.ChannelDelay.fill(6);
     const TTamorinScene copy = scene;
     scene.StartDMXValues[9] = 5;
+    scene.ChannelDelay.fill(70000); // past 16 bits
     EXPECT_EQ(copy.StartDMXValues[9], 4);
     EXPECT_EQ(copy.ChannelDelay[9], 6);
+    EXPECT_EQ(scene.ChannelDelay[9], 70000);
+    scene.ChannelDelay.fill(0);
+    EXPECT_EQ(scene.ChannelDelay[9], 0);
     const TTamorinScene stored;
     EXPECT_EQ(stored.StartDMXValues[9], 0); // reading takes no memory
     EXPECT_FALSE(stored.StartDMXValues.Allocated());

@@ -74,21 +74,23 @@ std::uint8_t HexToByte(QChar P1, QChar P2)
 
 int ChannelValuesUsed(const std::uint8_t* values, int count)
 {
-    // From the end 64 channels at a time, OR-ing eight words (vector code), then the
-    // last non-zero word of the block and its highest non-zero byte; a scene's tail is
-    // mostly zeros.
+    // The last block of 64 channels holding a value, found in one forward pass that
+    // ORs eight words per block (no branch, so it streams at memory speed); then the
+    // last non-zero word of that block and its highest non-zero byte.
     constexpr int BLOCK = 64;
-    int last = count;
-    while (last >= BLOCK) {
+    const int blocks = count / BLOCK;
+    int end = 0; // channels up to the end of the last block with a value
+    for (int b = 0; b < blocks; ++b) {
         std::uint64_t words[BLOCK / 8];
-        std::memcpy(words, values + last - BLOCK, BLOCK);
+        std::memcpy(words, values + b * BLOCK, BLOCK);
         std::uint64_t any = 0;
         for (std::uint64_t w : words)
             any |= w;
-        if (any != 0)
-            break;
-        last -= BLOCK;
+        end = any != 0 ? (b + 1) * BLOCK : end;
     }
+    for (int c = blocks * BLOCK; c < count; ++c)
+        end = values[c] != 0 ? c + 1 : end;
+    int last = end;
     while (last >= 8) {
         std::uint64_t word;
         std::memcpy(&word, values + last - 8, 8);

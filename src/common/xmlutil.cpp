@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -134,14 +135,30 @@ void SetAttributeString(pugi::xml_node Node, const QString& Name, const QString&
 
 void SetAttributeDMXArray(pugi::xml_node Node, const QString& Name, const TDMXArray& Values)
 {
+    SetAttributeDMXArray(Node, Name.toUtf8().constData(), Values);
+}
+
+void SetAttributeDMXArray(pugi::xml_node Node, const char* Name, const TDMXArray& Values)
+{
     if (!Node)
         return;
     char text[2 * CHANNEL_COUNT + 1];
     text[ChannelValuesToHexAscii(Values.data(), CHANNEL_COUNT, text)] = '\0';
-    const QByteArray name = Name.toUtf8();
-    pugi::xml_attribute a = Node.attribute(name.constData());
+    pugi::xml_attribute a = Node.attribute(Name);
     if (!a)
-        a = Node.append_attribute(name.constData());
+        a = Node.append_attribute(Name);
+    a.set_value(text);
+}
+
+void SetAttributeInteger(pugi::xml_node Node, const char* Name, std::int32_t Value)
+{
+    if (!Node)
+        return;
+    pugi::xml_attribute a = Node.attribute(Name);
+    if (!a)
+        a = Node.append_attribute(Name);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(Value));
     a.set_value(text);
 }
 

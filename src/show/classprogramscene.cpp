@@ -135,10 +135,12 @@ QString TTamorinScene::AsText() const { return DMXArrayToString(Channel); }
 
 void TTamorinScene::GetXML(pugi::xml_node Node) const
 {
-    pugi::xml_node scene = AddChild(Node, kScene);
-    SetAttributeDMXArray(scene, QStringLiteral("value"), Channel);
-    SetAttributeInteger(scene, QStringLiteral("type"), SceneType == stTransition ? 1 : 0);
-    SetAttributeInteger(scene, QStringLiteral("time"), FSceneTime);
+    if (!Node)
+        return;
+    pugi::xml_node scene = Node.append_child("scene");
+    SetAttributeDMXArray(scene, "value", Channel);
+    SetAttributeInteger(scene, "type", SceneType == stTransition ? 1 : 0);
+    SetAttributeInteger(scene, "time", FSceneTime);
     if (!LibName.isEmpty())
         SetAttributeString(scene, QStringLiteral("libname"), LibName);
     if (!SceneName.isEmpty())

@@ -72,6 +72,22 @@ std::uint8_t HexToByte(QChar P1, QChar P2)
     return static_cast<std::uint8_t>(16 * hexDigit(P1) + hexDigit(P2));
 }
 
+namespace {
+bool avx2Allowed = true;
+} // namespace
+
+bool UseAVX2()
+{
+#if defined(__x86_64__)
+    static const bool present = __builtin_cpu_supports("avx2");
+    return present && avx2Allowed;
+#else
+    return false;
+#endif
+}
+
+void SetAVX2Allowed(bool Allowed) { avx2Allowed = Allowed; }
+
 int ChannelValuesUsed(const std::uint8_t* values, int count)
 {
     // The last block of 64 channels holding a value, found in one forward pass that
@@ -182,6 +198,7 @@ void RegisterGlobalsReset(std::function<void()> reset) { resets().push_back(std:
 
 void ResetGlobals()
 {
+    SetAVX2Allowed(true);
     WPQuickMacroChannelOutputs.fill(TQuickMacroChannelOutput{});
     WPProgram.clear();
     WPVersion.clear();

@@ -106,6 +106,12 @@ std::uint8_t HexToByte(QChar P1, QChar P2);
 QString ChannelValuesToHex(const std::uint8_t* values, int count);
 // Fills values[0..count-1] from a hex text; false (and all zero) for an odd or too long text.
 bool HexToChannelValues(std::uint8_t* values, int count, const QString& S);
+// Whether the per-channel passes of the engine may use this processor's AVX2
+// instructions (they give the same results as the portable passes). Tests switch
+// them off to run the portable passes as well.
+bool UseAVX2();
+void SetAVX2Allowed(bool Allowed);
+
 // The number of channels up to the last non-zero one.
 int ChannelValuesUsed(const std::uint8_t* values, int count);
 // The same hex text as ChannelValuesToHex into out (room for 2 * count characters, no

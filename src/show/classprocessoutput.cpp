@@ -104,8 +104,7 @@ void chooseAndDim(const std::uint8_t* manual, const std::uint8_t* scene, const s
                   std::uint8_t* processed)
 {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+    if (UseAVX2()) {
         chooseAndDimAVX2(manual, scene, sw, invert, dimming, toProcess, processed);
         return;
     }
@@ -201,8 +200,7 @@ void travel(std::uint8_t* out, const std::uint8_t* target, const std::uint8_t* d
         return;
     }
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+    if (UseAVX2()) {
         travelAVX2(out, target, delays, counts, jump);
         return;
     }

@@ -278,11 +278,6 @@ __attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict runni
     }
 }
 
-bool haveAVX2()
-{
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
 #endif
 
 void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& waits, const std::int32_t* waitAfterOne,
@@ -293,7 +288,7 @@ void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& wai
         return;
     }
 #if defined(__x86_64__)
-    if (haveAVX2()) {
+    if (UseAVX2()) {
         fadeStepAVX2(running, target, waits.Narrow(), waitAfterOne, r, m);
         return;
     }

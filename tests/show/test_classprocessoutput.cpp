@@ -373,7 +373,8 @@ struct ReferenceProcessor {
 
 } // namespace
 
-TEST_F(ProcessOutputTest, EveryChannelFollowsThePerChannelRule)
+// Random inputs, switches, delays and blackouts, every channel of every tick compared.
+static void runRandomInputs(TProcessOutput* p)
 {
     std::mt19937 rng(42);
     ReferenceProcessor ref;
@@ -405,5 +406,18 @@ TEST_F(ProcessOutputTest, EveryChannelFollowsThePerChannelRule)
             for (int c = 1; c <= CHANNEL_COUNT; ++c)
                 ASSERT_EQ(p->ChannelOutArray[c], expected[c]) << "phase " << phase << ", tick " << tick << ", channel " << c;
         }
+    }
+}
+
+TEST_F(ProcessOutputTest, EveryChannelFollowsThePerChannelRule)
+{
+    // The vector passes of this processor and the portable passes alike.
+    for (const bool avx2 : {true, false}) {
+        SetAVX2Allowed(avx2);
+        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "portable");
+        runRandomInputs(std::make_unique<TProcessOutput>().get());
+        SetAVX2Allowed(true);
+        if (HasFatalFailure())
+            return;
     }
 }

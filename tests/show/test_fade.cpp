@@ -10,7 +10,14 @@
 
 namespace {
 
-class Fade : public KorvaneTest {};
+class Fade : public KorvaneTest {
+protected:
+    void TearDown() override
+    {
+        SetAVX2Allowed(true);
+        KorvaneTest::TearDown();
+    }
+};
 
 TFilter allChannels()
 {
@@ -78,7 +85,8 @@ void fillFade(int fade, std::mt19937& rng, TDMXArray& from, TDMXArray& to)
     }
 }
 
-TEST_F(Fade, MatchesThePerChannelRuleOnEveryTick)
+// Many random fades, every tick compared with the rule.
+void runRandomFades()
 {
     std::mt19937 rng(18);
     const TFilter filter = allChannels();
@@ -116,6 +124,18 @@ TEST_F(Fade, MatchesThePerChannelRuleOnEveryTick)
             ASSERT_TRUE(same(ref, scene, out)) << "fade " << fade << " (" << time << " ticks, factor " << factor
                                                << "), tick " << tick << ", count " << count;
         }
+    }
+}
+
+TEST_F(Fade, MatchesThePerChannelRuleOnEveryTick)
+{
+    // The vector pass of this processor and the portable pass alike.
+    for (const bool avx2 : {true, false}) {
+        SetAVX2Allowed(avx2);
+        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "portable");
+        runRandomFades();
+        if (HasFatalFailure())
+            return;
     }
 }
 

@@ -74,6 +74,7 @@ std::uint8_t HexToByte(QChar P1, QChar P2)
 
 namespace {
 bool avx2Allowed = true;
+bool avx512Allowed = true;
 } // namespace
 
 bool UseAVX2()
@@ -87,6 +88,18 @@ bool UseAVX2()
 }
 
 void SetAVX2Allowed(bool Allowed) { avx2Allowed = Allowed; }
+
+bool UseAVX512()
+{
+#if defined(__x86_64__)
+    static const bool present = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return present && avx512Allowed && UseAVX2();
+#else
+    return false;
+#endif
+}
+
+void SetAVX512Allowed(bool Allowed) { avx512Allowed = Allowed; }
 
 int ChannelValuesUsed(const std::uint8_t* values, int count)
 {
@@ -199,6 +212,7 @@ void RegisterGlobalsReset(std::function<void()> reset) { resets().push_back(std:
 void ResetGlobals()
 {
     SetAVX2Allowed(true);
+    SetAVX512Allowed(true);
     WPQuickMacroChannelOutputs.fill(TQuickMacroChannelOutput{});
     WPProgram.clear();
     WPVersion.clear();

@@ -111,6 +111,9 @@ bool HexToChannelValues(std::uint8_t* values, int count, const QString& S);
 // them off to run the portable passes as well.
 bool UseAVX2();
 void SetAVX2Allowed(bool Allowed);
+// The same for the AVX-512 (F and BW) passes, where there are any; off with AVX2 too.
+bool UseAVX512();
+void SetAVX512Allowed(bool Allowed);
 
 // The number of channels up to the last non-zero one.
 int ChannelValuesUsed(const std::uint8_t* values, int count);

@@ -208,6 +208,42 @@ void travel(std::uint8_t* out, const std::uint8_t* target, const std::uint8_t* d
     travelChannels<false>(out, target, delays, counts, special, jump);
 }
 
+void attenuateChannels(const std::uint8_t* __restrict out, std::uint8_t* __restrict result, unsigned keep)
+{
+    for (int i = 0; i < N; ++i)
+        result[i] = attenuate(out[i], keep);
+}
+
+#if defined(__x86_64__)
+// The frame times keep / 100, 32 channels at a time in 16-bit lanes (see dimmed).
+__attribute__((target("avx2"))) void attenuateAVX2(const std::uint8_t* __restrict out, std::uint8_t* __restrict result,
+                                                   unsigned keep)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factor = _mm256_set1_epi16(static_cast<std::int16_t>(keep));
+    const __m256i reciprocal = _mm256_set1_epi16(static_cast<std::int16_t>(41944));
+    for (int i = 0; i < N; i += 32) {
+        const __m256i v = load(out + i);
+        const __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), factor);
+        const __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), factor);
+        const __m256i lowDiv = _mm256_srli_epi16(_mm256_mulhi_epu16(low, reciprocal), 6);
+        const __m256i highDiv = _mm256_srli_epi16(_mm256_mulhi_epu16(high, reciprocal), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(result + i), _mm256_packus_epi16(lowDiv, highDiv));
+    }
+}
+#endif
+
+void attenuateAll(const std::uint8_t* out, std::uint8_t* result, unsigned keep)
+{
+#if defined(__x86_64__)
+    if (UseAVX2()) {
+        attenuateAVX2(out, result, keep);
+        return;
+    }
+#endif
+    attenuateChannels(out, result, keep);
+}
+
 } // namespace
 
 void TProcessOutput::chooseSources()
@@ -263,12 +299,10 @@ void TProcessOutput::dimPlayback()
     const std::uint8_t* __restrict out = ChannelOutValue.data();
     std::uint8_t* __restrict result = ChannelOutArray.data();
     const unsigned keep = keepOf(FPlaybackDimmer);
-    if (keep == 100u) {
+    if (keep == 100u)
         std::memcpy(result, out, N);
-    } else {
-        for (int i = 0; i < N; ++i)
-            result[i] = attenuate(out[i], keep);
-    }
+    else
+        attenuateAll(out, result, keep);
 }
 
 void TProcessOutput::SetBlackout(bool Value)

@@ -172,11 +172,18 @@ namespace {
 // r div d unless d divides r: the stored step then lies within 2^-52 of d / r, while
 // the nearest whole number is at least 1/255 away. Only where d divides r does the
 // rounding of the step decide, and there the exact function is asked.
+struct TFadeWaitRow {
+    std::int32_t Remaining = -1;
+    std::array<std::int32_t, 256> Wait{};
+    // The same waits in 16 bits, for fewer than 65536 ticks left (held at 65535 beyond).
+    std::array<std::uint16_t, 256> Wait16{};
+};
+
 class TFadeWaitRows {
 public:
-    const std::int32_t* Row(std::int32_t Remaining)
+    const TFadeWaitRow& Row(std::int32_t Remaining)
     {
-        Entry& e = FEntries[static_cast<std::uint32_t>(Remaining) % ROWS];
+        TFadeWaitRow& e = FEntries[static_cast<std::uint32_t>(Remaining) % ROWS];
         if (e.Remaining != Remaining) {
             e.Remaining = Remaining;
             e.Wait[0] = 0;
@@ -189,20 +196,18 @@ public:
                 const std::int32_t q = Remaining / d;
                 e.Wait[d] = q * d == Remaining ? FadeWait(d, Remaining) : q;
             }
+            for (std::size_t d = 0; d < 256; ++d)
+                e.Wait16[d] = static_cast<std::uint16_t>(std::min(e.Wait[d], TFadeWaits::NARROW_MAX));
         }
-        return e.Wait.data();
+        return e;
     }
 
 private:
     static constexpr std::uint32_t ROWS = 256;
-    struct Entry {
-        std::int32_t Remaining = -1;
-        std::array<std::int32_t, 256> Wait{};
-    };
-    std::array<Entry, ROWS> FEntries;
+    std::array<TFadeWaitRow, ROWS> FEntries;
 };
 
-const std::int32_t* fadeWaitRow(std::int32_t Remaining)
+const TFadeWaitRow& fadeWaitRow(std::int32_t Remaining)
 {
     // The engine runs on one thread; tests may fade on others.
     thread_local std::unique_ptr<TFadeWaitRows> rows;
@@ -278,22 +283,71 @@ __attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict runni
     }
 }
 
+// The same rule 32 channels at a time in 16-bit lanes of AVX-512: the waits come from
+// the 16-bit table held in eight registers, four two-register permutes and a choice
+// by bits 6 and 7 of the distance, with no gather.
+__attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(std::uint8_t* __restrict running,
+                                                                const std::uint8_t* __restrict target,
+                                                                std::uint16_t* __restrict wait,
+                                                                const std::uint16_t* __restrict waitAfterOne,
+                                                                std::int32_t r, std::int32_t m)
+{
+    __m512i table[8];
+    for (int k = 0; k < 8; ++k)
+        table[k] = _mm512_loadu_si512(waitAfterOne + 32 * k);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i shortest = _mm512_set1_epi16(static_cast<std::int16_t>(std::min(r - 1, 255)));
+    const __m512i multiplier = _mm512_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
+    const __m512i bit6 = _mm512_set1_epi16(64);
+    const __m512i bit7 = _mm512_set1_epi16(128);
+    const bool lastTick = r == 1;
+    for (int i = 0; i < CHANNEL_COUNT; i += 32) {
+        const __m512i w = _mm512_loadu_si512(wait + i);
+        const __m512i from = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(running + i)));
+        const __m512i to = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i)));
+        const __m512i d = _mm512_sub_epi16(to, from);
+        const __m512i a = _mm512_abs_epi16(d);
+        const __m512i big = lastTick ? a : _mm512_mulhi_epu16(a, multiplier);
+        const __mmask32 isBig = _mm512_cmpgt_epi16_mask(a, shortest);
+        const __m512i step = _mm512_mask_blend_epi16(isBig, _mm512_min_epu16(a, one), big);
+        const __mmask32 down = _mm512_cmplt_epi16_mask(d, zero);
+        const __m512i moved = _mm512_mask_sub_epi16(_mm512_add_epi16(from, step), down, from, step);
+        const __mmask32 moving = _mm512_cmpeq_epi16_mask(w, zero);
+        const __m512i p0 = _mm512_permutex2var_epi16(table[0], a, table[1]);
+        const __m512i p1 = _mm512_permutex2var_epi16(table[2], a, table[3]);
+        const __m512i p2 = _mm512_permutex2var_epi16(table[4], a, table[5]);
+        const __m512i p3 = _mm512_permutex2var_epi16(table[6], a, table[7]);
+        const __mmask32 high6 = _mm512_test_epi16_mask(a, bit6);
+        const __mmask32 high7 = _mm512_test_epi16_mask(a, bit7);
+        const __m512i after = _mm512_mask_blend_epi16(high7, _mm512_mask_blend_epi16(high6, p0, p1),
+                                                      _mm512_mask_blend_epi16(high6, p2, p3));
+        const __m512i run = _mm512_mask_blend_epi16(moving, from, moved);
+        const __m512i nextWait = _mm512_mask_blend_epi16(moving, _mm512_sub_epi16(w, one), after);
+        _mm512_storeu_si512(wait + i, nextWait);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(running + i), _mm512_cvtepi16_epi8(run));
+    }
+}
 #endif
 
-void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& waits, const std::int32_t* waitAfterOne,
+void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& waits, const TFadeWaitRow& row,
               std::int32_t r, std::int32_t m)
 {
     if (waits.Wide() || r > TFadeWaits::NARROW_MAX) {
-        fadeStepChannels(running, target, waits.Widen(), waitAfterOne, r, m);
+        fadeStepChannels(running, target, waits.Widen(), row.Wait.data(), r, m);
         return;
     }
 #if defined(__x86_64__)
+    if (UseAVX512()) {
+        fadeStepAVX512(running, target, waits.Narrow(), row.Wait16.data(), r, m);
+        return;
+    }
     if (UseAVX2()) {
-        fadeStepAVX2(running, target, waits.Narrow(), waitAfterOne, r, m);
+        fadeStepAVX2(running, target, waits.Narrow(), row.Wait.data(), r, m);
         return;
     }
 #endif
-    fadeStepChannels(running, target, waits.Narrow(), waitAfterOne, r, m);
+    fadeStepChannels(running, target, waits.Narrow(), row.Wait.data(), r, m);
 }
 
 } // namespace

@@ -15,6 +15,7 @@ protected:
     void TearDown() override
     {
         SetAVX2Allowed(true);
+        SetAVX512Allowed(true);
         KorvaneTest::TearDown();
     }
 };
@@ -129,10 +130,15 @@ void runRandomFades()
 
 TEST_F(Fade, MatchesThePerChannelRuleOnEveryTick)
 {
-    // The vector pass of this processor and the portable pass alike.
-    for (const bool avx2 : {true, false}) {
-        SetAVX2Allowed(avx2);
-        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "portable");
+    // Every pass this processor can run: AVX-512, AVX2 and the portable one.
+    struct Mode {
+        const char* name;
+        bool avx2, avx512;
+    } modes[] = {{"widest", true, true}, {"AVX2", true, false}, {"portable", false, false}};
+    for (const Mode& mode : modes) {
+        SetAVX2Allowed(mode.avx2);
+        SetAVX512Allowed(mode.avx512);
+        SCOPED_TRACE(mode.name);
         runRandomFades();
         if (HasFatalFailure())
             return;

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -138,23 +141,44 @@ int ChannelValuesUsed(const std::uint8_t* values, int count)
 int ChannelValuesToHexAscii(const std::uint8_t* values, int count, char* out)
 {
     const int last = ChannelValuesUsed(values, count);
-    // One table word per channel: two characters in one store.
-    for (int i = 0; i < last; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen channels at a time: split each byte into its two digits, interleave
+    // them high digit first, and make each digit a character ("A" is 7 past "9" + 1).
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i zeroChar = _mm_set1_epi8('0');
+    const __m128i letterGap = _mm_set1_epi8('A' - '9' - 1);
+    const auto characters = [&](__m128i digits) {
+        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(digits, nine), letterGap);
+        return _mm_add_epi8(_mm_add_epi8(digits, zeroChar), letters);
+    };
+    for (; i + 16 <= last; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+        const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), lowNibble);
+        const __m128i low = _mm_and_si128(v, lowNibble);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), characters(_mm_unpacklo_epi8(high, low)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), characters(_mm_unpackhi_epi8(high, low)));
+    }
+#endif
+    // The rest one table word per channel: two characters in one store.
+    for (; i < last; ++i)
         std::memcpy(out + 2 * i, &kPairOf[values[i]], 2);
     return 2 * last;
 }
 
 QString ChannelValuesToHex(const std::uint8_t* values, int count)
 {
-    const int last = ChannelValuesUsed(values, count);
-    QString result(last * 2, Qt::Uninitialized);
-    auto* out = reinterpret_cast<char16_t*>(result.data());
-    for (int i = 0; i < last; ++i) {
-        const std::uint16_t pair = kPairOf[values[i]];
-        const std::uint32_t wide = (pair & 0xFFu) | (static_cast<std::uint32_t>(pair >> 8) << 16);
-        std::memcpy(out + 2 * i, &wide, 4);
+    // The characters go through a buffer on the stack for a channel array; Latin-1
+    // text widens to a QString in blocks.
+    char onStack[2 * CHANNEL_COUNT];
+    std::vector<char> onHeap;
+    char* text = onStack;
+    if (count > CHANNEL_COUNT) {
+        onHeap.resize(2 * static_cast<std::size_t>(count));
+        text = onHeap.data();
     }
-    return result;
+    return QString::fromLatin1(text, ChannelValuesToHexAscii(values, count, text));
 }
 
 bool HexToChannelValues(std::uint8_t* values, int count, const QString& S)

@@ -40,11 +40,13 @@ TEST_F(ChannelArrayText, LastValueFoundAtEveryPosition)
             if (last > 3)
                 values[0] = 9;
             ASSERT_EQ(ChannelValuesUsed(values.data(), count), last) << count;
-            const QString text = ChannelValuesToHex(values.data(), count);
-            ASSERT_EQ(text.size(), 2 * last);
+            QString expected;
+            for (int k = 0; k < last; ++k)
+                expected += QStringLiteral("%1").arg(values[static_cast<std::size_t>(k)], 2, 16, QLatin1Char('0')).toUpper();
+            ASSERT_EQ(ChannelValuesToHex(values.data(), count), expected) << count << " " << last;
             std::vector<char> ascii(static_cast<std::size_t>(2 * count));
             const int written = ChannelValuesToHexAscii(values.data(), count, ascii.data());
-            ASSERT_EQ(QString::fromLatin1(ascii.data(), written), text) << count << " " << last;
+            ASSERT_EQ(QString::fromLatin1(ascii.data(), written), expected) << count << " " << last;
         }
     }
 }
@@ -72,6 +74,10 @@ TEST_F(ChannelArrayText, RoundTripsEveryValue)
     TDMXArray a;
     for (int k = 1; k <= CHANNEL_COUNT; ++k)
         a[k] = static_cast<std::uint8_t>((k * 37) % 256);
+    const QString text = DMXArrayToString(a);
+    for (int v = 0; v < 256; ++v) // channels 1000..1255 hold every value once
+        EXPECT_EQ(text.mid(2 * (v + 1000 - 1), 2),
+                  QStringLiteral("%1").arg(a[v + 1000], 2, 16, QLatin1Char('0')).toUpper());
     TDMXArray b;
     StringToDMXArray(b, DMXArrayToString(a));
     EXPECT_EQ(a, b);

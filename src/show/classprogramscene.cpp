@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <array>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -57,7 +58,8 @@ std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining)
 
 TFadeWaits::TFadeWaits(const TFadeWaits& Other)
     : FNarrow(Other.FNarrow ? std::make_unique<TNarrow>(*Other.FNarrow) : nullptr),
-      FWide(Other.FWide ? std::make_unique<TWide>(*Other.FWide) : nullptr), FIsWide(Other.FIsWide)
+      FWide(Other.FWide ? std::make_unique<TWide>(*Other.FWide) : nullptr), FIsWide(Other.FIsWide),
+      FZero(Other.FZero)
 {
 }
 
@@ -70,6 +72,8 @@ TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
 
 std::int32_t TFadeWaits::operator[](int Channel) const
 {
+    if (FZero)
+        return 0;
     if (FIsWide)
         return (*FWide)[Channel];
     return FNarrow ? (*FNarrow)[Channel] : 0;
@@ -77,12 +81,18 @@ std::int32_t TFadeWaits::operator[](int Channel) const
 
 void TFadeWaits::fill(std::int32_t Value)
 {
-    if (Value >= 0 && Value <= NARROW_MAX) {
+    if (Value == 0) {
+        // Marked rather than written: a fade starts with no wait, on every tick where
+        // one begins, and the first pass of the fade writes every wait.
         FIsWide = false;
-        if (FNarrow || Value != 0)
-            Narrow();
-        if (FNarrow)
-            FNarrow->fill(static_cast<std::uint16_t>(Value));
+        FZero = true;
+        return;
+    }
+    FZero = false;
+    if (Value > 0 && Value <= NARROW_MAX) {
+        FIsWide = false;
+        Narrow();
+        FNarrow->fill(static_cast<std::uint16_t>(Value));
         return;
     }
     Widen();
@@ -93,6 +103,7 @@ std::uint16_t* TFadeWaits::Narrow()
 {
     if (!FNarrow)
         FNarrow = std::make_unique<TNarrow>();
+    FZero = false;
     return FNarrow->data();
 }
 
@@ -100,12 +111,13 @@ std::int32_t* TFadeWaits::Widen()
 {
     if (!FWide)
         FWide = std::make_unique<TWide>();
-    if (!FIsWide) {
-        FIsWide = true;
-        if (FNarrow)
-            std::copy(FNarrow->data(), FNarrow->data() + CHANNEL_COUNT, FWide->data());
-        else
+    if (!FIsWide || FZero) {
+        if (FZero || !FNarrow)
             FWide->fill(0);
+        else
+            std::copy(FNarrow->data(), FNarrow->data() + CHANNEL_COUNT, FWide->data());
+        FIsWide = true;
+        FZero = false;
     }
     return FWide->data();
 }
@@ -115,6 +127,7 @@ void TFadeWaits::Swap(TFadeWaits& Other) noexcept
     FNarrow.swap(Other.FNarrow);
     FWide.swap(Other.FWide);
     std::swap(FIsWide, Other.FIsWide);
+    std::swap(FZero, Other.FZero);
 }
 
 // ---------------------------------------------------------------- TTamorinScene
@@ -224,10 +237,10 @@ const TFadeWaitRow& fadeWaitRow(std::int32_t Remaining)
 template <typename TWait>
 void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_t* __restrict target,
                       TWait* __restrict wait, const std::int32_t* __restrict waitAfterOne, std::int32_t r,
-                      std::int32_t m)
+                      std::int32_t m, bool zeroWaits)
 {
     for (int i = 0; i < CHANNEL_COUNT; ++i) {
-        const std::int32_t w = wait[i];
+        const std::int32_t w = zeroWaits ? 0 : wait[i];
         const std::int32_t from = running[i];
         const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
         const std::int32_t a = d < 0 ? -d : d;
@@ -248,7 +261,7 @@ __attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict runni
                                                   const std::uint8_t* __restrict target,
                                                   std::uint16_t* __restrict wait,
                                                   const std::int32_t* __restrict waitAfterOne, std::int32_t r,
-                                                  std::int32_t m)
+                                                  std::int32_t m, bool zeroWaits)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi16(1);
@@ -257,7 +270,7 @@ __attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict runni
     const __m256i multiplier = _mm256_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
     const bool lastTick = r == 1;
     for (int i = 0; i < CHANNEL_COUNT; i += 16) {
-        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
+        const __m256i w = zeroWaits ? zero : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
         const __m256i from = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(running + i)));
         const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i)));
         const __m256i d = _mm256_sub_epi16(to, from);
@@ -290,7 +303,7 @@ __attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(std::uint8_t* __
                                                                 const std::uint8_t* __restrict target,
                                                                 std::uint16_t* __restrict wait,
                                                                 const std::uint16_t* __restrict waitAfterOne,
-                                                                std::int32_t r, std::int32_t m)
+                                                                std::int32_t r, std::int32_t m, bool zeroWaits)
 {
     __m512i table[8];
     for (int k = 0; k < 8; ++k)
@@ -303,7 +316,7 @@ __attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(std::uint8_t* __
     const __m512i bit7 = _mm512_set1_epi16(128);
     const bool lastTick = r == 1;
     for (int i = 0; i < CHANNEL_COUNT; i += 32) {
-        const __m512i w = _mm512_loadu_si512(wait + i);
+        const __m512i w = zeroWaits ? zero : _mm512_loadu_si512(wait + i);
         const __m512i from = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(running + i)));
         const __m512i to = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i)));
         const __m512i d = _mm512_sub_epi16(to, from);
@@ -334,20 +347,20 @@ void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& wai
               std::int32_t r, std::int32_t m)
 {
     if (waits.Wide() || r > TFadeWaits::NARROW_MAX) {
-        fadeStepChannels(running, target, waits.Widen(), row.Wait.data(), r, m);
+        fadeStepChannels(running, target, waits.Widen(), row.Wait.data(), r, m, false);
         return;
     }
+    // A fade that has just started has no wait anywhere: the pass reads none.
+    const bool zeroWaits = waits.Zeroed();
+    std::uint16_t* wait = waits.Narrow();
 #if defined(__x86_64__)
-    if (UseAVX512()) {
-        fadeStepAVX512(running, target, waits.Narrow(), row.Wait16.data(), r, m);
-        return;
-    }
-    if (UseAVX2()) {
-        fadeStepAVX2(running, target, waits.Narrow(), row.Wait.data(), r, m);
-        return;
-    }
+    if (UseAVX512())
+        fadeStepAVX512(running, target, wait, row.Wait16.data(), r, m, zeroWaits);
+    else if (UseAVX2())
+        fadeStepAVX2(running, target, wait, row.Wait.data(), r, m, zeroWaits);
+    else
 #endif
-    fadeStepChannels(running, target, waits.Narrow(), row.Wait.data(), r, m);
+        fadeStepChannels(running, target, wait, row.Wait.data(), r, m, zeroWaits);
 }
 
 } // namespace

@@ -97,7 +97,10 @@ public:
     void fill(std::int32_t Value);
     bool Allocated() const { return FNarrow || FWide; }
     bool Wide() const { return FIsWide; }
-    // The 16-bit waits; only while not Wide.
+    // Every wait is 0 (after fill(0)), whatever the arrays hold.
+    bool Zeroed() const { return FZero; }
+    // The 16-bit waits, only while not Wide, for a pass that writes every one of them
+    // (when Zeroed, their old contents are not waits).
     std::uint16_t* Narrow();
     // The waits in 32 bits, converted from the 16-bit ones the first time.
     std::int32_t* Widen();
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<TNarrow> FNarrow;
     std::unique_ptr<TWide> FWide;
     bool FIsWide = false;
+    bool FZero = false;
 };
 
 class TTamorinScene {

@@ -3,15 +3,17 @@
 // its own 8 programs (4 scenes each: a 3-tick value scene, a fade, a 3-tick value
 // scene, a fade, every scene over all 4096 channels), the programs played in parallel
 // through all-channel filters, per-channel delays from 0 to 3 ticks, every 11th channel
-// inverted, a third of the channels manual; 4 quick-macro playbacks playing 4 more such
-// states at full level; a quick-macro override on every 97th channel and a min/max table
-// on every channel. The edit-DMX-mode case plays the first state's 8 programs on the
-// main processor beside the quick-macro playbacks.
+// inverted, a third of the channels manual, the faders at levels 40 to 100; 4
+// quick-macro playbacks playing 4 more such states at full level; a quick-macro
+// override on every 97th channel and a min/max table on every channel. The edit-DMX-mode
+// case plays the first state's 8 programs on the main processor beside the quick-macro
+// playbacks.
 //
-// Cases:
-// - "steady": the fades have lengths 40..47 ticks, so their starts spread out; the
+// Cases (the argument of the tick benchmarks):
+// - 0: the fades are value scenes too; nothing fades.
+// - 1 "steady": the fades have lengths 40..47 ticks, so their starts spread out; the
 //   median tick is the typical one.
-// - "together": every fade is 40 ticks long, so all 128 (plus 32 quick-macro) fades
+// - 2 "together": every fade is 40 ticks long, so all 128 (plus 32 quick-macro) fades
 //   start on the same tick, twice in every 86 ticks; the worst tick is that one.
 // - BM_EngineFadeStartTick times only the tick on which every fade starts at once.
 // - BM_EngineIdleTick: nothing plays (no state on any fader, programs stopped), the
@@ -193,7 +195,6 @@ void runTicks(benchmark::State& state, TProgramMode mode, Fades fades)
 }
 
 void BM_EngineTickPlaybackMode(benchmark::State& state) { runTicks(state, pmPlayback, Fades(state.range(0))); }
-// Argument 0: value scenes only; 1: fades with spread starts; 2: every fade starts together.
 BENCHMARK(BM_EngineTickPlaybackMode)
     ->Arg(0)->Arg(1)->Arg(2)->Iterations(TIMED_TICKS)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

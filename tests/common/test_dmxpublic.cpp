@@ -69,15 +69,21 @@ TEST_F(ChannelArrayText, SingleByteTextsReadAsTheirCharacters)
     EXPECT_EQ(read, TDMXArray());
 }
 
-TEST_F(ChannelArrayText, RoundTripsEveryValue)
+TEST_F(ChannelArrayText, EveryValueWritesItsTwoDigits)
 {
     TDMXArray a;
     for (int k = 1; k <= CHANNEL_COUNT; ++k)
         a[k] = static_cast<std::uint8_t>((k * 37) % 256);
     const QString text = DMXArrayToString(a);
-    for (int v = 0; v < 256; ++v) // channels 1000..1255 hold every value once
-        EXPECT_EQ(text.mid(2 * (v + 1000 - 1), 2),
-                  QStringLiteral("%1").arg(a[v + 1000], 2, 16, QLatin1Char('0')).toUpper());
+    for (int k = 1000; k < 1256; ++k) // every value once, at every place in a block of 16
+        EXPECT_EQ(text.mid(2 * (k - 1), 2), QStringLiteral("%1").arg(a[k], 2, 16, QLatin1Char('0')).toUpper()) << k;
+}
+
+TEST_F(ChannelArrayText, RoundTripsEveryValue)
+{
+    TDMXArray a;
+    for (int k = 1; k <= CHANNEL_COUNT; ++k)
+        a[k] = static_cast<std::uint8_t>((k * 37) % 256);
     TDMXArray b;
     StringToDMXArray(b, DMXArrayToString(a));
     EXPECT_EQ(a, b);

@@ -192,11 +192,27 @@ __attribute__((target("avx2"))) void travelAVX2(std::uint8_t* __restrict out, co
 }
 #endif
 
+// While a special blackout is on: the forced channels and their travel.
+__attribute__((target_clones("avx2", "default"))) void forceSpecial(std::uint8_t* __restrict out,
+                                                                    const std::int32_t* __restrict special)
+{
+    for (int i = 0; i < N; ++i)
+        out[i] = special[i] >= 0 ? static_cast<std::uint8_t>(std::min(special[i], 255)) : out[i];
+}
+
+__attribute__((target_clones("avx2", "default"))) void travelSpecial(std::uint8_t* out, const std::uint8_t* target,
+                                                                     const std::uint8_t* delays,
+                                                                     std::uint16_t* counts,
+                                                                     const std::int32_t* special, bool jump)
+{
+    travelChannels<true>(out, target, delays, counts, special, jump);
+}
+
 void travel(std::uint8_t* out, const std::uint8_t* target, const std::uint8_t* delays, std::uint16_t* counts,
             const std::int32_t* special, bool jump, bool specialOn)
 {
     if (specialOn) {
-        travelChannels<true>(out, target, delays, counts, special, jump);
+        travelSpecial(out, target, delays, counts, special, jump);
         return;
     }
 #if defined(__x86_64__)
@@ -263,10 +279,7 @@ void TProcessOutput::dimAndForce()
     if (FBlackout) {
         std::fill(out, out + N, std::uint8_t(0));
     } else if (FSpecialBlackout) {
-        const std::int32_t* special = ChannelSpecialBlackout.data();
-        for (int i = 0; i < N; ++i)
-            if (special[i] >= 0)
-                out[i] = static_cast<std::uint8_t>(std::min(special[i], 255));
+        forceSpecial(out, ChannelSpecialBlackout.data());
     }
 }
 

@@ -430,3 +430,39 @@ TEST_F(Engine, BusyShowOutputIsUnchanged)
     SetAVX2Allowed(true);
     SetAVX512Allowed(true);
 }
+
+// The min/max scaling of every channel, reversed entries included, against the formula
+// in plain integers (the division truncates toward zero).
+TEST_F(Engine, MinMaxScalesEveryChannelAsTheFormula)
+{
+    TMinMaxTable* t = tables.Add(QStringLiteral("T"));
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        t->MinTable[c] = static_cast<std::uint8_t>(c % 256);
+        t->MaxTable[c] = static_cast<std::uint8_t>((c * 7 + c / 256) % 256);
+    }
+    // The widest ranges, both ways round.
+    t->MinTable[1] = 255;
+    t->MaxTable[1] = 0;
+    t->MinTable[2] = 1;
+    t->MaxTable[2] = 255;
+    t->MinTable[3] = 254;
+    t->MaxTable[3] = 0;
+    tables.SetActiveMinMaxTable(QStringLiteral("T"));
+    for (const bool avx2 : {true, false}) {
+        SetAVX2Allowed(avx2);
+        for (int seed = 0; seed < 16; ++seed) {
+            for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                engine.WProcessOutput.ValuesManual[c] =
+                    static_cast<std::uint8_t>(c <= 3 ? 255 - seed : c * 13 + seed * 17);
+            engine.tmrTimeBaseTimer();
+            for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                const int v = engine.WProcessOutput.ValuesManual[c];
+                const int mn = t->MinTable[c];
+                const int mx = t->MaxTable[c];
+                const int expected = (mn == 0 && mx == 255) ? v : (mx - mn) * v / 255 + mn;
+                ASSERT_EQ(ChannelOut[c], static_cast<std::uint8_t>(expected)) << c << " " << v << " " << mn << " " << mx;
+            }
+        }
+    }
+    SetAVX2Allowed(true);
+}

@@ -193,14 +193,14 @@ __attribute__((target("avx2"))) void travelAVX2(std::uint8_t* __restrict out, co
 #endif
 
 // While a special blackout is on: the forced channels and their travel.
-__attribute__((target_clones("avx2", "default"))) void forceSpecial(std::uint8_t* __restrict out,
+KORVANE_AVX2_CLONES void forceSpecial(std::uint8_t* __restrict out,
                                                                     const std::int32_t* __restrict special)
 {
     for (int i = 0; i < N; ++i)
         out[i] = special[i] >= 0 ? static_cast<std::uint8_t>(std::min(special[i], 255)) : out[i];
 }
 
-__attribute__((target_clones("avx2", "default"))) void travelSpecial(std::uint8_t* out, const std::uint8_t* target,
+KORVANE_AVX2_CLONES void travelSpecial(std::uint8_t* out, const std::uint8_t* target,
                                                                      const std::uint8_t* delays,
                                                                      std::uint16_t* counts,
                                                                      const std::int32_t* special, bool jump)

@@ -136,7 +136,7 @@ void mergeChannels(const std::uint8_t* __restrict h, const std::uint8_t* __restr
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void merge(const std::uint8_t* h, const std::uint8_t* m,
+KORVANE_AVX2_CLONES void merge(const std::uint8_t* h, const std::uint8_t* m,
                                                              const TQuickMacroChannelOutput* overrides,
                                                              const bool* reset, const std::uint8_t* mins,
                                                              const std::uint8_t* maxs, std::uint8_t* out,

@@ -110,6 +110,29 @@ std::uint8_t HexToByte(QChar P1, QChar P2);
 QString ChannelValuesToHex(const std::uint8_t* values, int count);
 // Fills values[0..count-1] from a hex text; false (and all zero) for an odd or too long text.
 bool HexToChannelValues(std::uint8_t* values, int count, const QString& S);
+// Whether the hand-written AVX2 passes of the engine may run on this processor (they
+// give the same results as the portable passes). Tests switch them off to run the
+// portable passes as well.
+bool UseAVX2();
+void SetAVX2Allowed(bool Allowed);
+// Marks a function whose loops the compiler builds twice, for AVX2 and for any
+// processor, the loader picking one (x86-64 only).
+#if defined(__x86_64__)
+#define KORVANE_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KORVANE_AVX2_CLONES
+#endif
+// The same for the AVX-512 (F and BW) passes, where there are any; off with AVX2 too.
+bool UseAVX512();
+void SetAVX512Allowed(bool Allowed);
+
+// The number of channels up to the last non-zero one.
+int ChannelValuesUsed(const std::uint8_t* values, int count);
+// The same hex text as ChannelValuesToHex into out (room for 2 * count characters, no
+// terminator written); returns the number of characters.
+int ChannelValuesToHexAscii(const std::uint8_t* values, int count, char* out);
+// HexToChannelValues over a text of length single-byte characters (each byte one character).
+bool HexAsciiToChannelValues(std::uint8_t* values, int count, const char* text, std::size_t length);
 
 // The offsets i in [0, count) of the block of channels starting at base for which
 // base + i is a channel of the space, as the half-open range [first, last); empty

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -161,6 +162,49 @@ void SetAttributeString(pugi::xml_node Node, const QString& Name, const QString&
     if (!a)
         a = Node.append_attribute(name.constData());
     a.set_value(Value.toUtf8().constData());
+}
+
+void SetAttributeDMXArray(pugi::xml_node Node, const QString& Name, const TDMXArray& Values)
+{
+    SetAttributeDMXArray(Node, Name.toUtf8().constData(), Values);
+}
+
+void SetAttributeDMXArray(pugi::xml_node Node, const char* Name, const TDMXArray& Values)
+{
+    if (!Node)
+        return;
+    char text[2 * CHANNEL_COUNT + 1];
+    text[ChannelValuesToHexAscii(Values.data(), CHANNEL_COUNT, text)] = '\0';
+    pugi::xml_attribute a = Node.attribute(Name);
+    if (!a)
+        a = Node.append_attribute(Name);
+    a.set_value(text);
+}
+
+void SetAttributeInteger(pugi::xml_node Node, const char* Name, std::int32_t Value)
+{
+    if (!Node)
+        return;
+    pugi::xml_attribute a = Node.attribute(Name);
+    if (!a)
+        a = Node.append_attribute(Name);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(Value));
+    a.set_value(text);
+}
+
+void GetAttributeDMXArray(pugi::xml_node Node, const QString& Name, TDMXArray& Values)
+{
+    const pugi::xml_attribute a = Node ? Node.attribute(Name.toUtf8().constData()) : pugi::xml_attribute();
+    const char* text = a ? a.value() : "";
+    std::size_t length = 0;
+    bool ascii = true;
+    for (; text[length] != '\0'; ++length)
+        ascii = ascii && static_cast<unsigned char>(text[length]) < 0x80;
+    if (ascii)
+        HexAsciiToChannelValues(Values.data(), CHANNEL_COUNT, text, length);
+    else // the length counts characters, not bytes
+        StringToDMXArray(Values, QString::fromUtf8(text, static_cast<qsizetype>(length)));
 }
 
 void SetAttributeInteger(pugi::xml_node Node, const QString& Name, std::int32_t Value)

@@ -4,6 +4,8 @@
 // number reads 0; booleans are "True" and "False". The only place that converts
 // between QString and the document's UTF-8.
 
+#include "common/dmxpublic.h"
+
 #include <QString>
 #include <pugixml.hpp>
 
@@ -24,6 +26,14 @@ bool GetAttributeBoolean(pugi::xml_node Node, const QString& Name);
 double GetAttributeFloat(pugi::xml_node Node, const QString& Name);
 
 void SetAttributeString(pugi::xml_node Node, const QString& Name, const QString& Value);
+// A channel array as the hex text of DMXArrayToString and StringToDMXArray, without
+// going through a QString (a show holds thousands of them).
+void SetAttributeDMXArray(pugi::xml_node Node, const QString& Name, const TDMXArray& Values);
+// The same for names that are ASCII literals, without converting the name: a show
+// writes these for each of its thousands of scenes.
+void SetAttributeDMXArray(pugi::xml_node Node, const char* Name, const TDMXArray& Values);
+void SetAttributeInteger(pugi::xml_node Node, const char* Name, std::int32_t Value);
+void GetAttributeDMXArray(pugi::xml_node Node, const QString& Name, TDMXArray& Values);
 void SetAttributeInteger(pugi::xml_node Node, const QString& Name, std::int32_t Value);
 void SetAttributeBoolean(pugi::xml_node Node, const QString& Name, bool Value);
 void SetAttributeFloat(pugi::xml_node Node, const QString& Name, double Value);

@@ -5,6 +5,7 @@
 #include "show/classchannelgroup.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -96,6 +97,13 @@ void TFilter::Duplicate(TFilter* Target) const
 
 void TFilter::RefreshMask()
 {
+    refreshMask();
+    const bool* mask = Mask.data();
+    FSelectsAll = std::all_of(mask, mask + CHANNEL_COUNT, [](bool on) { return on; });
+}
+
+void TFilter::refreshMask()
+{
     if (FAllChannels) {
         Mask.fill(true);
         return;
@@ -174,17 +182,22 @@ void TFilter::RefreshDescription()
 
 void TFilter::ProcessDMXData(TDMXArray& DMX, const TDMXArray& DMX_Scene) const
 {
-    const bool* mask = Mask.data();
-    const std::uint8_t* scene = DMX_Scene.data();
-    std::uint8_t* out = DMX.data();
+    if (&DMX == &DMX_Scene)
+        return; // every selected channel already holds its own value
+    const std::uint8_t* __restrict scene = DMX_Scene.data();
+    std::uint8_t* __restrict out = DMX.data();
+    if (FSelectsAll && !FGreaterThan0) {
+        std::memcpy(out, scene, CHANNEL_COUNT);
+        return;
+    }
+    // The mask's bools are bytes of 0 or 1; one select per channel, no branch.
+    const auto* __restrict mask = reinterpret_cast<const std::uint8_t*>(Mask.data());
     if (FGreaterThan0) {
         for (int i = 0; i < CHANNEL_COUNT; ++i)
-            if (mask[i] && scene[i] > 0)
-                out[i] = scene[i];
+            out[i] = (mask[i] != 0 && scene[i] != 0) ? scene[i] : out[i];
     } else {
         for (int i = 0; i < CHANNEL_COUNT; ++i)
-            if (mask[i])
-                out[i] = scene[i];
+            out[i] = mask[i] != 0 ? scene[i] : out[i];
     }
 }
 

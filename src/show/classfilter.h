@@ -28,6 +28,7 @@ public:
     // Not cut at 255 characters: a cut text would lose names and later fields.
     QString FAsText;
     QString Description;
+    // The selected channels; RefreshMask rebuilds it after the selection changed.
     TChannelFlags Mask;
 
     TFilter() = default;
@@ -47,4 +48,9 @@ public:
     void ProcessDMXData(TDMXArray& DMX, const TDMXArray& DMX_Scene) const;
     void RenameDevice(const QString& pOldName, const QString& pNewName);
     void RenameGroup(const QString& pOldName, const QString& pNewName);
+
+private:
+    void refreshMask();
+    // Every channel selected: without greater-than-0 the scene is copied whole.
+    bool FSelectsAll = false;
 };

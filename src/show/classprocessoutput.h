@@ -33,7 +33,8 @@ public:
     TDMXArray ChannelDimming; // attenuation percentage, 0 (none) to 100 (zero)
     TChannelFlags ChannelPanTilt;
     TChannelFlags ChannelDimmer;
-    TChannelCounters ChannelCicleCount;
+    // Ticks since each channel last stepped, held at 256 (above any delay).
+    TChannelArray<std::uint16_t, CHANNEL_COUNT> ChannelCicleCount;
     TChannelCounters ChannelSpecialBlackout; // value during a special blackout, -1 = untouched
 
     // One engine tick.

@@ -4,9 +4,14 @@
 #include "common/xmlutil.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -49,6 +54,82 @@ std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining)
     return static_cast<std::int32_t>(whole);
 }
 
+// ---------------------------------------------------------------- TFadeWaits
+
+TFadeWaits::TFadeWaits(const TFadeWaits& Other)
+    : FNarrow(Other.FNarrow ? std::make_unique<TNarrow>(*Other.FNarrow) : nullptr),
+      FWide(Other.FWide ? std::make_unique<TWide>(*Other.FWide) : nullptr), FIsWide(Other.FIsWide),
+      FZero(Other.FZero)
+{
+}
+
+TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
+{
+    if (this != &Other)
+        *this = TFadeWaits(Other);
+    return *this;
+}
+
+std::int32_t TFadeWaits::operator[](int Channel) const
+{
+    if (FZero)
+        return 0;
+    if (FIsWide)
+        return (*FWide)[Channel];
+    return FNarrow ? (*FNarrow)[Channel] : 0;
+}
+
+void TFadeWaits::fill(std::int32_t Value)
+{
+    if (Value == 0) {
+        // Marked rather than written: a fade starts with no wait, on every tick where
+        // one begins, and the first pass of the fade writes every wait.
+        FIsWide = false;
+        FZero = true;
+        return;
+    }
+    FZero = false;
+    if (Value > 0 && Value <= NARROW_MAX) {
+        FIsWide = false;
+        Narrow();
+        FNarrow->fill(static_cast<std::uint16_t>(Value));
+        return;
+    }
+    Widen();
+    FWide->fill(Value);
+}
+
+std::uint16_t* TFadeWaits::Narrow()
+{
+    if (!FNarrow)
+        FNarrow = std::make_unique<TNarrow>();
+    FZero = false;
+    return FNarrow->data();
+}
+
+std::int32_t* TFadeWaits::Widen()
+{
+    if (!FWide)
+        FWide = std::make_unique<TWide>();
+    if (!FIsWide || FZero) {
+        if (FZero || !FNarrow)
+            FWide->fill(0);
+        else
+            std::copy(FNarrow->data(), FNarrow->data() + CHANNEL_COUNT, FWide->data());
+        FIsWide = true;
+        FZero = false;
+    }
+    return FWide->data();
+}
+
+void TFadeWaits::Swap(TFadeWaits& Other) noexcept
+{
+    FNarrow.swap(Other.FNarrow);
+    FWide.swap(Other.FWide);
+    std::swap(FIsWide, Other.FIsWide);
+    std::swap(FZero, Other.FZero);
+}
+
 // ---------------------------------------------------------------- TTamorinScene
 
 void TTamorinScene::SetSceneTime(std::int32_t Value)
@@ -67,10 +148,12 @@ QString TTamorinScene::AsText() const { return DMXArrayToString(Channel); }
 
 void TTamorinScene::GetXML(pugi::xml_node Node) const
 {
-    pugi::xml_node scene = AddChild(Node, kScene);
-    SetAttributeString(scene, QStringLiteral("value"), AsText());
-    SetAttributeInteger(scene, QStringLiteral("type"), SceneType == stTransition ? 1 : 0);
-    SetAttributeInteger(scene, QStringLiteral("time"), FSceneTime);
+    if (!Node)
+        return;
+    pugi::xml_node scene = Node.append_child("scene");
+    SetAttributeDMXArray(scene, "value", Channel);
+    SetAttributeInteger(scene, "type", SceneType == stTransition ? 1 : 0);
+    SetAttributeInteger(scene, "time", FSceneTime);
     if (!LibName.isEmpty())
         SetAttributeString(scene, QStringLiteral("libname"), LibName);
     if (!SceneName.isEmpty())
@@ -79,7 +162,7 @@ void TTamorinScene::GetXML(pugi::xml_node Node) const
 
 void TTamorinScene::Define(pugi::xml_node Node)
 {
-    StringToDMXArray(Channel, GetAttributeString(Node, QStringLiteral("value")));
+    GetAttributeDMXArray(Node, QStringLiteral("value"), Channel);
     SceneType = GetAttributeInteger(Node, QStringLiteral("type")) == 0 ? stValue : stTransition;
     SetSceneTime(HasAttribute(Node, QStringLiteral("time")) ? GetAttributeInteger(Node, QStringLiteral("time")) : 50);
     LibName = ShortText(GetAttributeString(Node, QStringLiteral("libname")));
@@ -95,6 +178,193 @@ void TTamorinScene::Duplicate(TTamorinScene* Dest) const
     Dest->SetSceneTime(FSceneTime);
 }
 
+namespace {
+
+// The wait after a step of one for every distance 1..255 under one count of ticks
+// left, shared by all fades of the engine. FadeWait(d, r) is the integer quotient
+// r div d unless d divides r: the stored step then lies within 2^-52 of d / r, while
+// the nearest whole number is at least 1/255 away. Only where d divides r does the
+// rounding of the step decide, and there the exact function is asked.
+struct TFadeWaitRow {
+    std::int32_t Remaining = -1;
+    std::array<std::int32_t, 256> Wait{};
+    // The same waits in 16 bits, for fewer than 65536 ticks left (held at 65535 beyond).
+    std::array<std::uint16_t, 256> Wait16{};
+};
+
+class TFadeWaitRows {
+public:
+    const TFadeWaitRow& Row(std::int32_t Remaining)
+    {
+        TFadeWaitRow& e = FEntries[static_cast<std::uint32_t>(Remaining) % ROWS];
+        if (e.Remaining != Remaining) {
+            e.Remaining = Remaining;
+            e.Wait[0] = 0;
+            const std::int32_t slow = std::min<std::int32_t>(Remaining, 256);
+            for (std::int32_t d = 1; d < 256; ++d) {
+                if (d >= slow) {
+                    e.Wait[d] = 0; // a big step: no wait
+                    continue;
+                }
+                const std::int32_t q = Remaining / d;
+                e.Wait[d] = q * d == Remaining ? FadeWait(d, Remaining) : q;
+            }
+            for (std::size_t d = 0; d < 256; ++d)
+                e.Wait16[d] = static_cast<std::uint16_t>(std::min(e.Wait[d], TFadeWaits::NARROW_MAX));
+        }
+        return e;
+    }
+
+private:
+    static constexpr std::uint32_t ROWS = 256;
+    std::array<TFadeWaitRow, ROWS> FEntries;
+};
+
+const TFadeWaitRow& fadeWaitRow(std::int32_t Remaining)
+{
+    // The engine runs on one thread; tests may fade on others.
+    thread_local std::unique_ptr<TFadeWaitRows> rows;
+    if (!rows)
+        rows = std::make_unique<TFadeWaitRows>();
+    return rows->Row(Remaining);
+}
+
+// One tick of a fade over every channel. Each channel that is not waiting moves toward
+// its target: a distance d of at least r (the ticks left) by d div r, toward zero and
+// never past the target; a shorter one by 1, after which it waits waitAfterOne[d]
+// ticks. d div r = (d * m) >> 16 exactly for d, r below 256 with m = 65536 div r + 1,
+// since d * (m * r - 65536) < 65536. The loop has no branch and no division.
+template <typename TWait>
+void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_t* __restrict target,
+                      TWait* __restrict wait, const std::int32_t* __restrict waitAfterOne, std::int32_t r,
+                      std::int32_t m, bool zeroWaits)
+{
+    for (int i = 0; i < CHANNEL_COUNT; ++i) {
+        const std::int32_t w = zeroWaits ? 0 : wait[i];
+        const std::int32_t from = running[i];
+        const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
+        const std::int32_t a = d < 0 ? -d : d;
+        const std::int32_t step = a >= r ? (a * m) >> 16 : (a != 0 ? 1 : 0);
+        const std::int32_t moved = from + (d < 0 ? -step : step);
+        const std::int32_t after = waitAfterOne[a];
+        running[i] = static_cast<std::uint8_t>(w == 0 ? moved : from);
+        wait[i] = static_cast<TWait>(w == 0 ? after : w - 1);
+    }
+}
+
+#if defined(__x86_64__)
+// The same rule sixteen channels at a time in 16-bit lanes (fewer than 65536 ticks
+// left). d div r is the high half of d * m; with one tick left every moving channel
+// lands (m would not fit 16 bits). The waits are gathered from the table only when
+// one of the sixteen takes a step of one.
+__attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict running,
+                                                  const std::uint8_t* __restrict target,
+                                                  std::uint16_t* __restrict wait,
+                                                  const std::int32_t* __restrict waitAfterOne, std::int32_t r,
+                                                  std::int32_t m, bool zeroWaits)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi16(1);
+    // a > shortest: a big step; no distance exceeds 255.
+    const __m256i shortest = _mm256_set1_epi16(static_cast<std::int16_t>(std::min(r - 1, 255)));
+    const __m256i multiplier = _mm256_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
+    const bool lastTick = r == 1;
+    for (int i = 0; i < CHANNEL_COUNT; i += 16) {
+        const __m256i w = zeroWaits ? zero : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
+        const __m256i from = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(running + i)));
+        const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i)));
+        const __m256i d = _mm256_sub_epi16(to, from);
+        const __m256i a = _mm256_abs_epi16(d);
+        const __m256i big = lastTick ? a : _mm256_mulhi_epu16(a, multiplier);
+        const __m256i isBig = _mm256_cmpgt_epi16(a, shortest);
+        const __m256i step = _mm256_blendv_epi8(_mm256_min_epu16(a, one), big, isBig);
+        const __m256i moved = _mm256_add_epi16(from, _mm256_sign_epi16(step, d));
+        const __m256i moving = _mm256_cmpeq_epi16(w, zero);
+        const __m256i slow = _mm256_andnot_si256(_mm256_or_si256(isBig, _mm256_cmpeq_epi16(a, zero)), moving);
+        __m256i after = zero;
+        if (!_mm256_testz_si256(slow, slow)) {
+            const __m256i low = _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)), 4);
+            const __m256i high =
+                _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)), 4);
+            after = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+        }
+        const __m256i run = _mm256_blendv_epi8(from, moved, moving);
+        const __m256i nextWait = _mm256_blendv_epi8(_mm256_sub_epi16(w, one), after, moving);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wait + i), nextWait);
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(run, run), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(running + i), _mm256_castsi256_si128(bytes));
+    }
+}
+
+// The same rule 32 channels at a time in 16-bit lanes of AVX-512: the waits come from
+// the 16-bit table held in eight registers, four two-register permutes and a choice
+// by bits 6 and 7 of the distance, with no gather.
+__attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(std::uint8_t* __restrict running,
+                                                                const std::uint8_t* __restrict target,
+                                                                std::uint16_t* __restrict wait,
+                                                                const std::uint16_t* __restrict waitAfterOne,
+                                                                std::int32_t r, std::int32_t m, bool zeroWaits)
+{
+    __m512i table[8];
+    for (int k = 0; k < 8; ++k)
+        table[k] = _mm512_loadu_si512(waitAfterOne + 32 * k);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi16(1);
+    const __m512i shortest = _mm512_set1_epi16(static_cast<std::int16_t>(std::min(r - 1, 255)));
+    const __m512i multiplier = _mm512_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
+    const __m512i bit6 = _mm512_set1_epi16(64);
+    const __m512i bit7 = _mm512_set1_epi16(128);
+    const bool lastTick = r == 1;
+    for (int i = 0; i < CHANNEL_COUNT; i += 32) {
+        const __m512i w = zeroWaits ? zero : _mm512_loadu_si512(wait + i);
+        const __m512i from = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(running + i)));
+        const __m512i to = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i)));
+        const __m512i d = _mm512_sub_epi16(to, from);
+        const __m512i a = _mm512_abs_epi16(d);
+        const __m512i big = lastTick ? a : _mm512_mulhi_epu16(a, multiplier);
+        const __mmask32 isBig = _mm512_cmpgt_epi16_mask(a, shortest);
+        const __m512i step = _mm512_mask_blend_epi16(isBig, _mm512_min_epu16(a, one), big);
+        const __mmask32 down = _mm512_cmplt_epi16_mask(d, zero);
+        const __m512i moved = _mm512_mask_sub_epi16(_mm512_add_epi16(from, step), down, from, step);
+        const __mmask32 moving = _mm512_cmpeq_epi16_mask(w, zero);
+        const __m512i p0 = _mm512_permutex2var_epi16(table[0], a, table[1]);
+        const __m512i p1 = _mm512_permutex2var_epi16(table[2], a, table[3]);
+        const __m512i p2 = _mm512_permutex2var_epi16(table[4], a, table[5]);
+        const __m512i p3 = _mm512_permutex2var_epi16(table[6], a, table[7]);
+        const __mmask32 high6 = _mm512_test_epi16_mask(a, bit6);
+        const __mmask32 high7 = _mm512_test_epi16_mask(a, bit7);
+        const __m512i after = _mm512_mask_blend_epi16(high7, _mm512_mask_blend_epi16(high6, p0, p1),
+                                                      _mm512_mask_blend_epi16(high6, p2, p3));
+        const __m512i run = _mm512_mask_blend_epi16(moving, from, moved);
+        const __m512i nextWait = _mm512_mask_blend_epi16(moving, _mm512_sub_epi16(w, one), after);
+        _mm512_storeu_si512(wait + i, nextWait);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(running + i), _mm512_cvtepi16_epi8(run));
+    }
+}
+#endif
+
+void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& waits, const TFadeWaitRow& row,
+              std::int32_t r, std::int32_t m)
+{
+    if (waits.Wide() || r > TFadeWaits::NARROW_MAX) {
+        fadeStepChannels(running, target, waits.Widen(), row.Wait.data(), r, m, false);
+        return;
+    }
+    // A fade that has just started has no wait anywhere: the pass reads none.
+    const bool zeroWaits = waits.Zeroed();
+    std::uint16_t* wait = waits.Narrow();
+#if defined(__x86_64__)
+    if (UseAVX512())
+        fadeStepAVX512(running, target, wait, row.Wait16.data(), r, m, zeroWaits);
+    else if (UseAVX2())
+        fadeStepAVX2(running, target, wait, row.Wait.data(), r, m, zeroWaits);
+    else
+#endif
+        fadeStepChannels(running, target, wait, row.Wait.data(), r, m, zeroWaits);
+}
+
+} // namespace
+
 void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeCount, const TFilter& Filter)
 {
     // Ticks that remain; a count below 0 (never passed by the clock) cannot make it overflow.
@@ -102,31 +372,15 @@ void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeC
     const auto r = static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
     std::uint8_t* running = StartDMXValues.data();
     const std::uint8_t* target = Channel.data();
-    std::int32_t* wait = ChannelDelay.data();
     if (r <= 0) {
         // No tick remains (a run length of 1, or one shortened during the fade):
         // the fade lands on its target, as the last tick of a full fade does.
         std::copy(target, target + CHANNEL_COUNT, running);
-        std::fill(wait, wait + CHANNEL_COUNT, 0);
+        ChannelDelay.fill(0);
     } else {
-        for (int i = 0; i < CHANNEL_COUNT; ++i) {
-            if (wait[i] > 0) {
-                --wait[i];
-                continue;
-            }
-            const int d = static_cast<int>(target[i]) - static_cast<int>(running[i]);
-            if (d == 0)
-                continue;
-            const int absD = d < 0 ? -d : d;
-            if (absD >= r) {
-                running[i] = static_cast<std::uint8_t>(running[i] + d / r); // toward zero, never past the target
-            } else {
-                running[i] = static_cast<std::uint8_t>(running[i] + (d > 0 ? 1 : -1));
-                wait[i] = FadeWait(absD, r);
-            }
-        }
+        fadeStep(running, target, ChannelDelay, fadeWaitRow(r), r, r < 256 ? 65536 / r + 1 : 0);
     }
-    Filter.ProcessDMXData(DMX, StartDMXValues);
+    Filter.ProcessDMXData(DMX, StartDMXValues.Array());
 }
 
 void TTamorinScene::ProcessValueDMX(TDMXArray& DMX, const TFilter& Filter, bool PUseFilter) const
@@ -345,6 +599,12 @@ void TTamorinProgram::SetLoopSceneIndex(std::int32_t Index) { SetLoopScene(GetSc
 
 void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
 {
+    // The fade state goes back to the program, and on to the scene that becomes active
+    // when that is a transition.
+    if (FActiveScene && FActiveScene->StartDMXValues.Allocated()) {
+        FFadeRunning.Swap(FActiveScene->StartDMXValues);
+        FFadeWait.Swap(FActiveScene->ChannelDelay);
+    }
     const std::int32_t at = indexOf(Scene);
     FActiveScene = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
     FActiveSceneIndex = at;
@@ -353,6 +613,10 @@ void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
     if (!FActiveScene)
         return;
     if (FActiveScene->SceneType == stTransition) {
+        if (!FActiveScene->StartDMXValues.Allocated()) {
+            FFadeRunning.Swap(FActiveScene->StartDMXValues);
+            FFadeWait.Swap(FActiveScene->ChannelDelay);
+        }
         // A transition fades from the value scene before it to the value scene after it.
         const TTamorinScene* next = NextScene();
         const TTamorinScene* prior = PriorScene();

@@ -31,16 +31,99 @@ std::int32_t SceneRunLength(std::int32_t sceneTime, std::int32_t timeFactor);
 // d = 1 over r = 10 waits 9 (the double 0.1 lies above one tenth) on every platform.
 std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining);
 
+// A channel array that takes memory only once it is written: the running state of a
+// fade, which only the transition scene that plays needs. Reading an array that was
+// never written gives zeros.
+template <typename T>
+class TFadeChannels {
+public:
+    using TArray = TChannelArray<T, CHANNEL_COUNT>;
+
+    TFadeChannels() = default;
+    TFadeChannels(const TFadeChannels& Other) : FValues(Other.FValues ? std::make_unique<TArray>(*Other.FValues) : nullptr) {}
+    TFadeChannels& operator=(const TFadeChannels& Other)
+    {
+        if (this != &Other)
+            FValues = Other.FValues ? std::make_unique<TArray>(*Other.FValues) : nullptr;
+        return *this;
+    }
+    TFadeChannels(TFadeChannels&&) noexcept = default;
+    TFadeChannels& operator=(TFadeChannels&&) noexcept = default;
+    TFadeChannels& operator=(const TArray& Values)
+    {
+        Array() = Values;
+        return *this;
+    }
+
+    T& operator[](int Channel) { return Array()[Channel]; }
+    T operator[](int Channel) const { return FValues ? (*FValues)[Channel] : T{}; }
+    T* data() { return Array().data(); }
+    void fill(const T& Value)
+    {
+        if (FValues || Value != T{})
+            Array().fill(Value);
+    }
+    bool Allocated() const { return static_cast<bool>(FValues); }
+    TArray& Array()
+    {
+        if (!FValues)
+            FValues = std::make_unique<TArray>();
+        return *FValues;
+    }
+    void Swap(TFadeChannels& Other) noexcept { FValues.swap(Other.FValues); }
+
+private:
+    std::unique_ptr<TArray> FValues;
+};
+
+// Ticks each channel of a fade waits before it moves again. A wait never exceeds the
+// ticks left in the fade, so 16 bits hold it while fewer than 65536 ticks are left
+// (over 21 minutes); a longer fade widens the array to 32 bits until it is refilled.
+// Like TFadeChannels it takes memory only once it is written.
+class TFadeWaits {
+public:
+    using TNarrow = TChannelArray<std::uint16_t, CHANNEL_COUNT>;
+    using TWide = TChannelArray<std::int32_t, CHANNEL_COUNT>;
+    static constexpr std::int32_t NARROW_MAX = 65535;
+
+    TFadeWaits() = default;
+    TFadeWaits(const TFadeWaits& Other);
+    TFadeWaits& operator=(const TFadeWaits& Other);
+    TFadeWaits(TFadeWaits&&) noexcept = default;
+    TFadeWaits& operator=(TFadeWaits&&) noexcept = default;
+
+    std::int32_t operator[](int Channel) const;
+    // Every channel waits Value ticks (0 or more).
+    void fill(std::int32_t Value);
+    bool Allocated() const { return FNarrow || FWide; }
+    bool Wide() const { return FIsWide; }
+    // Every wait is 0 (after fill(0)), whatever the arrays hold.
+    bool Zeroed() const { return FZero; }
+    // The 16-bit waits, only while not Wide, for a pass that writes every one of them
+    // (when Zeroed, their old contents are not waits).
+    std::uint16_t* Narrow();
+    // The waits in 32 bits, converted from the 16-bit ones the first time.
+    std::int32_t* Widen();
+    void Swap(TFadeWaits& Other) noexcept;
+
+private:
+    std::unique_ptr<TNarrow> FNarrow;
+    std::unique_ptr<TWide> FWide;
+    bool FIsWide = false;
+    bool FZero = false;
+};
+
 class TTamorinScene {
 public:
     TTamorinScene() = default;
 
-    // Transition scenes only: the running value of each channel during the fade.
-    TDMXArray StartDMXValues;
+    // The running value of each channel during the fade. Only the transition scene
+    // that plays holds these two arrays; a stored scene holds none.
+    TFadeChannels<std::uint8_t> StartDMXValues;
     // The scene's values; for a transition the fade's target.
     TDMXArray Channel;
-    // Transition scenes only: ticks each channel waits before it moves again.
-    TChannelArray<std::int32_t, CHANNEL_COUNT> ChannelDelay;
+    // Ticks each channel waits before it moves again during the fade.
+    TFadeWaits ChannelDelay;
     TSceneType SceneType = stValue;
     // Role flags, kept by the owning program.
     bool StopScene = false;
@@ -167,6 +250,10 @@ private:
     std::int32_t FTimeFactor = 0;
     TTamorinScene* FActiveScene = nullptr;
     std::int32_t FActiveSceneIndex = -1;
+    // The fade state while no transition of this program plays; lent to the active
+    // transition scene, so the program holds one set however many scenes it has.
+    TFadeChannels<std::uint8_t> FFadeRunning;
+    TFadeWaits FFadeWait;
 };
 
 // The progress window the library update shows; the windows implement it.

@@ -5,6 +5,8 @@
 #include "show/showfile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -104,28 +106,52 @@ void TEngine::OnPlaybackProcessed()
     finalMerge(nullptr);
 }
 
+namespace {
+
+// The merge of one frame, every channel without a branch so that it runs as vector code.
+// x div 255 for |x| <= 255 * 255, toward zero, is (|x| * 32897) >> 23 with x's sign:
+// 32897 * 255 = 2^23 + 127, an excess below 1/255 over that range.
+template <bool HasMain>
+void mergeChannels(const std::uint8_t* __restrict h, const std::uint8_t* __restrict m,
+                   const TQuickMacroChannelOutput* __restrict overrides, const bool* __restrict reset,
+                   const std::uint8_t* __restrict mins, const std::uint8_t* __restrict maxs,
+                   std::uint8_t* __restrict out, std::int32_t resetValue)
+{
+    static_assert(sizeof(TQuickMacroChannelOutput) == 4 && offsetof(TQuickMacroChannelOutput, ChangeValue) == 0 &&
+                  offsetof(TQuickMacroChannelOutput, Value) == 2 && std::endian::native == std::endian::little);
+    const auto* __restrict overrideWords = reinterpret_cast<const std::uint8_t*>(overrides);
+    const auto* __restrict resetBytes = reinterpret_cast<const std::uint8_t*>(reset);
+    for (int i = 0; i < CHANNEL_COUNT; ++i) {
+        std::int32_t v = HasMain ? std::max(h[i], m[i]) : h[i];
+        std::uint32_t word;
+        std::memcpy(&word, overrideWords + 4 * i, 4);
+        v = (word & 0xFFu) != 0 ? static_cast<std::int32_t>((word >> 16) & 0xFFu) : v; // replaces, not compared
+        v = resetBytes[i] != 0 ? resetValue : v;
+        const std::int32_t mn = mins[i];
+        const std::int32_t mx = maxs[i];
+        const std::int32_t x = (mx - mn) * v;
+        const std::int32_t magnitude = ((x < 0 ? -x : x) * 32897) >> 23;
+        const std::int32_t scaled = (x < 0 ? -magnitude : magnitude) + mn;
+        out[i] = static_cast<std::uint8_t>((mn != 0 || mx != 255) ? scaled : v);
+    }
+}
+
+KORVANE_AVX2_CLONES void merge(const std::uint8_t* h, const std::uint8_t* m,
+                                                             const TQuickMacroChannelOutput* overrides,
+                                                             const bool* reset, const std::uint8_t* mins,
+                                                             const std::uint8_t* maxs, std::uint8_t* out,
+                                                             std::int32_t resetValue)
+{
+    if (m)
+        mergeChannels<true>(h, m, overrides, reset, mins, maxs, out, resetValue);
+    else
+        mergeChannels<false>(h, m, overrides, reset, mins, maxs, out, resetValue);
+}
+
+} // namespace
+
 void TEngine::finalMerge(const TDMXArray* Main)
 {
-    const std::uint8_t* h = FHighest.data();
-    const std::uint8_t* m = Main ? Main->data() : nullptr;
-    const TQuickMacroChannelOutput* overrides = WPQuickMacroChannelOutputs.data();
-    const bool* reset = ChannelReset.data();
-    const std::uint8_t* mins = ChannelMinTable.data();
-    const std::uint8_t* maxs = ChannelMaxTable.data();
-    std::uint8_t* out = ChannelOut.data();
-    const int resetValue = ChannelResetValue;
-    for (int i = 0; i < CHANNEL_COUNT; ++i) {
-        int v;
-        if (overrides[i].ChangeValue)
-            v = overrides[i].Value; // replaces, not compared
-        else
-            v = m ? std::max(h[i], m[i]) : h[i];
-        if (reset[i])
-            v = resetValue;
-        const int mn = mins[i];
-        const int mx = maxs[i];
-        if (mn != 0 || mx != 255)
-            v = (mx - mn) * v / 255 + mn; // truncates toward zero, also for a reversed entry
-        out[i] = static_cast<std::uint8_t>(v);
-    }
+    merge(FHighest.data(), Main ? Main->data() : nullptr, WPQuickMacroChannelOutputs.data(), ChannelReset.data(),
+          ChannelMinTable.data(), ChannelMaxTable.data(), ChannelOut.data(), ChannelResetValue);
 }

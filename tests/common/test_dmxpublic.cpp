@@ -2,6 +2,10 @@
 
 #include "common/dmxpublic.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 class ChannelArrayText : public KorvaneTest {};
@@ -21,6 +25,58 @@ TEST_F(ChannelArrayText, WritesUpToTheLastNonZeroChannel)
     TDMXArray back;
     StringToDMXArray(back, full);
     EXPECT_EQ(back, a);
+}
+
+TEST_F(ChannelArrayText, LastValueFoundAtEveryPosition)
+{
+    // Every position of the last value, in arrays whose length is and is not a
+    // multiple of the 64-channel blocks, with and without earlier values.
+    for (const int count : {4096, 100, 64, 7, 1}) {
+        std::vector<std::uint8_t> values(static_cast<std::size_t>(count), 0);
+        EXPECT_EQ(ChannelValuesUsed(values.data(), count), 0) << count;
+        for (int last = 1; last <= count; ++last) {
+            std::fill(values.begin(), values.end(), std::uint8_t{0});
+            values[static_cast<std::size_t>(last - 1)] = static_cast<std::uint8_t>(1 + last % 255);
+            if (last > 3)
+                values[0] = 9;
+            ASSERT_EQ(ChannelValuesUsed(values.data(), count), last) << count;
+            QString expected;
+            for (int k = 0; k < last; ++k)
+                expected += QStringLiteral("%1").arg(values[static_cast<std::size_t>(k)], 2, 16, QLatin1Char('0')).toUpper();
+            ASSERT_EQ(ChannelValuesToHex(values.data(), count), expected) << count << " " << last;
+            std::vector<char> ascii(static_cast<std::size_t>(2 * count));
+            const int written = ChannelValuesToHexAscii(values.data(), count, ascii.data());
+            ASSERT_EQ(QString::fromLatin1(ascii.data(), written), expected) << count << " " << last;
+        }
+    }
+}
+
+TEST_F(ChannelArrayText, SingleByteTextsReadAsTheirCharacters)
+{
+    const char* texts[] = {"FF00", "ff1a", "zz", "0g\x80\xFF", "ABC", "", "00E0"};
+    for (const char* text : texts) {
+        TDMXArray expected;
+        const bool wanted = HexToChannelValues(expected.data(), CHANNEL_COUNT, QString::fromLatin1(text));
+        TDMXArray read;
+        read.fill(3);
+        EXPECT_EQ(HexAsciiToChannelValues(read.data(), CHANNEL_COUNT, text, std::strlen(text)), wanted) << text;
+        EXPECT_EQ(read, expected) << text;
+    }
+    const std::string tooLong(8194, '1');
+    TDMXArray read;
+    read.fill(3);
+    EXPECT_FALSE(HexAsciiToChannelValues(read.data(), CHANNEL_COUNT, tooLong.data(), tooLong.size()));
+    EXPECT_EQ(read, TDMXArray());
+}
+
+TEST_F(ChannelArrayText, EveryValueWritesItsTwoDigits)
+{
+    TDMXArray a;
+    for (int k = 1; k <= CHANNEL_COUNT; ++k)
+        a[k] = static_cast<std::uint8_t>((k * 37) % 256);
+    const QString text = DMXArrayToString(a);
+    for (int k = 1000; k < 1256; ++k) // every value once, at every place in a block of 16
+        EXPECT_EQ(text.mid(2 * (k - 1), 2), QStringLiteral("%1").arg(a[k], 2, 16, QLatin1Char('0')).toUpper()) << k;
 }
 
 TEST_F(ChannelArrayText, RoundTripsEveryValue)

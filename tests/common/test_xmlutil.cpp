@@ -122,6 +122,35 @@ TEST(XmlAttributes, WritingFormsAndRoundTrips)
     EXPECT_EQ(save(back), save(doc));
 }
 
+TEST(XmlAttributes, ChannelArraysAsHexText)
+{
+    pugi::xml_document doc;
+    pugi::xml_node n = doc.append_child("scene");
+    TDMXArray a;
+    a[2] = 0xAB;
+    a[4096] = 1;
+    SetAttributeDMXArray(n, "value", a);
+    SetAttributeDMXArray(n, QStringLiteral("other"), TDMXArray());
+    SetAttributeInteger(n, "time", -12);
+    EXPECT_EQ(std::string(n.attribute("value").value()), DMXArrayToString(a).toStdString());
+    EXPECT_EQ(std::string(n.attribute("other").value()), "");
+    EXPECT_EQ(std::string(n.attribute("time").value()), "-12");
+    TDMXArray back;
+    back.fill(5);
+    GetAttributeDMXArray(n, QStringLiteral("value"), back);
+    EXPECT_EQ(back, a);
+    GetAttributeDMXArray(n, QStringLiteral("missing"), back);
+    EXPECT_EQ(back, TDMXArray());
+    // Text beyond ASCII reads as its characters, as the QString form does: "é" is one
+    // character (two bytes), so "0é" is an even text whose second digit reads as 15.
+    n.append_attribute("accented").set_value("0\xC3\xA9");
+    GetAttributeDMXArray(n, QStringLiteral("accented"), back);
+    TDMXArray expected;
+    StringToDMXArray(expected, QString::fromUtf8("0\xC3\xA9"));
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(back[1], 15);
+}
+
 TEST(XmlAttributes, FloatsReadEitherSeparator)
 {
     for (const char* text : {"1,5", "1.5"}) {

@@ -2,7 +2,9 @@
 
 #include "show/classprocessoutput.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -321,3 +323,102 @@ TEST_F(ProcessOutputTest, FixtureFlagsForTheMainProcessor)
 }
 
 } // namespace
+
+namespace {
+
+// The processor's rule written out channel by channel, to hold the vector passes to it.
+struct ReferenceProcessor {
+    std::vector<int> out = std::vector<int>(CHANNEL_COUNT + 1, 0);
+    std::vector<int> counts = std::vector<int>(CHANNEL_COUNT + 1, 0);
+    int cicle = 0;
+
+    // Returns the frame after the playback dimmer.
+    std::vector<int> execute(const TProcessOutput& p)
+    {
+        std::vector<int> processed(CHANNEL_COUNT + 1, 0);
+        for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+            int v = p.Preview() ? p.ValuesPreview[c] : (p.ChannelSwitch[c] ? p.ValuesScene[c] : p.ValuesManual[c]);
+            if (p.ChannelInvert[c])
+                v = 255 - v;
+            processed[c] = v * (100 - std::min<int>(p.ChannelDimming[c], 100)) / 100;
+            if (p.Blackout())
+                out[c] = 0;
+            else if (p.SpecialBlackout() && p.ChannelSpecialBlackout[c] >= 0)
+                out[c] = std::min(p.ChannelSpecialBlackout[c], 255);
+        }
+        bool moves = true;
+        if (p.MasterDelay > 0 && ++cicle <= p.MasterDelay)
+            moves = false;
+        else if (p.MasterDelay > 0)
+            cicle = 0;
+        for (int c = 1; moves && c <= CHANNEL_COUNT; ++c) {
+            const bool forced = p.Blackout() || (p.SpecialBlackout() && p.ChannelSpecialBlackout[c] >= 0);
+            if (!p.Blackout() && p.MasterDelay <= 0 && p.ChannelDelay[c] == 0 && !forced) {
+                out[c] = processed[c];
+                continue;
+            }
+            const int count = std::min(counts[c] + 1, 256);
+            if (count > p.ChannelDelay[c] && !forced) {
+                counts[c] = 0;
+                out[c] += std::clamp(processed[c] - out[c], -4, 4);
+            } else {
+                counts[c] = count;
+            }
+        }
+        std::vector<int> result(CHANNEL_COUNT + 1, 0);
+        for (int c = 1; c <= CHANNEL_COUNT; ++c)
+            result[c] = out[c] * (100 - std::min<int>(p.PlaybackDimmer(), 100)) / 100;
+        return result;
+    }
+};
+
+} // namespace
+
+// Random inputs, switches, delays and blackouts, every channel of every tick compared.
+static void runRandomInputs(TProcessOutput* p)
+{
+    std::mt19937 rng(42);
+    ReferenceProcessor ref;
+    auto randomArray = [&](TDMXArray& a, int modulo) {
+        for (int c = 1; c <= CHANNEL_COUNT; ++c)
+            a[c] = static_cast<std::uint8_t>(rng() % modulo);
+    };
+    for (int phase = 0; phase < 24; ++phase) {
+        // Each phase changes the inputs and the switches, then runs a few ticks.
+        randomArray(p->ValuesManual, 256);
+        randomArray(p->ValuesScene, 256);
+        randomArray(p->ValuesPreview, 256);
+        randomArray(p->ChannelSwitch, phase % 4 == 0 ? 256 : 2);
+        randomArray(p->ChannelInvert, phase % 5 == 0 ? 256 : 2);
+        randomArray(p->ChannelDelay, phase % 3 == 0 ? 256 : 4);
+        randomArray(p->ChannelDimming, phase % 2 == 0 ? 1 : 130); // often none, sometimes above 100
+        for (int c = 1; c <= CHANNEL_COUNT; ++c)
+            p->ChannelSpecialBlackout[c] = rng() % 3 == 0 ? static_cast<std::int32_t>(rng() % 400) - 50 : -1;
+        p->MasterDelay = phase % 6 == 5 ? static_cast<std::int32_t>(rng() % 3) : 0;
+        p->SetPreview(phase % 7 == 3);
+        p->SetPlaybackDimmer(static_cast<std::uint8_t>(phase % 3 == 0 ? 0 : rng() % 110));
+        if (phase % 8 == 2)
+            p->SetBlackout(!p->Blackout());
+        if (phase % 8 == 6)
+            p->SetSpecialBlackout(!p->SpecialBlackout());
+        for (int tick = 0; tick < 6; ++tick) {
+            p->Execute();
+            const std::vector<int> expected = ref.execute(*p);
+            for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                ASSERT_EQ(p->ChannelOutArray[c], expected[c]) << "phase " << phase << ", tick " << tick << ", channel " << c;
+        }
+    }
+}
+
+TEST_F(ProcessOutputTest, EveryChannelFollowsThePerChannelRule)
+{
+    // The vector passes of this processor and the portable passes alike.
+    for (const bool avx2 : {true, false}) {
+        SetAVX2Allowed(avx2);
+        SCOPED_TRACE(avx2 ? "AVX2 allowed" : "portable");
+        runRandomInputs(std::make_unique<TProcessOutput>().get());
+        SetAVX2Allowed(true);
+        if (HasFatalFailure())
+            return;
+    }
+}

@@ -313,3 +313,156 @@ TEST_F(Engine, LockedFadersKeepTheirStageUntilTheModeChanges)
 }
 
 } // namespace
+
+namespace {
+
+// BEGIN busy show
+// A busy show run for 160 ticks: 4 faders and a quick-macro playback, each playing a
+// state of 3 programs (value scene, fade, value scene, fade over all 4096 channels),
+// with channel delays, inversions, manual channels, an override every 97th channel, a
+// min/max table, time factors that cut the fades short and lengthen them, a fader
+// pulled down and raised again, and a special blackout on the main processor. The
+// hash of ChannelOut over every tick.
+std::uint64_t busyShowHash(TProgramMode mode)
+{
+    TDeviceList devices;
+    TGroups groups;
+    TPrograms programs{&devices, &groups};
+    TStates states;
+    TMinMaxTables tables;
+    for (int s = 0; s < 5; ++s) {
+        auto state = std::make_unique<TState>();
+        state->StageIndex = 0;
+        state->StateIndex = s;
+        state->ProgramPlayEnabled = true;
+        for (int p = 0; p < 3; ++p) {
+            const QString name = QStringLiteral("S%1P%2").arg(s).arg(p);
+            TTamorinProgram* program = programs.Add(name);
+            for (int k = 0; k < 4; ++k) {
+                auto scene = std::make_unique<TTamorinScene>();
+                scene->SceneType = k % 2 ? stTransition : stValue;
+                scene->SetSceneTime(k == 1 ? 20 + p * 7 : (k == 3 ? 9 : 3));
+                for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                    scene->Channel[c] = static_cast<std::uint8_t>((c * (k + 1) * 13 + p * 31 + s) & 0xFF);
+                program->AddScene(std::move(scene));
+            }
+            state->ProgramSequence.append(name);
+            state->ProgramFilter.Add(name, p == 2 ? QStringLiteral("0;1;;;1;") : QStringLiteral("0;1;;;0;"));
+        }
+        for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+            state->ChannelSwitch[c] = static_cast<std::uint8_t>(c % 3 != 0);
+            state->ValuesManual[c] = static_cast<std::uint8_t>(c * 7 + s);
+            state->ChannelDelay[c] = static_cast<std::uint8_t>(c % 4);
+            state->ChannelInvert[c] = static_cast<std::uint8_t>(c % 11 == 0);
+        }
+        states.AddState(std::move(state));
+    }
+    TMinMaxTable* table = tables.Add(QStringLiteral("Stage"));
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        table->MinTable[c] = static_cast<std::uint8_t>(c % 20);
+        table->MaxTable[c] = static_cast<std::uint8_t>(255 - c % 30);
+    }
+    tables.SetActiveMinMaxTable(QStringLiteral("Stage"));
+    TEngine engine(&devices, &groups, &programs, nullptr);
+    for (int c = 1; c <= CHANNEL_COUNT; c += 97)
+        WPQuickMacroChannelOutputs[c] = {true, false, 128, 0};
+    for (int f = 0; f < 4; ++f) {
+        engine.WPlayback[static_cast<std::size_t>(f)]->SetState(states.States[static_cast<std::size_t>(f)].get());
+        engine.WPlayback[static_cast<std::size_t>(f)]->SetDimmer(static_cast<std::uint8_t>(40 + f * 20));
+    }
+    engine.WQuickMacroPlayback[0]->SetState(states.States[4].get());
+    engine.WQuickMacroPlayback[0]->SetDimmer(100);
+    programs.ProgramSequence = states.States[0]->ProgramSequence;
+    for (const QString& name : programs.ProgramSequence)
+        programs.GetProgram(name)->Filter.SetAllChannels(true);
+    programs.SetActive(true);
+    TProcessOutput& main = engine.WProcessOutput;
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        main.ChannelSwitch[c] = static_cast<std::uint8_t>(c % 2);
+        main.ValuesManual[c] = static_cast<std::uint8_t>(c);
+        main.ChannelDelay[c] = static_cast<std::uint8_t>(c % 3);
+        main.ChannelSpecialBlackout[c] = c % 5 == 0 ? c % 300 : -1;
+    }
+    WPMode = mode;
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int tick = 0; tick < 160; ++tick) {
+        if (tick == 60 || tick == 100) {
+            const std::int32_t factor = tick == 60 ? -60 : 35;
+            programs.SetTimeFactor(factor);
+            for (auto& playback : engine.WPlayback)
+                playback->PlaybackPrograms.SetTimeFactor(factor);
+        }
+        if (tick == 120)
+            engine.WPlayback[1]->SetDimmer(0);
+        if (tick == 130)
+            engine.WPlayback[1]->SetDimmer(90);
+        if (tick == 40 || tick == 55)
+            main.SetSpecialBlackout(tick == 40);
+        engine.tmrTimeBaseTimer();
+        for (int c = 1; c <= CHANNEL_COUNT; ++c)
+            hash = (hash ^ ChannelOut[c]) * 1099511628211ull;
+    }
+    WPMode = pmZezeDIR;
+    return hash;
+}
+// END busy show
+
+constexpr std::uint64_t GOLDEN_PLAYBACK = 0x5317308b74e7bf0dull;
+constexpr std::uint64_t GOLDEN_EDIT = 0x164cf15f0a84a525ull;
+
+} // namespace
+
+// The whole tick, bit for bit as the engine has always computed it: the hashes were
+// taken from the straightforward channel-by-channel engine. Every pass this processor
+// can run gives them.
+TEST_F(Engine, BusyShowOutputIsUnchanged)
+{
+    struct Mode {
+        const char* name;
+        bool avx2, avx512;
+    } modes[] = {{"widest", true, true}, {"AVX2", true, false}, {"portable", false, false}};
+    for (const Mode& m : modes) {
+        SetAVX2Allowed(m.avx2);
+        SetAVX512Allowed(m.avx512);
+        EXPECT_EQ(busyShowHash(pmPlayback), GOLDEN_PLAYBACK) << m.name;
+        EXPECT_EQ(busyShowHash(pmZezeDIR), GOLDEN_EDIT) << m.name;
+    }
+    SetAVX2Allowed(true);
+    SetAVX512Allowed(true);
+}
+
+// The min/max scaling of every channel, reversed entries included, against the formula
+// in plain integers (the division truncates toward zero).
+TEST_F(Engine, MinMaxScalesEveryChannelAsTheFormula)
+{
+    TMinMaxTable* t = tables.Add(QStringLiteral("T"));
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        t->MinTable[c] = static_cast<std::uint8_t>(c % 256);
+        t->MaxTable[c] = static_cast<std::uint8_t>((c * 7 + c / 256) % 256);
+    }
+    // The widest ranges, both ways round.
+    t->MinTable[1] = 255;
+    t->MaxTable[1] = 0;
+    t->MinTable[2] = 1;
+    t->MaxTable[2] = 255;
+    t->MinTable[3] = 254;
+    t->MaxTable[3] = 0;
+    tables.SetActiveMinMaxTable(QStringLiteral("T"));
+    for (const bool avx2 : {true, false}) {
+        SetAVX2Allowed(avx2);
+        for (int seed = 0; seed < 16; ++seed) {
+            for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                engine.WProcessOutput.ValuesManual[c] =
+                    static_cast<std::uint8_t>(c <= 3 ? 255 - seed : c * 13 + seed * 17);
+            engine.tmrTimeBaseTimer();
+            for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                const int v = engine.WProcessOutput.ValuesManual[c];
+                const int mn = t->MinTable[c];
+                const int mx = t->MaxTable[c];
+                const int expected = (mn == 0 && mx == 255) ? v : (mx - mn) * v / 255 + mn;
+                ASSERT_EQ(ChannelOut[c], static_cast<std::uint8_t>(expected)) << c << " " << v << " " << mn << " " << mx;
+            }
+        }
+    }
+    SetAVX2Allowed(true);
+}

@@ -11,9 +11,11 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/frshowsetup.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
+#include "interfaces/frsainterfacecopyprogram.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
@@ -325,6 +327,9 @@ void TfrmMain::connectPanels()
     connect(FixtureArea->mnuLocateDeviceInOutWindow, &QAction::triggered, this,
             Guard("mnuLocateDeviceInOutWindow", [this] { mnuLocateDeviceInOutWindowClick(); }));
     connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
+    connect(t->btCopySA, &QToolButton::clicked, this, Guard("btCopySA", [this] { btCopySAClick(); }));
+    connect(FixtureArea->btShowConfig, &QToolButton::clicked, this,
+            Guard("btShowConfig", [this] { btShowConfigClick(); }));
     connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
 
@@ -691,6 +696,55 @@ void TfrmMain::ReleasePump()
 {
     ReconnectOutputs();
     Pump->ProcessingInterfaces = false;
+}
+
+void TfrmMain::btCopySAClick()
+{
+    WQuickMacroKeyPressed.fill(false);
+    TState saved;
+    TState blank;
+    auto load = [this](TState& State) {
+        if (LoadSurfaceState)
+            LoadSurfaceState(State);
+        ProgramsPanel->RefreshProgramFilters();
+    };
+    if (SaveSurfaceState)
+        SaveSurfaceState(saved);
+    // Nothing leaves the outputs while the programs are sent.
+    load(blank);
+    try {
+        TfrmSAInterfaceCopyProgram copy(this);
+        copy.CopyPrograms(&Show->Programs, &Show->SAInterface, InterfacesInfo->GetSAInterfaceList(),
+                          &Show->QuickMacros);
+    } catch (...) {
+        load(saved);
+        throw;
+    }
+    load(saved);
+}
+
+void TfrmMain::btShowConfigClick()
+{
+    Show->Modified = true;
+    Show->Programs.SetActive(false);
+    Show->Programs.Reset();
+    RefreshPlayButton();
+    FixtureArea->DeviceList->UnselectAll(true);
+    // The dialog outlives the refreshes: fixtures it removed are freed only once
+    // nothing shows them any more.
+    TfrmShowSetUp setup(*Show, Engine->WProcessOutput, SceneLibrary.get(), this);
+    setup.RefreshDeviceList = [this] { RefreshDeviceList(); };
+    setup.RenameLedFrame = [this](const QString& OldName, const QString& NewName) {
+        if (RenameLedFrame)
+            RenameLedFrame(OldName, NewName);
+    };
+    setup.Setup();
+    RefreshDeviceList();
+    // A renamed fixture is renamed in the groups too.
+    FixtureArea->RefreshGroups();
+    if (RefreshLedFrames)
+        RefreshLedFrames();
+    RefreshFixResetMenu();
 }
 
 void TfrmMain::RefreshCopyProgramsButton()

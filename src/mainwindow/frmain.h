@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -162,6 +163,24 @@ public:
     void ReleasePump() override;
     void RefreshCopyProgramsButton();
     void RefreshInterfacesPanel();
+    // The programs go into the stand-alone interface while the surface is cleared;
+    // the surface is restored after, apart from the released quick-macro keys.
+    void btCopySAClick();
+    // The show setup: the show counts as modified whatever the dialog does; the
+    // programs stop and the selection is cleared before, the views follow after.
+    void btShowConfigClick();
+
+    // The quick-macro keys F1..F12 held down, read by the key timer.
+    std::array<bool, 12> WQuickMacroKeyPressed{};
+    // The whole control surface stored into a state and loaded from one (the state
+    // row's save and load). Loading never marks the show modified. Until they are
+    // connected the stand-alone copy leaves the surface as it is.
+    std::function<void(TState&)> SaveSurfaceState;
+    std::function<void(TState&)> LoadSurfaceState;
+    // The LED frames: the live frame of a renamed fixture takes the new name; the
+    // frame list and the LED editor follow the show setup. No-ops until connected.
+    std::function<void(const QString& OldName, const QString& NewName)> RenameLedFrame;
+    std::function<void()> RefreshLedFrames;
     // The fixture buttons panel's: the show's fixture of that exact name, and the
     // rebuild of the buttons from the show's fixtures.
     TDevice* GetDevice(const QString& Name) const;

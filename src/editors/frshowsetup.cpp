@@ -213,11 +213,14 @@ void TfrmShowSetUp::RefreshList()
     lst->setUpdatesEnabled(false);
     lst->clear();
     imgDevice.clear();
+    // Row i is the fixture at index i of the list.
     for (const auto& device : show_.Devices) {
-        if (!device)
-            continue;
-        imgDevice.append(TamorinImageToImage(device->Image));
         auto* row = new QTreeWidgetItem(lst);
+        if (!device) {
+            imgDevice.append(TamorinImageToImage(QString()));
+            continue;
+        }
+        imgDevice.append(TamorinImageToImage(device->Image));
         row->setText(0, device->DeviceName);
         row->setText(1, device->Manufacturer + QLatin1Char('/') + device->Model);
         row->setText(2, QString::number(device->StartChannel));

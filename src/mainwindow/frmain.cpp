@@ -461,6 +461,13 @@ void TfrmMain::LockSplitters(bool Value)
             s->handle(i)->setEnabled(!Value);
 }
 
+void TfrmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        WQuickMacroKeyPressed.fill(false);
+    QWidget::changeEvent(event);
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // The hint switch of the Help menu holds for every window of the program.

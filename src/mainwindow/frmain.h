@@ -234,6 +234,8 @@ public:
     bool Closed() const { return closed_; }
 
 protected:
+    // Losing activation releases the held quick-macro keys: their key-up may land elsewhere.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -260,4 +260,19 @@ TEST_F(ShowCommands, TheStandAloneCopyRestoresTheSurfaceWhenTheDialogFails)
     EXPECT_TRUE(reporter->Errors()[0].contains(q("interface gone")));
 }
 
+TEST_F(ShowCommands, HeldQuickMacroKeysAreReleasedWhenTheWindowLosesActivation)
+{
+    TfrmMain& w = start();
+    QApplication::setActiveWindow(&w);
+    w.WQuickMacroKeyPressed[0] = true;
+    w.WQuickMacroKeyPressed[11] = true;
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isActiveWindow());
+    for (bool held : w.WQuickMacroKeyPressed)
+        EXPECT_FALSE(held);
+}
+
 } // namespace

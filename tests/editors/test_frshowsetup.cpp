@@ -234,6 +234,10 @@ TEST_F(ShowSetup, NewFixturesAreNumberedAndACancelledEditorAddsNothing)
     EXPECT_EQ(dimmer.ChannelDesc[2], LDimmer + q("3"));
     EXPECT_EQ(dimmer.Image, DefaultDeviceImage(ftDimmer));
     EXPECT_TRUE(show.Modified);
+    for (const auto& device : show.Devices) {
+        EXPECT_GE(device->StartChannel, 1);
+        EXPECT_LE(device->StartChannel + device->ChannelCount - 1, 4096);
+    }
 }
 
 TEST_F(ShowSetup, PrepareNewDeviceKeepsDescriptionsTheOperatorWrote)

@@ -322,15 +322,17 @@ void TfrmShowSetUp::btEditFixtureClick()
         TfrmFixtureEditor editor(show_.Devices, output_, ParameterLibrary(), this);
         result = editor.Setup(*device);
     }
-    if (result == mrOk)
-        refreshDeviceList();
-    // The editor stores a changed name however it was closed.
+    // The editor stores a changed name however it was closed. The rename comes
+    // before the panel's rebuild, whose LED frame check would otherwise take the
+    // renamed fixture for a new one.
     if (device->DeviceName != oldName) {
         RenameDeviceInShow(show_, oldName, device->DeviceName);
         if (RenameLedFrame)
             RenameLedFrame(oldName, device->DeviceName);
         show_.Modified = true;
     }
+    if (result == mrOk)
+        refreshDeviceList();
     RefreshList();
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frmaintoolbar.h"
+#include "show/classledframe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -151,16 +152,18 @@ TEST_F(ShowCommands, AFixtureRemovedWhileTheTimersRunLeavesNothingBehind)
 TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
 {
     TfrmMain& w = start();
-    add(w, "A", 1, 4);
-    add(w, "B", 5, 4);
+    TDevice& frame = add(w, "A", 1, 12);
+    frame.FixtureType = ftLEDFrame;
+    frame.LEDFrameRows = 2;
+    frame.LEDFrameCols = 2;
+    add(w, "B", 20, 4);
     w.Show->GroupNames = {q("Front")};
     w.Show->GroupDevices = {q("A,B")};
     w.FixtureArea->RefreshGroups();
     w.RefreshDeviceList();
-    QStringList ledRenames;
-    int ledRefreshes = 0;
-    w.RenameLedFrame = [&](const QString& o, const QString& n) { ledRenames << o + q(">") + n; };
-    w.RefreshLedFrames = [&] { ++ledRefreshes; };
+    ASSERT_NE(w.LedFrames().GetFrame(q("A")), nullptr);
+    w.LedFrames().GetFrame(q("A"))->PosX = 7;
+    w.LedFrames().GetFrame(q("A"))->Active = true;
     answerShowSetup([&](TfrmShowSetUp& d) {
         reporter->QueueDialog([](QDialog& e) {
             auto& editor = static_cast<TfrmFixtureEditor&>(e);
@@ -177,8 +180,12 @@ TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
     ASSERT_EQ(w.FixtureArea->lstGroupsDevices->count(), 1);
     EXPECT_EQ(w.FixtureArea->lstGroupsDevices->item(0)->text(), q("Spot,B"));
     EXPECT_NE(w.FixtureArea->DeviceList->ButtonOf(q("Spot")), nullptr);
-    EXPECT_EQ(ledRenames, QStringList{q("A>Spot")});
-    EXPECT_EQ(ledRefreshes, 1);
+    // The frame kept its place and state under the new name.
+    ASSERT_EQ(w.LedFrames().Count(), 1);
+    const TLedFrame* renamed = w.LedFrames().GetFrame(q("Spot"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->PosX, 7);
+    EXPECT_TRUE(renamed->Active);
 }
 
 const QByteArray kStandAlonePort =
@@ -199,27 +206,10 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
     w.WQuickMacroKeyPressed[3] = true;
     w.Show->Modified = false;
 
-    // A stand-in for the state row's save and load of the whole surface: the
-    // selection, the manual values and whether the programs play.
-    QStringList calls;
-    w.SaveSurfaceState = [&](TState& s) {
-        calls << q("save");
-        s.SelectedDevices = w.FixtureArea->DeviceList->SelectedDevicesList();
-        s.ValuesManual = out.ValuesManual;
-        s.ProgramPlayEnabled = w.Show->Programs.Active();
-    };
-    w.LoadSurfaceState = [&](TState& s) {
-        calls << q("load");
-        w.FixtureArea->DeviceList->UnselectAll(true);
-        for (const QString& name : s.SelectedDevices)
-            w.FixtureArea->DeviceList->Select(name, true);
-        out.ValuesManual = s.ValuesManual;
-        w.Show->Programs.SetActive(s.ProgramPlayEnabled);
-    };
-
+    bool looked = false;
     reporter->QueueDialog([&](QDialog& d) {
         auto& copy = static_cast<TfrmSAInterfaceCopyProgram&>(d);
-        calls << q("dialog");
+        looked = true;
         // The surface is empty while the programs are sent.
         EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesCount(), 0);
         EXPECT_EQ(out.ValuesManual[6], 0);
@@ -232,7 +222,7 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
         return d.result();
     });
     QTest::mouseClick(w.ToolBar->btCopySA, Qt::LeftButton);
-    EXPECT_EQ(calls, (QStringList{q("save"), q("load"), q("dialog"), q("load")}));
+    EXPECT_TRUE(looked);
     EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("B")});
     EXPECT_EQ(out.ValuesManual[6], 77);
     EXPECT_TRUE(w.Show->Programs.Active());
@@ -247,15 +237,14 @@ TEST_F(ShowCommands, TheStandAloneCopyRestoresTheSurfaceWhenTheDialogFails)
 {
     sim->AddStandAloneInterface();
     TfrmMain& w = start(kStandAlonePort);
-    QStringList calls;
-    w.SaveSurfaceState = [&](TState& s) {
-        s.StateName = q("saved");
-        calls << q("save");
-    };
-    w.LoadSurfaceState = [&](TState& s) { calls << q("load ") + s.StateName; };
+    add(w, "A", 1, 4);
+    w.RefreshDeviceList();
+    select(w, "A");
+    w.Engine->WProcessOutput.ValuesManual[2] = 40;
     reporter->QueueDialog([](QDialog&) -> int { throw std::runtime_error("interface gone"); });
     QTest::mouseClick(w.ToolBar->btCopySA, Qt::LeftButton);
-    EXPECT_EQ(calls, (QStringList{q("save"), q("load "), q("load saved")}));
+    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    EXPECT_EQ(w.Engine->WProcessOutput.ValuesManual[2], 40);
     ASSERT_EQ(reporter->Errors().size(), 1);
     EXPECT_TRUE(reporter->Errors()[0].contains(q("interface gone")));
 }

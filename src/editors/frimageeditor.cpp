@@ -246,8 +246,11 @@ void TfrmImageEditor::btImportClick()
         return;
     QImageReader reader(file);
     const QImage picture = reader.read();
-    if (picture.isNull())
+    // The picture stays as it was; the operator learns why nothing changed.
+    if (picture.isNull()) {
+        PErr(file + QStringLiteral(": ") + reader.errorString());
         return;
+    }
     Cells.ImportImage(picture);
     RefreshImage();
 }

@@ -2,8 +2,6 @@
 
 #include "common/dmxpublic.h"
 
-#include <QByteArray>
-
 #include <cmath>
 #include <functional>
 
@@ -149,13 +147,12 @@ const QImage& TemplateStrip()
 
 QString CleanLibraryName(const QString& Name)
 {
-    QByteArray bytes = Name.toUtf8();
-    for (char& ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    // One "_" per character, whatever its encoded length.
+    QString out;
+    for (const char32_t c : Name.toUcs4()) {
         const bool keep = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
                           c == '"' || c == '#' || c == '(' || c == ')';
-        if (!keep)
-            ch = '_';
+        out += keep ? QChar(static_cast<char16_t>(c)) : QChar(u'_');
     }
-    return ShortText(QString::fromLatin1(bytes));
+    return ShortText(out);
 }

@@ -11,10 +11,12 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/frshowsetup.h"
 #include "editors/frstatechanneloverride.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
+#include "interfaces/frsainterfacecopyprogram.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
@@ -351,6 +353,9 @@ void TfrmMain::connectPanels()
     connect(FixtureArea->mnuLocateDeviceInOutWindow, &QAction::triggered, this,
             Guard("mnuLocateDeviceInOutWindow", [this] { mnuLocateDeviceInOutWindowClick(); }));
     connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
+    connect(t->btCopySA, &QToolButton::clicked, this, Guard("btCopySA", [this] { btCopySAClick(); }));
+    connect(FixtureArea->btShowConfig, &QToolButton::clicked, this,
+            Guard("btShowConfig", [this] { btShowConfigClick(); }));
     connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
 
@@ -496,6 +501,13 @@ void TfrmMain::LockSplitters(bool Value)
     for (QSplitter* s : findChildren<QSplitter*>())
         for (int i = 1; i < s->count(); ++i)
             s->handle(i)->setEnabled(!Value);
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        WQuickMacroKeyPressed.fill(false);
+    QWidget::changeEvent(event);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
@@ -781,6 +793,54 @@ void TfrmMain::ReleasePump()
 {
     ReconnectOutputs();
     Pump->ProcessingInterfaces = false;
+}
+
+void TfrmMain::btCopySAClick()
+{
+    WQuickMacroKeyPressed.fill(false);
+    TState saved;
+    TState blank;
+    auto load = [this](TState& State) {
+        PLoadState(State);
+        RefreshStateNames();
+        ProgramsPanel->RefreshProgramFilters();
+    };
+    PSaveState(saved);
+    // Nothing leaves the outputs while the programs are sent.
+    load(blank);
+    try {
+        TfrmSAInterfaceCopyProgram copy(this);
+        copy.CopyPrograms(&Show->Programs, &Show->SAInterface, InterfacesInfo->GetSAInterfaceList(),
+                          &Show->QuickMacros);
+    } catch (...) {
+        load(saved);
+        throw;
+    }
+    load(saved);
+}
+
+void TfrmMain::btShowConfigClick()
+{
+    Show->Modified = true;
+    Show->Programs.SetActive(false);
+    Show->Programs.Reset();
+    RefreshPlayButton();
+    FixtureArea->DeviceList->UnselectAll(true);
+    // The dialog outlives the refreshes: fixtures it removed are freed only once
+    // nothing shows them any more.
+    TfrmShowSetUp setup(*Show, Engine->WProcessOutput, SceneLibrary.get(), this);
+    setup.RefreshDeviceList = [this] { RefreshDeviceList(); };
+    // The live frame keeps its place and state under the fixture's new name.
+    setup.RenameLedFrame = [this](const QString& OldName, const QString& NewName) {
+        LedFrames().RenameFrame(OldName, NewName);
+    };
+    setup.Setup();
+    RefreshDeviceList();
+    // A renamed fixture is renamed in the groups too.
+    FixtureArea->RefreshGroups();
+    RefreshLedFramesList();
+    RefreshFixResetMenu();
+    LedPage->LedEdit->update();
 }
 
 void TfrmMain::RefreshCopyProgramsButton()

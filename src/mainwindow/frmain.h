@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -177,6 +178,15 @@ public:
     void ReleasePump() override;
     void RefreshCopyProgramsButton();
     void RefreshInterfacesPanel();
+    // The programs go into the stand-alone interface while the surface is cleared;
+    // the surface is restored after, apart from the released quick-macro keys.
+    void btCopySAClick();
+    // The show setup: the show counts as modified whatever the dialog does; the
+    // programs stop and the selection is cleared before, the views follow after.
+    void btShowConfigClick();
+
+    // The quick-macro keys F1..F12 held down, read by the key timer.
+    std::array<bool, 12> WQuickMacroKeyPressed{};
     // The fixture buttons panel's: the show's fixture of that exact name, and the
     // rebuild of the buttons from the show's fixtures.
     TDevice* GetDevice(const QString& Name) const;
@@ -251,6 +261,8 @@ public:
     bool Closed() const { return closed_; }
 
 protected:
+    // Losing activation releases the held quick-macro keys: their key-up may land elsewhere.
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -275,9 +275,12 @@ void TStates::RenameDevice(const QString& pOldName, const QString& pNewName)
     for (const auto& s : States) {
         if (!s)
             continue;
-        for (QString& name : s->SelectedDevices)
-            if (name == pOldName)
-                name = pNewName;
+        for (QStringList* names : {&s->SelectedDevices, &s->DeviceNamesForManualOverride})
+            for (QString& name : *names)
+                if (name == pOldName)
+                    name = pNewName;
+        // The placement follows the fixture, or the state would put a new frame at (0, 0).
+        s->LedFramesConfig.RenameFrame(pOldName, pNewName);
         for (std::int32_t i = 0; i < s->ProgramFilter.Count(); ++i) {
             filter.SetAsText(s->ProgramFilter.GetItem(i));
             filter.RenameDevice(pOldName, pNewName);

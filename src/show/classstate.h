@@ -130,7 +130,8 @@ public:
     QString GetAsXMLString() const;
 
     // Renames walk every state. Fixture and group renames rewrite every filter text
-    // in its normal form; names compare exactly.
+    // in its normal form; names compare exactly. A fixture rename also reaches the
+    // selection, the override's fixture list and the LED frame placements.
     void RenameDevice(const QString& pOldName, const QString& pNewName);
     void RenameGroup(const QString& pOldName, const QString& pNewName);
     void RenameProgram(const QString& pOldName, const QString& pNewName);

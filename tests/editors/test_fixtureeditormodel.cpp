@@ -241,6 +241,7 @@ TEST_F(IconCells, LibraryNamesKeepBlanksQuotesHashAndBrackets)
         {"Red/Orange", "Red_Orange"},
         {"\"#5\"", "\"#5\""},
         {"a*b|c", "a_b_c"},
+        {"Café 🎭", "Caf_ _"}, // one "_" per character
     };
     for (const Case& c : cases)
         EXPECT_EQ(CleanLibraryName(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;

@@ -135,7 +135,9 @@ TEST_F(ImageEditor, ImportOfARedBitmapGivesAllG)
     EXPECT_EQ(result, QStringLiteral("G"));
     ASSERT_EQ(reporter->Questions(TRecordedQuestion::OpenFile).size(), 2);
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::OpenFile)[0].File.Filter, QStringLiteral("Bitmap|*.bmp"));
-    EXPECT_TRUE(reporter->Errors().isEmpty());
+    // The unreadable file was reported, and changed nothing.
+    ASSERT_EQ(reporter->Errors().size(), 1);
+    EXPECT_TRUE(reporter->Errors()[0].startsWith(baseDir() + QStringLiteral("bad.bmp: ")));
 }
 
 // ---- the library list

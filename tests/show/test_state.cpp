@@ -383,14 +383,19 @@ TEST_F(States, RenameDeviceAndGroupRewriteFilterTexts)
     TStates states;
     TState* s = states.AddState(std::make_unique<TState>());
     s->SelectedDevices = {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("B2")};
-    s->DeviceNamesForManualOverride = {QStringLiteral("A")};
+    s->DeviceNamesForManualOverride = {QStringLiteral("A"), QStringLiteral("C")};
     s->GroupNamesForManualOverride = {QStringLiteral("G")};
+    s->LedFramesConfig.Add(QStringLiteral("A"), 7, 9, true);
+    s->LedFramesConfig.Add(QStringLiteral("a"), 1, 2, false);
     s->ProgramFilter.Add(QStringLiteral("P1"), QStringLiteral("0;0;A,C;G;1;"));
     s->ProgramFilter.Add(QStringLiteral("P2"), QStringLiteral("1;0;C;;0;"));
 
     states.RenameDevice(QStringLiteral("A"), QStringLiteral("New A"));
     EXPECT_EQ(s->SelectedDevices, (QStringList{QStringLiteral("New A"), QStringLiteral("a"), QStringLiteral("B2")}));
-    EXPECT_EQ(s->DeviceNamesForManualOverride, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(s->DeviceNamesForManualOverride, (QStringList{QStringLiteral("New A"), QStringLiteral("C")}));
+    ASSERT_EQ(s->LedFramesConfig.Count(), 2);
+    EXPECT_EQ(*s->LedFramesConfig.LedFrameConfig[0], (TLedFrameConfig{7, 9, true, QStringLiteral("New A")}));
+    EXPECT_EQ(s->LedFramesConfig.LedFrameConfig[1]->LedFrameName, QStringLiteral("a"));
     TFilter f;
     f.SetAsText(s->ProgramFilter.GetItem(0));
     EXPECT_EQ(f.WDeviceNames, (QStringList{QStringLiteral("New A"), QStringLiteral("C")}));

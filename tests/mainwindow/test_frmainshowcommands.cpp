@@ -1,0 +1,267 @@
+// The main window's show setup and stand-alone copy commands, started from their
+// buttons with the whole window running; the dialogs are answered by the test
+// reporter, the stand-alone interface is the FTDI simulator's.
+#include "../interfaces/ftditestsupport.h"
+#include "support/testreporter.h"
+
+#include "common/language.h"
+#include "editors/frfixtureeditor.h"
+#include "editors/frshowsetup.h"
+#include "interfaces/frsainterfacecopyprogram.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
+#include "show/classledframe.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class ShowCommands : public FtdiTest {
+protected:
+    void SetUp() override
+    {
+        FtdiTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        FtdiTest::TearDown();
+    }
+    // The window with Ports configured, its engine and pump stopped so the test ticks them.
+    TfrmMain& start(const QByteArray& ports = {})
+    {
+        writeFile(baseDir() + q("config.xml"),
+                  "<config language=\"en\" showhint=\"False\"><interfaces>" + ports + "</interfaces></config>");
+        window = std::make_unique<TfrmMain>();
+        window->tmrTimeBase->stop();
+        window->tmrProcessInterfaces->stop();
+        return *window;
+    }
+    TDevice& add(TfrmMain& w, const char* name, int start, int count)
+    {
+        auto d = std::make_unique<TDevice>();
+        d->DeviceName = q(name);
+        d->StartChannel = start;
+        d->ChannelCount = count;
+        d->Image = q("G");
+        w.Show->Devices.push_back(std::move(d));
+        return *w.Show->Devices.back();
+    }
+    // A program of two scenes in the sequence, playing.
+    void play(TfrmMain& w)
+    {
+        TTamorinProgram* p = w.AddProgram(q("Chase"));
+        ASSERT_NE(p, nullptr);
+        p->AddScene(std::make_unique<TTamorinScene>());
+        p->AddScene(std::make_unique<TTamorinScene>());
+        w.Show->Programs.SetActive(true);
+    }
+    void select(TfrmMain& w, const char* name) { w.FixtureArea->DeviceList->Select(q(name), true); }
+    static void clickRow(TfrmShowSetUp& d, int row)
+    {
+        QTest::mouseClick(d.lst->viewport(), Qt::LeftButton, {},
+                          d.lst->visualItemRect(d.lst->topLevelItem(row)).center());
+    }
+    // The next show setup: act on it, then OK.
+    void answerShowSetup(std::function<void(TfrmShowSetUp&)> act)
+    {
+        reporter->QueueDialog([act](QDialog& d) {
+            auto& setup = static_cast<TfrmShowSetUp&>(d);
+            act(setup);
+            QTest::mouseClick(setup.btOk, Qt::LeftButton);
+            return d.result();
+        });
+    }
+
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(ShowCommands, ShowSetupStopsProgramsClearsTheSelectionAndMarksTheShowModified)
+{
+    TfrmMain& w = start();
+    add(w, "A", 1, 4);
+    add(w, "B", 5, 4);
+    w.RefreshDeviceList();
+    play(w);
+    select(w, "A");
+    ASSERT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    w.Show->Modified = false;
+
+    bool looked = false;
+    answerShowSetup([&](TfrmShowSetUp& d) {
+        looked = true;
+        EXPECT_TRUE(w.Show->Modified);
+        EXPECT_FALSE(w.Show->Programs.Active());
+        EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesCount(), 0);
+        EXPECT_EQ(d.lst->topLevelItemCount(), 2);
+    });
+    QTest::mouseClick(w.FixtureArea->btShowConfig, Qt::LeftButton);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(w.Show->Modified);
+
+    // Left without a change, the show still asks to be saved on closing.
+    reporter->QueueAnswer(mrNo);
+    EXPECT_TRUE(w.close());
+    const auto questions = reporter->Questions(TRecordedQuestion::Question);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].Text, LMsgSaveShow);
+}
+
+TEST_F(ShowCommands, AFixtureRemovedWhileTheTimersRunLeavesNothingBehind)
+{
+    TfrmMain& w = start();
+    for (const char* name : {"A", "B", "C"})
+        add(w, name, 1, 8);
+    w.RefreshDeviceList();
+    answerShowSetup([&](TfrmShowSetUp& d) {
+        clickRow(d, 1);
+        QTest::mouseClick(d.btRemoveFixture, Qt::LeftButton);
+        // The window goes on working while the dialog is open.
+        for (int i = 0; i < 3; ++i) {
+            w.tmrTimeBaseTimer();
+            w.tmrProcessInterfacesTimer();
+            w.tmrProcessTimer();
+            w.tmrRefreshDataTimer();
+            QApplication::processEvents();
+        }
+        w.FixtureArea->DeviceList->grab();
+        EXPECT_EQ(w.FixtureArea->DeviceList->Buttons().size(), 2u);
+        EXPECT_EQ(w.FixtureArea->DeviceList->ButtonOf(q("B")), nullptr);
+    });
+    QTest::mouseClick(w.FixtureArea->btShowConfig, Qt::LeftButton);
+    ASSERT_EQ(w.Show->Devices.size(), 2u);
+    EXPECT_EQ(w.Show->Devices[1]->DeviceName, q("C"));
+    w.tmrTimeBaseTimer();
+    w.FixtureArea->DeviceList->grab();
+    EXPECT_EQ(w.FixtureArea->DeviceList->Buttons().size(), 2u);
+}
+
+TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
+{
+    TfrmMain& w = start();
+    TDevice& frame = add(w, "A", 1, 12);
+    frame.FixtureType = ftLEDFrame;
+    frame.LEDFrameRows = 2;
+    frame.LEDFrameCols = 2;
+    add(w, "B", 20, 4);
+    w.Show->GroupNames = {q("Front")};
+    w.Show->GroupDevices = {q("A,B")};
+    w.FixtureArea->RefreshGroups();
+    w.RefreshDeviceList();
+    ASSERT_NE(w.LedFrames().GetFrame(q("A")), nullptr);
+    w.LedFrames().GetFrame(q("A"))->PosX = 7;
+    w.LedFrames().GetFrame(q("A"))->Active = true;
+    answerShowSetup([&](TfrmShowSetUp& d) {
+        reporter->QueueDialog([](QDialog& e) {
+            auto& editor = static_cast<TfrmFixtureEditor&>(e);
+            editor.edName->clear();
+            QTest::keyClicks(editor.edName, q("Spot"));
+            QTest::mouseClick(editor.btOk, Qt::LeftButton);
+            return e.result();
+        });
+        clickRow(d, 0);
+        QTest::mouseClick(d.btEditFixture, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.FixtureArea->btShowConfig, Qt::LeftButton);
+    EXPECT_EQ(w.Show->GroupDevices, QStringList{q("Spot,B")});
+    ASSERT_EQ(w.FixtureArea->lstGroupsDevices->count(), 1);
+    EXPECT_EQ(w.FixtureArea->lstGroupsDevices->item(0)->text(), q("Spot,B"));
+    EXPECT_NE(w.FixtureArea->DeviceList->ButtonOf(q("Spot")), nullptr);
+    // The frame kept its place and state under the new name.
+    ASSERT_EQ(w.LedFrames().Count(), 1);
+    const TLedFrame* renamed = w.LedFrames().GetFrame(q("Spot"));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->PosX, 7);
+    EXPECT_TRUE(renamed->Active);
+}
+
+const QByteArray kStandAlonePort =
+    R"x(<interface port="USB (0)" interfacetype="1" isinput="False" startchannel="1" channelcount="512"/>)x";
+
+TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
+{
+    sim->AddStandAloneInterface();
+    TfrmMain& w = start(kStandAlonePort);
+    ASSERT_TRUE(w.ToolBar->btCopySA->isEnabled());
+    add(w, "A", 1, 4);
+    add(w, "B", 5, 4);
+    w.RefreshDeviceList();
+    play(w);
+    select(w, "B");
+    TProcessOutput& out = w.Engine->WProcessOutput;
+    out.ValuesManual[6] = 77;
+    w.WQuickMacroKeyPressed[3] = true;
+    w.Show->Modified = false;
+
+    bool looked = false;
+    reporter->QueueDialog([&](QDialog& d) {
+        auto& copy = static_cast<TfrmSAInterfaceCopyProgram&>(d);
+        looked = true;
+        // The surface is empty while the programs are sent.
+        EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesCount(), 0);
+        EXPECT_EQ(out.ValuesManual[6], 0);
+        EXPECT_FALSE(w.Show->Programs.Active());
+        EXPECT_EQ(copy.cbInterface->count(), 1);
+        EXPECT_EQ(copy.lstPrograms->count(), 1);
+        if (copy.lstPrograms->count() == 1)
+            EXPECT_EQ(copy.lstPrograms->item(0)->text(), q("Chase"));
+        copy.btExit->click();
+        return d.result();
+    });
+    QTest::mouseClick(w.ToolBar->btCopySA, Qt::LeftButton);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("B")});
+    EXPECT_EQ(out.ValuesManual[6], 77);
+    EXPECT_TRUE(w.Show->Programs.Active());
+    EXPECT_FALSE(w.Show->Modified);
+    for (bool held : w.WQuickMacroKeyPressed)
+        EXPECT_FALSE(held);
+    EXPECT_EQ(reporter->UnusedAnswers(), 0);
+    EXPECT_TRUE(reporter->Errors().isEmpty());
+}
+
+TEST_F(ShowCommands, TheStandAloneCopyRestoresTheSurfaceWhenTheDialogFails)
+{
+    sim->AddStandAloneInterface();
+    TfrmMain& w = start(kStandAlonePort);
+    add(w, "A", 1, 4);
+    w.RefreshDeviceList();
+    select(w, "A");
+    w.Engine->WProcessOutput.ValuesManual[2] = 40;
+    reporter->QueueDialog([](QDialog&) -> int { throw std::runtime_error("interface gone"); });
+    QTest::mouseClick(w.ToolBar->btCopySA, Qt::LeftButton);
+    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    EXPECT_EQ(w.Engine->WProcessOutput.ValuesManual[2], 40);
+    ASSERT_EQ(reporter->Errors().size(), 1);
+    EXPECT_TRUE(reporter->Errors()[0].contains(q("interface gone")));
+}
+
+TEST_F(ShowCommands, HeldQuickMacroKeysAreReleasedWhenTheWindowLosesActivation)
+{
+    TfrmMain& w = start();
+    QApplication::setActiveWindow(&w);
+    w.WQuickMacroKeyPressed[0] = true;
+    w.WQuickMacroKeyPressed[11] = true;
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(w.isActiveWindow());
+    for (bool held : w.WQuickMacroKeyPressed)
+        EXPECT_FALSE(held);
+}
+
+} // namespace

@@ -142,6 +142,15 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     FixtureArea->ClearDevices = [this] { ClearDevices(); };
     FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
+    QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
+    PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &WStatePage, &WStatePageNew);
+    PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
+    PresetRow->LoadPlaybackStages = [this] {
+        std::array<std::uint8_t, PLAYBACK_COUNT> positions{};
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            positions[i] = static_cast<std::uint8_t>(std::clamp(PlaybackDesk->WPlaybackFader[i]->value(), 0, 255));
+        Engine->LoadPlaybackStages(Show->States, WStatePage, positions, true);
+    };
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
@@ -541,7 +550,11 @@ void TfrmMain::afterShowChanged()
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
-    QuickMacroRow->ClearMacros();
+    // Every quick-macro key let go; the rows show the show's names and states.
+    QuickMacroRow->NewShow();
+    QuickMacroRow->RefreshQuickMacroButtons();
+    QuickMacroRow->RefreshQuickMacroPlayback();
+    PresetRow->RefreshPresetButtons();
     WStatePage = 0;
     WStatePageNew = 0;
     RecordDMXProgram = nullptr;
@@ -808,7 +821,7 @@ void TfrmMain::tmrRefreshDataTimer()
 
 void TfrmMain::tmrKeyTimer()
 {
-    // Held quick-macro keys are served here once the quick macros exist.
+    Guarded(QStringLiteral("tmrKey"), [this] { QuickMacroRow->tmrKeyTimer(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -863,6 +876,15 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     bool close = false;
     Guarded(QStringLiteral("Close"), [&] { close = formClose(); });
     event->setAccepted(close);
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    // A key released while another window had the focus never reaches us: the
+    // held keys are let go when the window loses activation.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        WQuickMacroKeyPressed.fill(false);
+    QWidget::changeEvent(event);
 }
 
 bool TfrmMain::formClose()

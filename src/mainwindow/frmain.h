@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -83,6 +84,8 @@ public:
     bool SplittersLocked = false;
     // The first command-line argument.
     QString FirstArgument;
+    // The quick-macro keys F1 to F12 held now (keys, their buttons, the editor's Test).
+    std::array<bool, 12> WQuickMacroKeyPressed{};
 
     // The pause between stopping the engine and interface timers and writing the
     // settings, so the last frames leave; tests make it 0.
@@ -216,6 +219,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -878,6 +878,15 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     event->setAccepted(close);
 }
 
+void TfrmMain::changeEvent(QEvent* event)
+{
+    // A key released while another window had the focus never reaches us: the
+    // held keys are let go when the window loses activation.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        WQuickMacroKeyPressed.fill(false);
+    QWidget::changeEvent(event);
+}
+
 bool TfrmMain::formClose()
 {
     // A termination request closes without asking: nobody is there to answer.

@@ -271,6 +271,18 @@ TEST_F(QuickMacrosInMainWindowTest, NewAndOpenReleaseEveryKey)
     EXPECT_EQ(ChannelOut[10], 0);
 }
 
+TEST_F(QuickMacrosInMainWindowTest, LosingActivationLetsTheHeldKeysGo)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->WQuickMacroKeyPressed[3] = true;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(window->WQuickMacroKeyPressed[3]);
+}
+
 // --- presets --------------------------------------------------------------------
 
 TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBackTheDesk)

@@ -138,6 +138,24 @@ TEST_F(QuickMacrosInMainWindowTest, TheNameLabelTakesTheClickForItsButton)
     EXPECT_EQ(ChannelOut[7], 0);
 }
 
+TEST_F(QuickMacrosInMainWindowTest, AKeyWithoutAMacroPaintsDownAndChangesNoChannel)
+{
+    row()->resize(600, 41);
+    TQuickMacroButton* b = row()->WQuickMacroButton[8];
+    EXPECT_EQ(b->geometry(), QRect(408, 0, 50, 39));
+    EXPECT_EQ(row()->WQuickMacroButton[11]->geometry(), QRect(561, 0, 39, 39));
+    tick();
+    const TDMXArray before = ChannelOut;
+    EXPECT_NE(b->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
+    press(8);
+    release(8);
+    EXPECT_TRUE(b->Down());
+    const QImage down = b->grab().toImage();
+    EXPECT_EQ(down.pixelColor(3, 3), QColor(Qt::white));
+    EXPECT_EQ(down.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(ChannelOut, before);
+}
+
 TEST_F(QuickMacrosInMainWindowTest, AnActionMacroStepsItsWheelOnceAtRelease)
 {
     QStringList steps;

@@ -145,12 +145,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
     PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &WStatePage, &WStatePageNew);
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
-    PresetRow->LoadPlaybackStages = [this] {
-        std::array<std::uint8_t, PLAYBACK_COUNT> positions{};
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            positions[i] = static_cast<std::uint8_t>(std::clamp(PlaybackDesk->WPlaybackFader[i]->value(), 0, 255));
-        Engine->LoadPlaybackStages(Show->States, WStatePage, positions, true);
-    };
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);

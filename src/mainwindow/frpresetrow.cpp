@@ -111,8 +111,14 @@ void TPresetRow::LoadPreset(int Index)
         const QSignalBlocker block(desk_->WPlaybackFader[at]);
         desk_->WPlaybackFader[at]->setValue(d.Position[at]);
     }
-    if (LoadPlaybackStages)
+    if (LoadPlaybackStages) {
         LoadPlaybackStages();
+    } else {
+        static_assert(PLAYBACK_COUNT == PRESET_FADERS + 1);
+        std::array<std::uint8_t, PLAYBACK_COUNT> positions{};
+        std::copy(d.Position.begin(), d.Position.end(), positions.begin());
+        engine_->LoadPlaybackStages(show_->States, d.Stage, positions, true);
+    }
     if (RefreshPlaybackValues)
         RefreshPlaybackValues();
     if (RefreshStateNames)

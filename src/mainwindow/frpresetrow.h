@@ -50,6 +50,7 @@ public:
                 std::int32_t* StatePageNew);
     // What the desk's owner does after a recall: reload the faders' states
     // (all of them, locked ones too), show the levels, show the stage's state names.
+    // Without the first, the engine reloads the faders from the desk here.
     std::function<void()> LoadPlaybackStages;
     std::function<void()> RefreshPlaybackValues;
     std::function<void()> RefreshStateNames;

@@ -11,16 +11,21 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/frstatechanneloverride.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
+#include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixreset.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
+#include "led/classlededitgui.h"
+#include "mainwindow/frledpage.h"
+#include "mainwindow/frmainsurface.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -32,12 +37,14 @@
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/terminationgui.h"
+#include "show/classtamorinpad.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
@@ -137,14 +144,22 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Show->OnBusyChanged = [this](bool busy) { setBusy(busy); };
     progress_ = std::make_unique<TProgressWindow>(this);
     Show->SetProgress(progress_.get());
-    Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, &Pad);
+    Pad = PadPanel->Pad;
+    Show->SetPadSection(Pad);
+    Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
+    PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
     // The fixture buttons' rebuild names the monitor's channels and marks their roles.
     FixtureArea->ClearDevices = [this] { ClearDevices(); };
     FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
+    FunctionsPanel->Output = &Engine->WProcessOutput;
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
-    PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &WStatePage, &WStatePageNew);
+    QuickMacroRow->PNextValue = [this](const QString& Code) { PNextValue(Code); };
+    PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &StateRow->WStatePage, &StateRow->WStatePageNew);
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
+    PresetRow->LoadPlaybackStages = [this] { LoadPlaybackStages(true); };
+    PresetRow->RefreshPlaybackValues = [this] { RefreshPlaybackValues(); };
+    PresetRow->RefreshStateNames = [this] { RefreshStateNames(); };
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
@@ -154,14 +169,32 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     SignalPanel->OnRefreshPlayButton = [this] { RefreshPlayButton(); };
     SignalPanel->OnRefreshScenesList = [this] { RefreshScenesList(); };
     ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
-    ProgramsPanel->OnRefreshPlayButton = [this] {
-        PadPanel->btPadExecuteTrajectory->setChecked(Pad.Trajectory);
-        PadPanel->btPlayPad->setChecked(Pad.TimerEnabled);
-    };
+    ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
+    ConnectEditorDoors(*ProgramsPanel, *Show, this);
+    LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
-    WStatePage = 0;
-    WStatePageNew = 0;
+    Surface = std::make_unique<TMainSurface>(*Show, *Engine, *Pad, *FixtureArea, *OutputPanel, *ProgramsPanel,
+                                             *PadPanel);
+    Surface->ReadPadProgram = [this] { return Pad->ActivePointsProgram; };
+    Surface->ReadPadProgramCount = [this] { return Pad->ProgramCount(); };
+    Surface->ReadPadPlayEnabled = [this] { return Pad->TimerEnabled(); };
+    Surface->ReadPadTrajectory = [this] { return Pad->Trajectory(); };
+    Surface->CaptureLedFrames = [this](TState& S) { S.LedFramesConfig.GetConfig(LedPage->LedFrames); };
+    Surface->RestoreLedFrames = [this](const TState& S) {
+        S.LedFramesConfig.SetConfig(LedPage->LedFrames);
+        LedPage->LedEdit->update();
+    };
+    Surface->RefreshLedFramesList = [this] { LedPage->RefreshLedFramesList(); };
+    Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
+    Surface->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    StateRow->RefreshProgramList = [this] { RefreshProgramList(); };
+    StateRow->Attach(Show.get(), Engine.get(), Surface.get(), PlaybackDesk);
+    PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
+    StateRow->EditChannelOverride = [this](TState& State) {
+        TfrmStateChannelOverride d(this);
+        d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
+    };
 
     // The stored language, or the question when none is stored; then the texts.
     if (Settings.Has("language"))
@@ -173,6 +206,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     PRefreshText();
     pnl3D->hide();
     split3dsignal->hide();
+    btFunctionClick();
     readOptions();
     applyGeometry();
     WPMIDIInput = Settings.Int("MIDIInput", 0);
@@ -338,6 +372,22 @@ void TfrmMain::connectPanels()
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
     FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
+    PadPanel->RefreshCaption = [this] { RefreshCaption(); };
+    PadPanel->SelectedDevicesList = [this] { return FixtureArea->DeviceList->SelectedDevicesList(); };
+    PadPanel->SelectedDevicesInPanelOrder = [this] {
+        QStringList names;
+        for (int i = 0; i < FixtureArea->DeviceList->SelectedDevicesCount(); ++i)
+            names.append(FixtureArea->DeviceList->GetDeviceName(i));
+        return names;
+    };
+    PadPanel->AddProgram = [this](const QString& Name) { return AddProgram(Name); };
+    PadPanel->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    PadPanel->RefreshScenesList = [this] { RefreshScenesList(); };
+    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
+    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
+    FunctionsPanel->GetDevice = [this](const QString& Name) { return GetDevice(Name); };
+    FunctionsPanel->PadLabel = PadPanel->lbPad;
 }
 
 void TfrmMain::readOptions()
@@ -345,8 +395,8 @@ void TfrmMain::readOptions()
     WPTcpUdpServerActive = Settings.Bool("tcpudpserveractive", false);
     WPJoystickSensibility = Settings.Int("joysticksensibility", 0);
     WPShowDMXAsPercent = Settings.Bool("showpercent", false);
-    PadGridSize = Settings.Int("gridsize", 8);
-    PadDrawGrid = Settings.Bool("drawgrid", false);
+    Pad->SetGridSize(Settings.Int("gridsize", 8));
+    Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
     FixtureArea->DeviceList->SetLock(DeviceListLocked);
@@ -407,7 +457,6 @@ void TfrmMain::PRefreshText()
     ProgramsPanel->RefreshTexts();
     PlaybackDesk->RefreshTexts();
     OpenShowFilter = QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles;
-    OpenPointsFilter = QStringLiteral("Points (*.points)|*.points") + LAllFiles;
 }
 
 void TfrmMain::PConfigLanguage()
@@ -440,6 +489,7 @@ void TfrmMain::mnuGeneralOptionsClick()
     RefreshCaption();
     if (Show->ShowSceneNames != sceneNames)
         RefreshScenesList();
+    RefreshValues();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -473,15 +523,32 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::RefreshMode()
 {
     const bool edit = WPMode == pmZezeDIR;
+    SignalPanel->btRecordDMX->setEnabled(edit);
+    if (!edit) {
+        pnlZezeDIR->hide();
+        Show->Programs.SetActive(false);
+        Pad->SetTimerEnabled(false);
+        pnlRight->hide();
+        PresetRow->show();
+        PlaybackDesk->show();
+        StateRow->RefreshMode();
+        PlaybackDesk->RefreshMode();
+    } else {
+        PlaybackDesk->RefreshMode();
+        PlaybackDesk->hide();
+        PresetRow->hide();
+        pnlZezeDIR->show();
+        StateRow->RefreshMode();
+        pnlRight->show();
+    }
     ToolBar->ShowMode(edit);
-    PresetRow->setVisible(!edit);
-    PlaybackDesk->setVisible(!edit);
-    pnlZezeDIR->setVisible(edit);
-    pnlRight->setVisible(edit);
-    StateRow->ShowInputColumn(!edit);
     OutputPanel->Output->SetPlaybackMode(!edit);
+    for (QWidget* b : {static_cast<QWidget*>(ToolBar->btNew), static_cast<QWidget*>(ToolBar->btOptions),
+                       static_cast<QWidget*>(ToolBar->btOpen), static_cast<QWidget*>(ToolBar->btSave)})
+        b->setEnabled(edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
+    OutputPanel->pl0->setVisible(edit);
 }
 
 void TfrmMain::btZezeDIRClick()
@@ -495,6 +562,25 @@ void TfrmMain::btPlaybackClick()
     WPMode = pmPlayback;
     RefreshMode();
 }
+
+// ---------------------------------------------------------------------------
+// States and playback faders
+
+void TfrmMain::RefreshStateNames() { StateRow->RefreshStateNames(); }
+
+void TfrmMain::ChangeStateButton(int B) { StateRow->ChangeStateButton(B); }
+
+void TfrmMain::ClickStateID(int ID) { StateRow->ClickStateID(ID); }
+
+void TfrmMain::ChangeState(std::int32_t pStage, std::int32_t pStateIndex) { StateRow->ChangeState(pStage, pStateIndex); }
+
+void TfrmMain::PSaveState(TState& S) { StateRow->PSaveState(S); }
+
+void TfrmMain::PLoadState(TState& S) { StateRow->PLoadState(S); }
+
+void TfrmMain::RefreshPlaybackValues() { PlaybackDesk->RefreshPlaybackValues(); }
+
+void TfrmMain::LoadPlaybackStages(bool ChangedMode) { PlaybackDesk->LoadPlaybackStages(ChangedMode); }
 
 // ---------------------------------------------------------------------------
 // Show file
@@ -528,12 +614,12 @@ bool TfrmMain::PNewShow(bool OpeningFile)
     if (!VerifyModified())
         return false;
     Show->PNewShow();
+    afterShowChanged(false);
     Show->Modified = false;
-    afterShowChanged();
     return true;
 }
 
-void TfrmMain::afterShowChanged()
+void TfrmMain::afterShowChanged(bool Opened)
 {
     // Playbacks start from nothing with the new show; the locks are the show's.
     for (auto& p : Engine->WPlayback)
@@ -549,16 +635,22 @@ void TfrmMain::afterShowChanged()
     QuickMacroRow->RefreshQuickMacroButtons();
     QuickMacroRow->RefreshQuickMacroPlayback();
     PresetRow->RefreshPresetButtons();
-    WStatePage = 0;
-    WStatePageNew = 0;
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
+    // The rebuild brings the LED frames and their check list in step with the show.
     RefreshDeviceList();
+    LedPage->NewShow();
     RedrawUniverses();
     RefreshTables();
     RefreshFixResetMenu();
     RefreshPlayButton();
     RefreshProgramList();
+    // The panel shows nothing of the fixtures that were replaced.
+    ProcessList();
+    if (Opened)
+        StateRow->AfterOpen(Show->ActiveStage, Show->ActiveState);
+    else
+        StateRow->NewShow();
 }
 
 void TfrmMain::btNewClick()
@@ -594,8 +686,8 @@ TOpenResult TfrmMain::Open(const QString& FileName)
     if (result != TOpenResult::NotFound && !Show->LastShowFile.isEmpty())
         Settings.SetString("lastshowfile", Show->LastShowFile);
     if (result == TOpenResult::Opened || result == TOpenResult::Failed) {
+        afterShowChanged(result == TOpenResult::Opened);
         Show->Modified = false;
-        afterShowChanged();
     }
     RefreshCaption();
     return result;
@@ -617,6 +709,7 @@ bool TfrmMain::mnuSaveClick()
 {
     if (Show->FileName.isEmpty())
         return mnuSaveShowAsClick();
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;
@@ -636,6 +729,7 @@ bool TfrmMain::mnuSaveShowAsClick()
     if (picked.isEmpty())
         return false;
     const QString name = TShow::SaveAsFileName(picked);
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;
@@ -709,6 +803,16 @@ TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->Ge
 
 void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
+void TfrmMain::ProcessList() { FunctionsPanel->ProcessList(); }
+
+void TfrmMain::RefreshLabels() { FunctionsPanel->RefreshLabels(); }
+
+void TfrmMain::RefreshValues() { FunctionsPanel->RefreshValues(); }
+
+void TfrmMain::PNextValue(const QString& pParameter) { FunctionsPanel->PNextValue(pParameter); }
+
+void TfrmMain::btFunctionClick() { FunctionsPanel->btFunctionClick(); }
+
 void TfrmMain::RefreshInterfacesPanel()
 {
     ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0);
@@ -773,6 +877,12 @@ void TfrmMain::RefreshScenesList() { ProgramsPanel->RefreshScenesList(); }
 
 void TfrmMain::RefreshPlayButton() { ProgramsPanel->RefreshPlayButton(); }
 
+TLedFrames& TfrmMain::LedFrames() { return LedPage->LedFrames; }
+
+void TfrmMain::RefreshLedFramesList() { LedPage->RefreshLedFramesList(); }
+
+void TfrmMain::AddLedScene(std::int32_t SceneTime) { LedPage->AddLedScene(SceneTime); }
+
 // ---------------------------------------------------------------------------
 // Timers
 
@@ -797,7 +907,7 @@ void TfrmMain::tmrProcessTimer()
         if (WCanProcess) {
             tmrProcess->stop();
             WCanProcess = false;
-            // The functions panel is rebuilt here for the selected fixtures.
+            ProcessList();
         }
         WCanProcess = true;
     });
@@ -810,6 +920,8 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
+        if (WPMode == pmZezeDIR)
+            RefreshLabels();
     });
 }
 
@@ -828,6 +940,13 @@ void TfrmMain::ExternalCommand(const QString& pCommand, std::int32_t pValue1, st
     Q_UNUSED(pValue1);
     Q_UNUSED(pValueChannel);
 }
+
+void TfrmMain::SetPadPan(std::int32_t I) { PadPanel->SetPadPan(I); }
+void TfrmMain::SetPadFinePan(std::int32_t I) { PadPanel->SetPadFinePan(I); }
+void TfrmMain::SetPadTilt(std::int32_t I) { PadPanel->SetPadTilt(I); }
+void TfrmMain::SetPadFineTilt(std::int32_t I) { PadPanel->SetPadFineTilt(I); }
+void TfrmMain::ChangePoints(std::int32_t I) { PadPanel->ChangePoints(I); }
+void TfrmMain::SetTrajectory(bool B) { PadPanel->SetTrajectory(B); }
 
 bool TfrmMain::HasRecordDMXProgram() { return RecordDMXProgram != nullptr; }
 
@@ -926,8 +1045,8 @@ void TfrmMain::writeSettings()
     Settings.SetBool("tcpudpserveractive", WPTcpUdpServerActive);
     Settings.SetInt("joysticksensibility", WPJoystickSensibility);
     Settings.SetBool("showpercent", WPShowDMXAsPercent);
-    Settings.SetInt("gridsize", PadGridSize);
-    Settings.SetBool("drawgrid", PadDrawGrid);
+    Settings.SetInt("gridsize", Pad->GridSize());
+    Settings.SetBool("drawgrid", Pad->DrawGrid());
     Settings.SetBool("stagepanel", !StateRow->pnlStages->isHidden());
     Settings.SetBool("lockdevices", DeviceListLocked);
     Settings.SetBool("locksplit", SplittersLocked);

@@ -28,6 +28,9 @@ class TFixReset;
 class TFixtureArea;
 class TFunctionsPanel;
 class TInterfacesInfo;
+class TLedFrames;
+class TLedPage;
+class TMainSurface;
 class TMainToolBar;
 class TOutputPanel;
 class TPadPanel;
@@ -37,6 +40,7 @@ class TProgramsPanel;
 class TQuickMacroRow;
 class TSignalPanel;
 class TStateRow;
+class TTamorinPad;
 
 // Program-wide settings that only the main window reads and writes.
 extern QString WPShowsDir;
@@ -64,7 +68,8 @@ public:
     TSettings Settings;
     std::unique_ptr<TInterfacesInfo> InterfacesInfo;
     std::unique_ptr<TShow> Show;
-    TPadSettings Pad;
+    // The main pan/tilt pad, owned by the pad panel; the engine's playbacks copy from it.
+    TTamorinPad* Pad = nullptr;
     std::unique_ptr<TEngine> Engine;
     std::unique_ptr<TInterfacePump> Pump;
     std::unique_ptr<TTamorinProgram> SceneLibrary;
@@ -75,11 +80,7 @@ public:
     bool WCanProcess = false;
     bool WShowHintWarning = true;
     bool WRefreshing = false;
-    std::int32_t WStatePage = 0;
-    std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
-    std::int32_t PadGridSize = 8;
-    bool PadDrawGrid = false;
     bool DeviceListLocked = false;
     bool SplittersLocked = false;
     // The first command-line argument.
@@ -110,8 +111,12 @@ public:
     TQuickMacroRow* QuickMacroRow;
     TFunctionsPanel* FunctionsPanel;
     TProgramsPanel* ProgramsPanel;
+    // The fixture area's LED page: the LED frames and the LED editor (made once the show exists).
+    TLedPage* LedPage = nullptr;
     // The fixture reset behind the toolbar's button (made once the show exists).
     TFixReset* FixReset = nullptr;
+    // The edit-DMX surface that states are stored from and put back on.
+    std::unique_ptr<TMainSurface> Surface;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
@@ -126,7 +131,6 @@ public:
 
     // The show-file filters as the dialogs take them ("description|mask|...").
     QString OpenShowFilter;
-    QString OpenPointsFilter;
 
     // --- commands ---------------------------------------------------------------
     void RefreshCaption();
@@ -143,6 +147,17 @@ public:
     void mnuGeneralOptionsClick();
     void mnuAboutClick();
     void LockSplitters(bool Value);
+
+    // States and playback faders, as the keyboard, the command dispatcher and the
+    // stand-alone copy reach them; the state row and the desk do the work.
+    void RefreshStateNames();
+    void ChangeStateButton(int B);
+    void ClickStateID(int ID);
+    void ChangeState(std::int32_t pStage, std::int32_t pStateIndex);
+    void PSaveState(TState& S);
+    void PLoadState(TState& S);
+    void RefreshPlaybackValues();
+    void LoadPlaybackStages(bool ChangedMode);
 
     // Yes/No/Cancel for a modified show; false on Cancel or a cancelled Save As.
     bool VerifyModified();
@@ -174,6 +189,12 @@ public:
     void RefreshProgramList();
     void RefreshScenesList();
     void RefreshPlayButton();
+    // The LED frames (states store and restore their placement; the show setup
+    // renames a fixture's frame), the frame check list refilled from them (after a
+    // state load and the show setup), and the LED editor's scene recording.
+    TLedFrames& LedFrames();
+    void RefreshLedFramesList();
+    void AddLedScene(std::int32_t SceneTime);
 
     // --- the signal panel and the output monitor --------------------------------
     // The monitor's channel names and fixture ranges, and the main processor's
@@ -188,6 +209,13 @@ public:
     // Shows the output page scrolled to the first channel of the fixture whose
     // popup menu was opened.
     void mnuLocateDeviceInOutWindowClick();
+    // The functions panel's: its rebuild for the selection, the status labels, the
+    // value texts, the next value of a wheel code and the functions page.
+    void ProcessList();
+    void RefreshLabels();
+    void RefreshValues();
+    void PNextValue(const QString& pParameter);
+    void btFunctionClick();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();
@@ -198,6 +226,14 @@ public:
 
     // Runs Work and reports any exception through PErr, so none reaches the event loop.
     static void Guarded(const QString& Where, const std::function<void()>& Work);
+
+    // The pad's entry points of the command dispatcher (the pad panel does the work).
+    void SetPadPan(std::int32_t I);
+    void SetPadFinePan(std::int32_t I);
+    void SetPadTilt(std::int32_t I);
+    void SetPadFineTilt(std::int32_t I);
+    void ChangePoints(std::int32_t I);
+    void SetTrajectory(bool B);
 
     // TActionDispatcher
     void ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel) override;
@@ -229,7 +265,9 @@ private:
     void readOptions();
     void applyGeometry();
     void writeSettings();
-    void afterShowChanged();
+    // Opened: the show's stored selected state goes on the surface; otherwise the
+    // new show's first state.
+    void afterShowChanged(bool Opened);
     void setBusy(bool busy);
     // The close sequence; false when the window stays open.
     bool formClose();

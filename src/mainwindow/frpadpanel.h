@@ -1,44 +1,65 @@
 #pragma once
-// The pan/tilt pad panel under the functions panel: the pad's place, its
-// buttons and its three faders (buffer, precision, step interval), and the pad's
-// popup menu with its grid and joystick sub-menus.
+// The pan/tilt pad panel under the functions panel: the main pad, its buttons and
+// its three faders (buffer, precision, step interval), the pad's popup menu with
+// its grid and joystick sub-menus, and the handler of the pad's position event that
+// moves the selected fixtures one behind the other. What it computes lives in
+// TPadFollow and in the pad model; the panel holds the widgets and the wiring.
+
+#include "mainwindow/padfollow.h"
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
 class QSlider;
+class TProcessOutput;
+class TShow;
 class TSpeedButton;
+class TState;
+class TTamorinPad;
+class TTamorinPadView;
+class TTamorinProgram;
 
 class TPadPanel : public QWidget {
     Q_OBJECT
 public:
     explicit TPadPanel(QWidget* parent);
+    ~TPadPanel() override;
+
+    // The main pad; the panel owns it. Its position event is PadMove.
+    TTamorinPad* Pad;
+    // The position history and the generator's state.
+    TPadFollow Follow;
 
     QWidget* pnlPadCenter;
     QLabel* lbPad;
-    QFrame* Pad; // where the pad control goes
+    TTamorinPadView* PadView; // the pad control ("Pad")
     QWidget* pnlPadBottom;
-    TSpeedButton* btPadExecuteTrajectory;
-    TSpeedButton* btAddPad;
     TSpeedButton* btPlayPad;
+    TSpeedButton* btPadExecuteTrajectory;
     TSpeedButton* btnPriorPad;
     TSpeedButton* btnNextPad;
+    TSpeedButton* btAddPad;
     TSpeedButton* btnMenuPad;
     TSpeedButton* btFadePadBuffer;
     QSlider* fadePadBuffer;
+    QLabel* lbFadePadBuffer;
     TSpeedButton* btFadePadprecision;
     QSlider* fadePadprecision;
+    QLabel* lbFadePadPrecision;
     TSpeedButton* btFadePadInterval;
     QSlider* fadePadInterval;
+    QLabel* lbFadePadinterval;
 
     QMenu* popupPad;
-    QAction* mnuLoadPoints;
-    QAction* mnuSavePoints;
     QAction* mnuDeletePad;
     QAction* mnuClearPad;
+    QAction* mnuLoadPoints;
+    QAction* mnuSavePoints;
     QAction* mnuGenerateProgram;
     QMenu* mnuGrid;
     QAction* mnuGridEnabled;
@@ -51,5 +72,82 @@ public:
     QAction* mnuJoystickSensLow;
     QAction* mnuJoystickConfigure;
 
+    // The points files' filter of both file dialogs, from the language texts.
+    QString OpenPointsFilter;
+
+    // The show (its fixtures, programs and modified flag) and the main output
+    // processor the pad drives; not owned. Nothing acts on fixtures before this.
+    void Attach(TShow* Show, TProcessOutput* Output);
+
+    // What the neighbouring areas give. Each has a working default.
+    // The selected fixtures' names in selection order (PadMove) and in panel order
+    // (the fixture popup); none selected by default.
+    std::function<QStringList()> SelectedDevicesList;
+    std::function<QStringList()> SelectedDevicesInPanelOrder;
+    // Asks for a name and makes a new program (nil when cancelled or refused).
+    std::function<TTamorinProgram*(const QString& Name)> AddProgram;
+    // The play buttons of the window show the play states (the pad's among them).
+    std::function<void()> RefreshPlayButton;
+    std::function<void()> RefreshCaption;
+    std::function<void()> RefreshScenesList;
+
+    // The pad's position event.
+    void PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY);
+
+    void btPlayPadClick();
+    void btPadExecuteTrajectoryClick();
+    void btnPriorPadClick();
+    void btnNextPadClick();
+    void btAddPadClick();
+    void btnMenuPadClick();
+    void fadePadIntervalChange();
+    void fadePadprecisionChange();
+    void fadePadBufferChange();
+    void lbPadClick();
+    void mnuDeletePadClick();
+    void mnuClearPadClick();
+    void mnuLoadPointsClick();
+    void mnuSavePointsClick();
+    void mnuGridClick();
+    void mnuGridEnabledClick();
+    void mnuGridMinClick();
+    void mnuGridMidClick();
+    void mnuGridMaxClick();
+    void mnuGenerateProgramClick();
+
+    // The command dispatcher's pad codes.
+    void SetPadPan(std::int32_t I);
+    void SetPadFinePan(std::int32_t I);
+    void SetPadTilt(std::int32_t I);
+    void SetPadFineTilt(std::int32_t I);
+    void ChangePoints(std::int32_t I);
+    void SetTrajectory(bool B);
+
+    // The pad's share of the play buttons: play down while the pad plays, trajectory
+    // down while it is on.
+    void RefreshPadButtons();
+
+    // A state keeps the pad: its active program, play and trajectory and the three
+    // faders. LoadPadState restores all but the play (a state restore starts the
+    // pad's play later, with LoadPadPlay); a stale program index is held to the
+    // programs present.
+    void SavePadState(TState& State) const;
+    void LoadPadState(const TState& State);
+    void LoadPadPlay(const TState& State);
+
     void RefreshTexts();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void markModified();
+    // A default for AddProgram until the programs area gives its own.
+    TTamorinProgram* addProgram(const QString& Name);
+
+    std::unique_ptr<TTamorinPad> pad_;
+    TShow* show_ = nullptr;
+    TProcessOutput* output_ = nullptr;
+    // The selection while a program is generated, read once.
+    QStringList generating_;
 };

@@ -95,15 +95,12 @@ void TPresetRow::LoadPreset(int Index)
     for (int i = 0; i < PRESET_FADERS; ++i) {
         const auto at = static_cast<std::size_t>(i);
         engine_->WPlaybackLock[at] = d.Lock[at];
-        {
-            const QSignalBlocker block(desk_->WPlaybackLockButton[at]);
-            desk_->WPlaybackLockButton[at]->setChecked(d.Lock[at] != -1);
-        }
         TState* state = show_->States.Locate(d.Stage, i);
         if (state)
             state->SetTriggered(d.Trigger[at]);
-        const QSignalBlocker block(desk_->WPlaybackTriggerButton[at]);
-        desk_->WPlaybackTriggerButton[at]->setChecked(state && d.Trigger[at]);
+        const QSignalBlocker lock(desk_->WPlaybackLockButton[at]);
+        const QSignalBlocker trigger(desk_->WPlaybackTriggerButton[at]);
+        desk_->ShowLockTrigger(i, d.Lock[at] != -1, state && d.Trigger[at]);
     }
     // The faders are moved quietly and their states loaded once below.
     for (int i = 0; i <= PRESET_FADERS; ++i) {

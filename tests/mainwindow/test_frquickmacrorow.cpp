@@ -6,11 +6,15 @@
 #include "common/dmxpublic.h"
 #include "common/language.h"
 #include "editors/frquickmacroeditor.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frpresetrow.h"
 #include "mainwindow/frquickmacrorow.h"
+#include "mainwindow/frstaterow.h"
+#include "show/classcontrols.h"
 #include "show/engine.h"
 #include "show/showfile.h"
 #include "support/testreporter.h"
@@ -156,19 +160,41 @@ TEST_F(QuickMacrosInMainWindowTest, AKeyWithoutAMacroPaintsDownAndChangesNoChann
     EXPECT_EQ(ChannelOut, before);
 }
 
-TEST_F(QuickMacrosInMainWindowTest, AnActionMacroStepsItsWheelOnceAtRelease)
+TEST_F(QuickMacrosInMainWindowTest, AnActionMacroStepsTheGoboOfTheSelectedFixtureOnceAtEachRelease)
 {
-    QStringList steps;
-    row()->PNextValue = [&](const QString& code) { steps.append(code); };
-    macro(1, false, {{10, 99}}, 3);
+    ParameterLibrary().Clear();
+    auto d = std::make_unique<TDevice>();
+    d->DeviceName = QStringLiteral("Spot");
+    d->StartChannel = 1;
+    d->ChannelCount = 8;
+    d->GoboIAvailable = true;
+    d->GoboIChannel = 2;
+    d->GoboI.AddParameterValue(QStringLiteral("a"), 0, 9, 0);
+    d->GoboI.AddParameterValue(QStringLiteral("b"), 10, 19, 0);
+    d->PDefaultImage();
+    show().Devices.push_back(std::move(d));
+    for (const char* n : {"a", "b"})
+        ParameterLibrary().Gobo.Add(QString::fromLatin1(n), QStringLiteral("X"));
+    window->RefreshDeviceList();
+    window->FixtureArea->DeviceList->Select(QStringLiteral("Spot"), false);
+    window->tmrProcess->stop();
+    window->ProcessList();
+    window->Engine->WProcessOutput.ValuesManual[2] = 99;
+
+    // On/off behaviour and channel items count for nothing on an action key.
+    macro(1, true, {{2, 250}}, 3);
     tick();
-    press(1);
-    tick();
-    EXPECT_TRUE(steps.isEmpty());
-    EXPECT_EQ(ChannelOut[10], 0);
-    release(1);
-    tick();
-    EXPECT_EQ(steps, QStringList{QStringLiteral("g1")});
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        press(1);
+        tick();
+        seen.push_back(ChannelOut[2]); // held: nothing yet
+        release(1);
+        tick();
+        seen.push_back(ChannelOut[2]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{99, 0, 0, 10, 10, 0}));
+    ParameterLibrary().Clear();
 }
 
 TEST_F(QuickMacrosInMainWindowTest, AStateMacroOnF2SoundsWhileActive)
@@ -362,12 +388,13 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
 TEST_F(QuickMacrosInMainWindowTest, APresetWithoutAttributesRecallsAnEmptyDeskOnTheFirstStage)
 {
     window->btPlaybackClick();
-    window->WStatePage = 4;
+    window->StateRow->WStatePage = 4;
     window->PlaybackDesk->WPlaybackFader[2]->setValue(200);
     window->Engine->WPlaybackLock[2] = 6;
     QTest::mouseClick(presets()->WPresetButton[0], Qt::LeftButton);
-    EXPECT_EQ(window->WStatePage, 0);
-    EXPECT_EQ(window->WStatePageNew, 0);
+    EXPECT_EQ(window->StateRow->WStatePage, 0);
+    EXPECT_EQ(window->StateRow->WStatePageNew, 0);
+    EXPECT_EQ(window->StateRow->lbStateStage->text(), QStringLiteral("1"));
     EXPECT_EQ(window->PlaybackDesk->WPlaybackFader[2]->value(), 0);
     EXPECT_EQ(window->Engine->WPlaybackLock[2], -1);
     // A cancelled name changes nothing.

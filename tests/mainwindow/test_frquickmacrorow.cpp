@@ -341,6 +341,7 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
     desk->WPlaybackFader[3]->setValue(255);
     desk->WPlaybackFader[7]->setValue(255);
     window->Engine->WPlaybackLock[7] = 2;
+    window->Engine->WPlaybackLock[9] = 2; // stage 2 has no state 9
 
     // Right click: the name, then the desk stored.
     reporter->QueueInput(QStringLiteral("Act/1"));
@@ -376,6 +377,9 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
     EXPECT_EQ(window->Engine->WPlaybackLock[7], 2);
     EXPECT_TRUE(desk->WPlaybackLockButton[7]->isChecked());
     EXPECT_FALSE(desk->WPlaybackLockButton[3]->isChecked());
+    // A lock whose stage has no state at its place is let go by the state row.
+    EXPECT_EQ(window->Engine->WPlaybackLock[9], -1);
+    EXPECT_FALSE(desk->WPlaybackLockButton[9]->isChecked());
     EXPECT_TRUE(show().States.Locate(0, 5)->Triggered());
     EXPECT_TRUE(desk->WPlaybackTriggerButton[5]->isChecked());
     EXPECT_TRUE(show().Modified);

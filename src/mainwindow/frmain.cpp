@@ -174,12 +174,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     ConnectEditorDoors(*ProgramsPanel, *Show, this);
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
-    Surface = std::make_unique<TMainSurface>(*Show, *Engine, *Pad, *FixtureArea, *OutputPanel, *ProgramsPanel,
+    Surface = std::make_unique<TMainSurface>(*Show, *Engine, *FixtureArea, *OutputPanel, *ProgramsPanel,
                                              *PadPanel);
-    Surface->ReadPadProgram = [this] { return Pad->ActivePointsProgram; };
-    Surface->ReadPadProgramCount = [this] { return Pad->ProgramCount(); };
-    Surface->ReadPadPlayEnabled = [this] { return Pad->TimerEnabled(); };
-    Surface->ReadPadTrajectory = [this] { return Pad->Trajectory(); };
     Surface->CaptureLedFrames = [this](TState& S) { S.LedFramesConfig.GetConfig(LedPage->LedFrames); };
     Surface->RestoreLedFrames = [this](const TState& S) {
         S.LedFramesConfig.SetConfig(LedPage->LedFrames);
@@ -649,8 +645,12 @@ void TfrmMain::afterShowChanged(bool Opened)
     ProcessList();
     if (Opened)
         StateRow->AfterOpen(Show->ActiveStage, Show->ActiveState);
-    else
+    else {
         StateRow->NewShow();
+        // A new show's autoloaded points come after its first state, so the last
+        // autoloaded program stays the active one.
+        Pad->SetActivePointsProgram(Pad->ProgramCount() - 1);
+    }
 }
 
 void TfrmMain::btNewClick()

@@ -10,9 +10,9 @@
 
 #include <QSlider>
 
-TMainSurface::TMainSurface(TShow& Show, TEngine& Engine, TPadService& Pad, TFixtureArea& Fixtures,
-                           TOutputPanel& Output, TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel)
-    : show_(Show), engine_(Engine), pad_(Pad), fixtures_(Fixtures), output_(Output), programs_(ProgramsPanel),
+TMainSurface::TMainSurface(TShow& Show, TEngine& Engine, TFixtureArea& Fixtures, TOutputPanel& Output,
+                           TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel)
+    : show_(Show), engine_(Engine), fixtures_(Fixtures), output_(Output), programs_(ProgramsPanel),
       padPanel_(PadPanel)
 {
 }
@@ -20,8 +20,6 @@ TMainSurface::TMainSurface(TShow& Show, TEngine& Engine, TPadService& Pad, TFixt
 TPrograms& TMainSurface::Programs() { return show_.Programs; }
 
 TProcessOutput& TMainSurface::Output() { return engine_.WProcessOutput; }
-
-TPadService& TMainSurface::Pad() { return pad_; }
 
 QStringList TMainSurface::SelectedDevices() const { return fixtures_.DeviceList->SelectedDevicesList(); }
 
@@ -55,12 +53,6 @@ QSlider* TMainSurface::fader(TSurfaceFader Fader) const
         return output_.fadeDelay;
     case TSurfaceFader::TimeFactor:
         return programs_.fadeTimeFactor;
-    case TSurfaceFader::PadInterval:
-        return padPanel_.fadePadInterval;
-    case TSurfaceFader::PadPrecision:
-        return padPanel_.fadePadprecision;
-    case TSurfaceFader::PadBuffer:
-        return padPanel_.fadePadBuffer;
     }
     return nullptr;
 }
@@ -81,25 +73,15 @@ std::int32_t TMainSurface::SetFaderPosition(TSurfaceFader Fader, std::int32_t Po
     case TSurfaceFader::TimeFactor:
         show_.Programs.SetTimeFactor(at - 100);
         break;
-    case TSurfaceFader::PadInterval:
-        pad_.SetTimerInterval(at);
-        break;
-    case TSurfaceFader::PadPrecision:
-        pad_.SetPrecision(at);
-        break;
-    case TSurfaceFader::PadBuffer:
-        break;
     }
     return at;
 }
 
-std::int32_t TMainSurface::PadProgram() const { return ReadPadProgram ? ReadPadProgram() : 0; }
+void TMainSurface::SavePad(TState& S) const { padPanel_.SavePadState(S); }
 
-std::int32_t TMainSurface::PadProgramCount() const { return ReadPadProgramCount ? ReadPadProgramCount() : 0; }
+void TMainSurface::LoadPad(const TState& S) { padPanel_.LoadPadState(S); }
 
-bool TMainSurface::PadPlayEnabled() const { return ReadPadPlayEnabled && ReadPadPlayEnabled(); }
-
-bool TMainSurface::PadTrajectory() const { return ReadPadTrajectory && ReadPadTrajectory(); }
+void TMainSurface::LoadPadPlay(const TState& S) { padPanel_.LoadPadPlay(S); }
 
 void TMainSurface::AfterRestore()
 {

@@ -13,21 +13,14 @@ class TEngine;
 class TFixtureArea;
 class TOutputPanel;
 class TPadPanel;
-class TPadService;
 class TProgramsPanel;
 class TShow;
 
 class TMainSurface : public TStateSurface {
 public:
-    TMainSurface(TShow& Show, TEngine& Engine, TPadService& Pad, TFixtureArea& Fixtures, TOutputPanel& Output,
+    TMainSurface(TShow& Show, TEngine& Engine, TFixtureArea& Fixtures, TOutputPanel& Output,
                  TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel);
 
-    // The main pad's own settings; each reads nothing (0, false) until the pad
-    // connects it.
-    std::function<std::int32_t()> ReadPadProgram;
-    std::function<std::int32_t()> ReadPadProgramCount;
-    std::function<bool()> ReadPadPlayEnabled;
-    std::function<bool()> ReadPadTrajectory;
     // The views a restore refreshes that belong to other areas; no-ops until connected.
     std::function<void()> RefreshLedFramesList;
     std::function<void()> RefreshFixResetMenu;
@@ -38,17 +31,15 @@ public:
 
     TPrograms& Programs() override;
     TProcessOutput& Output() override;
-    TPadService& Pad() override;
     QStringList SelectedDevices() const override;
     void BeginSelection() override;
     void SelectDevice(const QString& Name) override;
     void EndSelection() override;
     std::int32_t FaderPosition(TSurfaceFader Fader) const override;
     std::int32_t SetFaderPosition(TSurfaceFader Fader, std::int32_t Position) override;
-    std::int32_t PadProgram() const override;
-    std::int32_t PadProgramCount() const override;
-    bool PadPlayEnabled() const override;
-    bool PadTrajectory() const override;
+    void SavePad(TState& S) const override;
+    void LoadPad(const TState& S) override;
+    void LoadPadPlay(const TState& S) override;
     void SaveLedFrames(TState& S) override;
     void LoadLedFrames(const TState& S) override;
     void AfterRestore() override;
@@ -58,7 +49,6 @@ private:
 
     TShow& show_;
     TEngine& engine_;
-    TPadService& pad_;
     TFixtureArea& fixtures_;
     TOutputPanel& output_;
     TProgramsPanel& programs_;

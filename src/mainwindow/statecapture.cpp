@@ -49,12 +49,7 @@ void PSaveState(TState& S, TStateSurface& Surface)
     S.SceneDirectMode = programs.Cont();
     S.SelectedDevices = Surface.SelectedDevices();
 
-    S.PadProgram = Surface.PadProgram();
-    S.PadPlayEnabled = Surface.PadPlayEnabled();
-    S.PadPlayInterval = Surface.FaderPosition(TSurfaceFader::PadInterval);
-    S.PadDelay = Surface.FaderPosition(TSurfaceFader::PadBuffer);
-    S.PadPrecision = Surface.FaderPosition(TSurfaceFader::PadPrecision);
-    S.PadTrajectory = Surface.PadTrajectory();
+    Surface.SavePad(S);
 
     // Only what differs from the restore's default is written, so a state names the
     // programs whose settings matter. The rows are the programs of the sequence.
@@ -125,21 +120,14 @@ void PLoadState(const TState& S, TStateSurface& Surface)
         p->SetStopSceneIndex(entryNumber(S.ProgramStopScene, name, DEFAULT_STOP_SCENE));
     }
 
-    // The pad never points past its programs.
-    TPadService& pad = Surface.Pad();
-    const std::int32_t count = Surface.PadProgramCount();
-    pad.SetActivePointsProgram(count > 0 ? std::clamp(S.PadProgram, 0, count - 1) : 0);
-    pad.SetTrajectory(S.PadTrajectory);
-    Surface.SetFaderPosition(TSurfaceFader::PadInterval, S.PadPlayInterval);
-    Surface.SetFaderPosition(TSurfaceFader::PadPrecision, S.PadPrecision);
-    Surface.SetFaderPosition(TSurfaceFader::PadBuffer, S.PadDelay);
+    Surface.LoadPad(S);
 
     // The fader runs 0..1000 with the factor at position - 100.
     const std::int64_t position = std::int64_t(S.TimerDelay) + 100;
     Surface.SetFaderPosition(TSurfaceFader::TimeFactor,
                              static_cast<std::int32_t>(std::clamp<std::int64_t>(position, 0, 1000)));
 
-    pad.SetTimerEnabled(S.PadPlayEnabled);
+    Surface.LoadPadPlay(S);
 
     // Reset before starting, so the programs play from their first scene.
     programs.SetCont(S.SceneDirectMode);

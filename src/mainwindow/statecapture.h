@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 
-class TPadService;
 class TProcessOutput;
 class TPrograms;
 class TState;
@@ -21,10 +20,7 @@ class TStates;
 // The faders of the surface that a state stores.
 enum class TSurfaceFader {
     Delay,       // fadeDelay: the main processor's master delay
-    TimeFactor,  // fadeTimeFactor: the programs' time factor + 100
-    PadInterval, // fadePadInterval
-    PadPrecision,
-    PadBuffer,
+    TimeFactor, // fadeTimeFactor: the programs' time factor + 100
 };
 
 // The edit-DMX surface as a state sees it.
@@ -34,9 +30,6 @@ public:
 
     virtual TPrograms& Programs() = 0;
     virtual TProcessOutput& Output() = 0;
-    // The main pad, for what a restore sets on it.
-    virtual TPadService& Pad() = 0;
-
     // The selected fixtures in selection order.
     virtual QStringList SelectedDevices() const = 0;
     // A restore of the selection: Begin holds the fixture panel's notification and
@@ -51,11 +44,12 @@ public:
     // the position it took.
     virtual std::int32_t SetFaderPosition(TSurfaceFader Fader, std::int32_t Position) = 0;
 
-    // The main pad's settings that the pad keeps itself.
-    virtual std::int32_t PadProgram() const = 0;
-    virtual std::int32_t PadProgramCount() const = 0;
-    virtual bool PadPlayEnabled() const = 0;
-    virtual bool PadTrajectory() const = 0;
+    // The main pad's share of a state: its active program, play, trajectory and
+    // three faders. LoadPad restores all but the play, which LoadPadPlay sets after
+    // the time factor.
+    virtual void SavePad(TState& S) const = 0;
+    virtual void LoadPad(const TState& S) = 0;
+    virtual void LoadPadPlay(const TState& S) = 0;
 
     // The placement of the LED frames, copied into a state and put back from it.
     virtual void SaveLedFrames(TState&) {}
@@ -71,8 +65,8 @@ constexpr std::int32_t DEFAULT_START_SCENE = 0;
 constexpr std::int32_t DEFAULT_LOOP_SCENE = -1;
 constexpr std::int32_t DEFAULT_STOP_SCENE = -1;
 
-// Captures the surface into S. The name, the grid place, the triggered flag, the
-// channel override and the LED frame placement stay as they are.
+// Captures the surface into S, the LED frame placement with it. The name, the grid
+// place, the triggered flag and the channel override stay as they are.
 void PSaveState(TState& S, TStateSurface& Surface);
 // Puts S on the surface. Names of fixtures or programs that are not in the show
 // are skipped; the rest is restored.

@@ -9,6 +9,7 @@
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/frstaterow.h"
+#include "show/classledframe.h"
 #include "show/engine.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
+
+#include <tuple>
 
 #include <pugixml.hpp>
 
@@ -42,7 +45,8 @@ protected:
     }
 
     // The window with the states show open and the timers stopped: the test ticks.
-    TfrmMain& open()
+    // ExtraDevices are added to the show's fixtures.
+    TfrmMain& open(const QByteArray& ExtraDevices = {})
     {
         window = std::make_unique<TfrmMain>();
         TfrmMain& w = *window;
@@ -51,8 +55,9 @@ protected:
         QDir().mkpath(baseDir() + QStringLiteral("shows"));
         showFile = baseDir() + QStringLiteral("shows/states.korvshow");
         QFile::remove(showFile);
-        EXPECT_TRUE(QFile::copy(dataFile(QStringLiteral("shows/states.korvshow")), showFile));
-        QFile::setPermissions(showFile, QFile::ReadOwner | QFile::WriteOwner);
+        QByteArray text = readFile(dataFile(QStringLiteral("shows/states.korvshow")));
+        text.replace("</devices>", ExtraDevices + "</devices>");
+        writeFile(showFile, text);
         EXPECT_EQ(w.Open(showFile), TOpenResult::Opened);
         return w;
     }
@@ -424,9 +429,27 @@ TEST_F(StateRowTest, ClearingAStateThatPlaybacksHoldLetsGoOfItEverywhere)
 
 TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
 {
-    TfrmMain& w = open();
+    // The two LED frames that the stored state places.
+    TfrmMain& w = open(R"(<device name="Panel A" ChannelCount="12" StartChannel="101" FixtureType="8"
+        LedFrameRows="2" LedFrameCols="2" LedFrameColorMode="2"/>
+      <device name="Panel B" ChannelCount="12" StartChannel="201" FixtureType="8"
+        LedFrameRows="2" LedFrameCols="2" LedFrameColorMode="2"/>
+)");
+    const auto placement = [&w](const char* name) {
+        for (const auto& f : w.LedFrames().LedFrames)
+            if (f->LedFrameName == QLatin1String(name))
+                return std::tuple{f->PosX, f->PosY, f->Active};
+        ADD_FAILURE() << "no frame " << name;
+        return std::tuple{-1, -1, false};
+    };
+    ASSERT_EQ(w.LedFrames().LedFrames.size(), 2u);
+    EXPECT_EQ(placement("Panel A"), std::tuple(10, 20, true)) << "opening restores the stored state";
+    EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
     click(1);
+    EXPECT_EQ(placement("Panel A"), std::tuple(0, 0, false)) << "an empty state places no frame";
     click(0);
+    EXPECT_EQ(placement("Panel A"), std::tuple(10, 20, true));
+    EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
     ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
     reporter->QueueInput(QStringLiteral("Warm"));
     menu(0, w.StateRow->mnuSaveState);
@@ -434,16 +457,14 @@ TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
 
     const pugi::xml_node s = savedState(savedShow(), 0, 0);
     ASSERT_TRUE(s);
-    int frames = 0;
-    for (pugi::xml_node f : s.child("ledFramesConfig").children("ledFrameConfig")) {
-        ++frames;
-        if (frames == 1) {
-            EXPECT_STREQ(f.attribute("ledFrameName").value(), "Panel A");
-            EXPECT_EQ(f.attribute("posX").as_int(), 10);
-            EXPECT_EQ(f.attribute("posY").as_int(), 20);
-        }
-    }
-    EXPECT_EQ(frames, 2);
+    QStringList frames;
+    for (pugi::xml_node f : s.child("ledFramesConfig").children("ledFrameConfig"))
+        frames << QStringLiteral("%1 %2 %3 %4")
+                      .arg(QString::fromUtf8(f.attribute("ledFrameName").value()))
+                      .arg(f.attribute("posX").as_int())
+                      .arg(f.attribute("posY").as_int())
+                      .arg(QString::fromUtf8(f.attribute("active").value()));
+    EXPECT_EQ(frames, (QStringList{QStringLiteral("Panel A 10 20 True"), QStringLiteral("Panel B 0 45 False")}));
 }
 
 TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)

@@ -24,21 +24,15 @@ public:
     QStringList fixtures{QStringLiteral("Spot1"), QStringLiteral("Par")};
     QStringList selection;
     std::map<TSurfaceFader, std::pair<int, int>> ranges{{TSurfaceFader::Delay, {0, 50}},
-                                                         {TSurfaceFader::TimeFactor, {0, 1000}},
-                                                         {TSurfaceFader::PadInterval, {1, 100}},
-                                                         {TSurfaceFader::PadPrecision, {0, 100}},
-                                                         {TSurfaceFader::PadBuffer, {0, 100}}};
-    std::map<TSurfaceFader, int> faders{{TSurfaceFader::Delay, 0},
-                                        {TSurfaceFader::TimeFactor, 100},
-                                        {TSurfaceFader::PadInterval, 10},
-                                        {TSurfaceFader::PadPrecision, 100},
-                                        {TSurfaceFader::PadBuffer, 0}};
-    // What happened, in order: "begin", "select X", "end", "refresh".
+                                                         {TSurfaceFader::TimeFactor, {0, 1000}}};
+    std::map<TSurfaceFader, int> faders{{TSurfaceFader::Delay, 0}, {TSurfaceFader::TimeFactor, 100}};
+    // The pad's faders, as the pad panel keeps them.
+    int padInterval = 10, padPrecision = 100, padBuffer = 0;
+    // What happened, in order: "begin", "select X", "pad", "pad play", "end", "refresh".
     QStringList events;
 
     TPrograms& Programs() override { return programs; }
     TProcessOutput& Output() override { return output; }
-    TPadService& Pad() override { return pad; }
     QStringList SelectedDevices() const override { return selection; }
     void BeginSelection() override
     {
@@ -60,10 +54,30 @@ public:
         faders[f] = std::clamp(p, lo, hi);
         return faders[f];
     }
-    std::int32_t PadProgram() const override { return pad.ActivePointsProgram; }
-    std::int32_t PadProgramCount() const override { return pad.PointsProgramCount; }
-    bool PadPlayEnabled() const override { return pad.TimerEnabled; }
-    bool PadTrajectory() const override { return pad.Trajectory; }
+    void SavePad(TState& S) const override
+    {
+        S.PadProgram = pad.ActivePointsProgram;
+        S.PadPlayEnabled = pad.TimerEnabled;
+        S.PadTrajectory = pad.Trajectory;
+        S.PadPlayInterval = padInterval;
+        S.PadPrecision = padPrecision;
+        S.PadDelay = padBuffer;
+    }
+    void LoadPad(const TState& S) override
+    {
+        events << QStringLiteral("pad");
+        pad.ActivePointsProgram = S.PadProgram;
+        pad.Trajectory = S.PadTrajectory;
+        padInterval = S.PadPlayInterval;
+        padPrecision = S.PadPrecision;
+        padBuffer = S.PadDelay;
+    }
+    void LoadPadPlay(const TState& S) override
+    {
+        // The pad starts after the time factor is in place.
+        events << QStringLiteral("pad play %1").arg(faders.at(TSurfaceFader::TimeFactor));
+        pad.TimerEnabled = S.PadPlayEnabled;
+    }
     void AfterRestore() override { events << QStringLiteral("refresh"); }
 
     TTamorinProgram* addProgram(const QString& name, int scenes)
@@ -147,9 +161,6 @@ TEST(StateCapture, AnEmptyStateClearsTheSurface)
     for (const TDMXArray* a : {&s.output.ValuesManual, &s.output.ValuesScene, &s.output.ChannelSwitch,
                                &s.output.ChannelInvert, &s.output.ChannelDelay})
         EXPECT_EQ(*a, TDMXArray{});
-    // An empty state's interval 0 is held at the fader's minimum.
-    EXPECT_EQ(s.faders[TSurfaceFader::PadInterval], 1);
-    EXPECT_EQ(s.pad.TimerInterval, 10); // the fake surface applies nothing itself
 }
 
 TEST(StateCapture, TheWholeSurfaceComesBackAsStored)
@@ -168,9 +179,9 @@ TEST(StateCapture, TheWholeSurfaceComesBackAsStored)
     s.output.ChannelDelay[4096] = 4;
     s.faders[TSurfaceFader::Delay] = 7;
     s.faders[TSurfaceFader::TimeFactor] = 250;
-    s.faders[TSurfaceFader::PadInterval] = 33;
-    s.faders[TSurfaceFader::PadPrecision] = 44;
-    s.faders[TSurfaceFader::PadBuffer] = 55;
+    s.padInterval = 33;
+    s.padPrecision = 44;
+    s.padBuffer = 55;
     s.pad.PointsProgramCount = 3;
     s.pad.ActivePointsProgram = 2;
     s.pad.TimerEnabled = true;
@@ -219,6 +230,9 @@ TEST(StateCapture, TheWholeSurfaceComesBackAsStored)
     EXPECT_EQ(other.output.ChannelInvert, s.output.ChannelInvert);
     EXPECT_EQ(other.output.ChannelDelay, s.output.ChannelDelay);
     EXPECT_EQ(other.faders, s.faders);
+    EXPECT_EQ(other.padInterval, 33);
+    EXPECT_EQ(other.padPrecision, 44);
+    EXPECT_EQ(other.padBuffer, 55);
     EXPECT_EQ(other.pad.ActivePointsProgram, 2);
     EXPECT_TRUE(other.pad.TimerEnabled);
     EXPECT_FALSE(other.pad.Trajectory);
@@ -243,36 +257,32 @@ TEST(StateCapture, MissingFixturesAndProgramsAreSkippedAndTheSelectionIsNotified
     EXPECT_EQ(s.programs.GetProgram(QStringLiteral("P"))->StartSceneIndex(), 1);
     // A sequenced program without a filter entry gets the empty filter.
     EXPECT_TRUE(s.programs.GetProgram(QStringLiteral("P"))->Filter.AsText().isEmpty());
-    EXPECT_EQ(s.events, (QStringList{QStringLiteral("begin"), QStringLiteral("select Par"), QStringLiteral("refresh"),
-                                     QStringLiteral("end")}));
+    EXPECT_EQ(s.events, (QStringList{QStringLiteral("begin"), QStringLiteral("select Par"), QStringLiteral("pad"),
+                                     QStringLiteral("pad play 100"), QStringLiteral("refresh"), QStringLiteral("end")}));
 }
 
 TEST(StateCapture, HandEditedNumbersAreHeldToWhatTheSurfaceHas)
 {
     struct TCase {
         const char* name;
-        std::int32_t padProgram, programCount, wantProgram;
         std::int32_t timerDelay, wantTimeFactor;
         const char* startEntry;
         std::int32_t wantStart;
     } cases[] = {
-        {"in range", 1, 3, 1, 0, 100, "P*1|", 1},
-        {"pad program past the end", 7, 3, 2, 900, 1000, "P*x|", 0},
-        {"negative pad program", -4, 3, 0, -100, 0, "P*-1|", 0},
-        {"no pad program at all", 2, 0, 0, 2147483647, 1000, "P*|", 0},
-        {"time factor far below", 0, 1, 0, -2147483647, 0, "P*1.5|", 0},
+        {"in range", 0, 100, "P*1|", 1},
+        {"time factor at the top", 900, 1000, "P*x|", 0},
+        {"time factor at the bottom", -100, 0, "P*-1|", 0},
+        {"time factor far above", 2147483647, 1000, "P*|", 0},
+        {"time factor far below", -2147483647, 0, "P*1.5|", 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TFakeSurface s;
         s.addProgram(QStringLiteral("P"), 3);
-        s.pad.PointsProgramCount = c.programCount;
         TState state;
-        state.PadProgram = c.padProgram;
         state.TimerDelay = c.timerDelay;
         state.ProgramStartScene.SetAsText(QString::fromLatin1(c.startEntry));
         PLoadState(state, s);
-        EXPECT_EQ(s.pad.ActivePointsProgram, c.wantProgram);
         EXPECT_EQ(s.faders[TSurfaceFader::TimeFactor], c.wantTimeFactor);
         EXPECT_EQ(s.programs.GetProgram(QStringLiteral("P"))->StartSceneIndex(), c.wantStart);
     }

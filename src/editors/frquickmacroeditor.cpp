@@ -1,5 +1,6 @@
 #include "editors/frquickmacroeditor.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
@@ -23,72 +24,57 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
 TfrmQuickMacroEditor::TfrmQuickMacroEditor(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmQuickMacroEditor"));
-    tabKeys = named<QTabBar>(this, "tabKeys");
+    tabKeys = NewNamed<QTabBar>(this, "tabKeys");
     for (int i = 1; i <= 12; ++i)
         tabKeys->addTab(QStringLiteral("F") + QString::number(i));
 
-    pnlTop = named<QWidget>(this, "pnlTop");
-    lbName = named<QLabel>(pnlTop, "lbName");
-    edQuickMacroName = named<QLineEdit>(pnlTop, "edQuickMacroName");
-    lbQuickMacroMode = named<QLabel>(pnlTop, "lbQuickMacroMode");
+    pnlTop = NewNamed<QWidget>(this, "pnlTop");
+    lbName = NewNamed<QLabel>(pnlTop, "lbName");
+    edQuickMacroName = NewNamed<QLineEdit>(pnlTop, "edQuickMacroName");
+    lbQuickMacroMode = NewNamed<QLabel>(pnlTop, "lbQuickMacroMode");
     auto* modes = new QWidget(pnlTop);
-    rdValue = named<QRadioButton>(modes, "rdValue");
-    rdFunction = named<QRadioButton>(modes, "rdFunction");
-    rdState = named<QRadioButton>(modes, "rdState");
-    lbBehavior = named<QLabel>(pnlTop, "lbBehavior");
-    pnlBehavior = named<QWidget>(pnlTop, "pnlBehavior");
-    rdPress = named<QRadioButton>(pnlBehavior, "rdPress");
-    rdToggle = named<QRadioButton>(pnlBehavior, "rdToggle");
+    rdValue = NewNamed<QRadioButton>(modes, "rdValue");
+    rdFunction = NewNamed<QRadioButton>(modes, "rdFunction");
+    rdState = NewNamed<QRadioButton>(modes, "rdState");
+    lbBehavior = NewNamed<QLabel>(pnlTop, "lbBehavior");
+    pnlBehavior = NewNamed<QWidget>(pnlTop, "pnlBehavior");
+    rdPress = NewNamed<QRadioButton>(pnlBehavior, "rdPress");
+    rdToggle = NewNamed<QRadioButton>(pnlBehavior, "rdToggle");
 
-    pnlFunction = named<QWidget>(this, "pnlFunction");
-    lbQuickMacroAction = named<QLabel>(pnlFunction, "lbQuickMacroAction");
+    pnlFunction = NewNamed<QWidget>(this, "pnlFunction");
+    lbQuickMacroAction = NewNamed<QLabel>(pnlFunction, "lbQuickMacroAction");
     static const char* const actionNames[] = {"rdColorI", "rdColorII", "rdGoboI", "rdGoboII", "rdSpecial", "rdPrisma"};
     for (std::size_t i = 0; i < rdAction.size(); ++i)
-        rdAction[i] = named<QRadioButton>(pnlFunction, actionNames[i]);
+        rdAction[i] = NewNamed<QRadioButton>(pnlFunction, actionNames[i]);
 
-    pnlState = named<QWidget>(this, "pnlState");
-    lbQuickMacroState = named<QLabel>(pnlState, "lbQuickMacroState");
-    cbQuickMacroState = named<QComboBox>(pnlState, "cbQuickMacroState");
+    pnlState = NewNamed<QWidget>(this, "pnlState");
+    lbQuickMacroState = NewNamed<QLabel>(pnlState, "lbQuickMacroState");
+    cbQuickMacroState = NewNamed<QComboBox>(pnlState, "cbQuickMacroState");
 
-    pnlValue = named<QWidget>(this, "pnlValue");
-    lstMacro = named<QTreeWidget>(pnlValue, "lstMacro");
+    pnlValue = NewNamed<QWidget>(this, "pnlValue");
+    lstMacro = NewNamed<QTreeWidget>(pnlValue, "lstMacro");
     lstMacro->setColumnCount(3);
-    lstMacro->setRootIsDecorated(false);
-    lstMacro->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstMacro->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetupFlatList(lstMacro);
     lstMacro->setSortingEnabled(true);
     lstMacro->sortByColumn(0, Qt::AscendingOrder);
-    lbChannel = named<QLabel>(pnlValue, "lbChannel");
-    edChannel = named<QSpinBox>(pnlValue, "edChannel");
+    lbChannel = NewNamed<QLabel>(pnlValue, "lbChannel");
+    edChannel = NewNamed<QSpinBox>(pnlValue, "edChannel");
     edChannel->setRange(1, 4096);
-    lbValue = named<QLabel>(pnlValue, "lbValue");
-    edValue = named<QSpinBox>(pnlValue, "edValue");
+    lbValue = NewNamed<QLabel>(pnlValue, "lbValue");
+    edValue = NewNamed<QSpinBox>(pnlValue, "edValue");
     edValue->setRange(0, 255);
-    lbChannelDescription = named<QLabel>(pnlValue, "lbChannelDescription");
-    edChannelDescription = named<QLineEdit>(pnlValue, "edChannelDescription");
-    edChannelDescription->setReadOnly(true);
-    btAdd = named<QPushButton>(pnlValue, "btAdd");
-    btRemove = named<QPushButton>(pnlValue, "btRemove");
-    btCopyDevice = named<QPushButton>(pnlValue, "btCopyDevice");
+    lbChannelDescription = NewNamed<QLabel>(pnlValue, "lbChannelDescription");
+    edChannelDescription = NewReadOnlyEdit(pnlValue, "edChannelDescription");
+    btAdd = NewDialogButton(pnlValue, "btAdd");
+    btRemove = NewDialogButton(pnlValue, "btRemove");
+    btCopyDevice = NewDialogButton(pnlValue, "btCopyDevice");
     mnuDevices = new QMenu(this);
     mnuDevices->setObjectName(QStringLiteral("mnuDevices"));
-    btTest = named<QPushButton>(pnlValue, "btTest");
-    btOk = named<QPushButton>(this, "btOk");
-    for (QPushButton* b : {btAdd, btRemove, btCopyDevice, btTest})
-        b->setAutoDefault(false);
+    btTest = NewDialogButton(pnlValue, "btTest");
+    btOk = NewNamed<QPushButton>(this, "btOk");
     btOk->setDefault(true);
 
     // Layout.
@@ -139,10 +125,7 @@ TfrmQuickMacroEditor::TfrmQuickMacroEditor(QWidget* parent) : QDialog(parent)
     root->addWidget(pnlValue, 1);
     root->addWidget(pnlFunction, 1);
     root->addWidget(pnlState);
-    auto* ok = new QHBoxLayout;
-    ok->addStretch();
-    ok->addWidget(btOk);
-    root->addLayout(ok);
+    root->addLayout(NewButtonRow({}, {btOk}));
     resize(480, 460);
 
     // Texts.

@@ -155,6 +155,13 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     FunctionsPanel->Output = &Engine->WProcessOutput;
+    QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
+    QuickMacroRow->PNextValue = [this](const QString& Code) { PNextValue(Code); };
+    PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &StateRow->WStatePage, &StateRow->WStatePageNew);
+    PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
+    PresetRow->LoadPlaybackStages = [this] { LoadPlaybackStages(true); };
+    PresetRow->RefreshPlaybackValues = [this] { RefreshPlaybackValues(); };
+    PresetRow->RefreshStateNames = [this] { RefreshStateNames(); };
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
@@ -631,7 +638,11 @@ void TfrmMain::afterShowChanged(bool Opened)
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
-    QuickMacroRow->ClearMacros();
+    // Every quick-macro key let go; the rows show the show's names and states.
+    QuickMacroRow->NewShow();
+    QuickMacroRow->RefreshQuickMacroButtons();
+    QuickMacroRow->RefreshQuickMacroPlayback();
+    PresetRow->RefreshPresetButtons();
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
     // The rebuild brings the LED frames and their check list in step with the show.
@@ -976,7 +987,7 @@ void TfrmMain::tmrRefreshDataTimer()
 
 void TfrmMain::tmrKeyTimer()
 {
-    // Held quick-macro keys are served here once the quick macros exist.
+    Guarded(QStringLiteral("tmrKey"), [this] { QuickMacroRow->tmrKeyTimer(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -1038,6 +1049,15 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     bool close = false;
     Guarded(QStringLiteral("Close"), [&] { close = formClose(); });
     event->setAccepted(close);
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    // A key released while another window had the focus never reaches us: the
+    // held keys are let go when the window loses activation.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        WQuickMacroKeyPressed.fill(false);
+    QWidget::changeEvent(event);
 }
 
 bool TfrmMain::formClose()

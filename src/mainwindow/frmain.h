@@ -85,6 +85,8 @@ public:
     bool SplittersLocked = false;
     // The first command-line argument.
     QString FirstArgument;
+    // The quick-macro keys F1 to F12 held now (keys, their buttons, the editor's Test).
+    std::array<bool, 12> WQuickMacroKeyPressed{};
 
     // The pause between stopping the engine and interface timers and writing the
     // settings, so the last frames leave; tests make it 0.
@@ -264,6 +266,7 @@ protected:
     // Losing activation releases the held quick-macro keys: their key-up may land elsewhere.
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -53,8 +53,9 @@ bool isSectionName(const char* name)
 }
 constexpr int OPEN_STEPS = 19;
 
-// Comments are kept so that the presets can be counted by position as the file
-// has them; whitespace between elements is never an item.
+// Comments are kept so that sections carried as read (the 3D locations) are
+// written back as they came; readers take element children only, so neither a
+// comment nor whitespace is ever an item.
 constexpr unsigned PARSE_OPTIONS = pugi::parse_default | pugi::parse_comments;
 
 class TStringWriter : public pugi::xml_writer {

@@ -106,8 +106,8 @@ public:
     // The pad's Define gives the pad one empty point program when it has none after
     // reading, also when the file has no "pad".
     void SetPadSection(TShowSection* Owner) { pad_ = Owner; }
-    // The presets' Define sees the file's comments among the children of "presets":
-    // the child at position i, comments counted, is preset i when named exactly "preset".
+    // The presets' Define reads "presets" by element position: the i-th element
+    // child is preset i when named exactly "preset"; comments count for nothing.
     void SetPresetsSection(TShowSection* Owner) { presets_ = Owner; }
     // The progress window of New, Open and Save; nullptr for none. Not owned.
     void SetProgress(TProgressSink* Progress) { progress_ = Progress; }

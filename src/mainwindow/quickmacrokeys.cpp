@@ -1,0 +1,195 @@
+#include "mainwindow/quickmacrokeys.h"
+
+#include "show/classcontrols.h"
+#include "show/classplayback.h"
+#include "show/classstate.h"
+
+#include <algorithm>
+
+TMacro* QuickMacroOfKey(const TMacros& Macros, int Key)
+{
+    return Macros.Get(QStringLiteral("F") + QString::number(Key + 1));
+}
+
+QString QuickMacroActionCode(std::uint8_t Func)
+{
+    static const char* const codes[] = {"c1", "c2", "g1", "g2", "s", "p"};
+    if (Func < 1 || Func > 6)
+        return QString();
+    return QString::fromLatin1(codes[Func - 1]);
+}
+
+TQuickMacroKeys::TQuickMacroKeys() { ReleaseAll(); }
+
+std::int32_t TQuickMacroKeys::GetMaxMacroIndex() const
+{
+    return *std::max_element(WQuickMacro.begin(), WQuickMacro.end());
+}
+
+void TQuickMacroKeys::ActivateMacro(int Key)
+{
+    if (Key < 0 || Key >= QUICK_MACRO_KEYS)
+        return;
+    WQuickMacro[static_cast<std::size_t>(Key)] = GetMaxMacroIndex() + 1;
+}
+
+void TQuickMacroKeys::DeactivateMacro(int Key)
+{
+    if (Key < 0 || Key >= QUICK_MACRO_KEYS)
+        return;
+    const auto k = static_cast<std::size_t>(Key);
+    SwitchedOn[k] = false;
+    // Cleared first, so that a failing action still leaves the key released.
+    const bool wasActive = WQuickMacro[k] > 0;
+    WQuickMacro[k] = 0;
+    if (WQuickMacroFunction[k] > 0 && wasActive && PNextValue)
+        PNextValue(QuickMacroActionCode(WQuickMacroFunction[k]));
+}
+
+void TQuickMacroKeys::SwitchMacro(int Key, bool On)
+{
+    if (Key < 0 || Key >= QUICK_MACRO_KEYS)
+        return;
+    if (On) {
+        ActivateMacro(Key);
+        SwitchedOn[static_cast<std::size_t>(Key)] = WQuickMacroFunction[static_cast<std::size_t>(Key)] == 0;
+    } else {
+        DeactivateMacro(Key);
+    }
+}
+
+void TQuickMacroKeys::Tick(const TQuickMacroFlags& KeyPressed, const TMacros& Macros, TQuickMacroOverrides& Overrides)
+{
+    for (int key = 0; key < QUICK_MACRO_KEYS; ++key) {
+        const auto k = static_cast<std::size_t>(key);
+        const bool pressed = KeyPressed[k];
+        if (WQuickMacroBehaviorPress[k] || WQuickMacroFunction[k] > 0) {
+            if (pressed && WQuickMacro[k] == 0)
+                ActivateMacro(key);
+            else if (!pressed && !SwitchedOn[k])
+                DeactivateMacro(key);
+        } else {
+            if (!pressed) {
+                WQuickMacroCanPress[k] = true;
+                WQuickMacroCanRelease[k] = true;
+            }
+            if (pressed && WQuickMacro[k] == 0 && WQuickMacroCanPress[k]) {
+                ActivateMacro(key);
+                WQuickMacroCanPress[k] = false;
+                WQuickMacroCanRelease[k] = false;
+            }
+            if (pressed && WQuickMacro[k] != 0 && WQuickMacroCanRelease[k]) {
+                DeactivateMacro(key);
+                WQuickMacroCanPress[k] = false;
+                WQuickMacroCanRelease[k] = false;
+            }
+        }
+    }
+    // What the macros say now governs the next tick.
+    for (int key = 0; key < QUICK_MACRO_KEYS; ++key) {
+        const auto k = static_cast<std::size_t>(key);
+        if (const TMacro* macro = QuickMacroOfKey(Macros, key)) {
+            WQuickMacroBehaviorPress[k] = !macro->Tag1;
+            WQuickMacroFunction[k] = macro->Func;
+        } else {
+            WQuickMacroFunction[k] = 0;
+        }
+    }
+    BuildQuickMacroOverrides(*this, Macros, Overrides);
+}
+
+void TQuickMacroKeys::ReleaseAll()
+{
+    WQuickMacro.fill(0);
+    WQuickMacroCanPress.fill(true);
+    WQuickMacroCanRelease.fill(true);
+    SwitchedOn.fill(false);
+}
+
+void TQuickMacroKeys::NewShow()
+{
+    ReleaseAll();
+    WQuickMacroBehaviorPress.fill(false);
+    WQuickMacroFunction.fill(0);
+}
+
+void BuildQuickMacroOverrides(const TQuickMacroKeys& Keys, const TMacros& Macros, TQuickMacroOverrides& Overrides)
+{
+    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+        Overrides[c].ChangeValue = false;
+        Overrides[c].Value = 0;
+    }
+    // The active keys in activation order; orders are never renumbered, so they are
+    // sorted rather than counted through.
+    std::array<int, QUICK_MACRO_KEYS> order{};
+    int count = 0;
+    for (int key = 0; key < QUICK_MACRO_KEYS; ++key)
+        if (Keys.WQuickMacro[static_cast<std::size_t>(key)] > 0)
+            order[static_cast<std::size_t>(count++)] = key;
+    std::sort(order.begin(), order.begin() + count, [&](int a, int b) {
+        return Keys.WQuickMacro[static_cast<std::size_t>(a)] < Keys.WQuickMacro[static_cast<std::size_t>(b)];
+    });
+    for (int i = 0; i < count; ++i) {
+        const int key = order[static_cast<std::size_t>(i)];
+        if (Keys.WQuickMacroFunction[static_cast<std::size_t>(key)] != 0)
+            continue;
+        const TMacro* macro = QuickMacroOfKey(Macros, key);
+        if (!macro)
+            continue;
+        for (const TMacroItem& item : macro->MacroItems) {
+            if (item.Channel < 1 || item.Channel > CHANNEL_COUNT)
+                continue;
+            Overrides[item.Channel].ChangeValue = true;
+            Overrides[item.Channel].Value = item.Value;
+        }
+    }
+}
+
+TQuickMacroStatePlaybacks::TQuickMacroStatePlaybacks() { Clear(); }
+
+void TQuickMacroStatePlaybacks::Clear()
+{
+    WQuickMacroPlaybackStage.fill(-1);
+    WQuickMacroPlaybackState.fill(-1);
+    for (TPlayback* p : Playback)
+        if (p)
+            p->Clear();
+}
+
+void TQuickMacroStatePlaybacks::RefreshQuickMacroPlayback(const TMacros& Macros, const TStates& States,
+                                                          const TQuickMacroKeys& Keys)
+{
+    for (int q = 0; q < QUICK_MACRO_STATE_KEYS; ++q) {
+        const auto at = static_cast<std::size_t>(q);
+        const TMacro* macro = QuickMacroOfKey(Macros, q);
+        if (!macro)
+            continue;
+        WQuickMacroPlaybackStage[at] = macro->Mode == 2 ? macro->Stage : -1;
+        WQuickMacroPlaybackState[at] = macro->Mode == 2 ? macro->State : -1;
+        TPlayback* playback = Playback[at];
+        if (!playback)
+            continue;
+        TState* state = nullptr;
+        if (WQuickMacroPlaybackStage[at] != -1 && WQuickMacroPlaybackState[at] != -1)
+            state = States.Locate(WQuickMacroPlaybackStage[at], WQuickMacroPlaybackState[at]);
+        if (!state) {
+            playback->Clear();
+            continue;
+        }
+        playback->SetDimmer(0);
+        playback->SetState(state);
+    }
+    ApplyLevels(Keys);
+}
+
+void TQuickMacroStatePlaybacks::ApplyLevels(const TQuickMacroKeys& Keys)
+{
+    for (int q = 0; q < QUICK_MACRO_STATE_KEYS; ++q) {
+        TPlayback* playback = Playback[static_cast<std::size_t>(q)];
+        if (!playback || !playback->State())
+            continue;
+        const std::uint8_t level = Keys.Active(q) ? 100 : 0;
+        if (playback->Dimmer() != level)
+            playback->SetDimmer(level);
+    }
+}

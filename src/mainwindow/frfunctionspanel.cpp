@@ -60,6 +60,9 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
     d->addWidget(vDescriptions);
     pnlDescriptions->hide();
     l->addWidget(pnlDescriptions, 1);
+    // Edit-DMX controls: the key command line offers them in that mode only.
+    for (TSpeedButton* b : findChildren<TSpeedButton*>())
+        b->setProperty("Tag", 1);
 }
 
 std::array<QLabel*, 17> TFunctionsPanel::StatusLabels() const

@@ -14,6 +14,7 @@
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
+#include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
+#include "mainwindow/frkeycommand.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -31,6 +33,7 @@
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
+#include "mainwindow/keymapgui.h"
 #include "mainwindow/terminationgui.h"
 #include "show/classtamorinpad.h"
 
@@ -123,6 +126,10 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     createPanels();
     placePanels();
     connectPanels();
+    Dispatcher = std::make_unique<TCommandDispatcher>(*this);
+    Keys = std::make_unique<TKeyMap>(*this, Dispatcher->Hooks);
+    WKeyCommand = new TfrmKeyCommand(this);
+    WKeyCommand->ConnectFaderButtons();
     tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
@@ -471,6 +478,11 @@ void TfrmMain::LockSplitters(bool Value)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (Keys && Keys->Filter(watched, event))
+        return true;
+    // A key released in another window never reaches us: nothing stays held.
+    if (watched == this && event->type() == QEvent::WindowDeactivate && Keys)
+        Keys->ClearHeldKeys();
     // The hint switch of the Help menu holds for every window of the program.
     if (event->type() == QEvent::ToolTip && !ToolBar->mnuShowHints->isChecked())
         return true;
@@ -830,11 +842,12 @@ void TfrmMain::tmrKeyTimer()
 
 void TfrmMain::ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel)
 {
-    // The command dispatcher moves the live controls; none acts yet.
-    Q_UNUSED(pCommand);
-    Q_UNUSED(pValue1);
-    Q_UNUSED(pValueChannel);
+    Dispatcher->ExternalCommand(pCommand, pValue1, pValueChannel);
 }
+
+void TfrmMain::Command(TSpeedButton* Button) { WKeyCommand->Command(Button); }
+bool TfrmMain::FormKeyDown(QKeyEvent* Key) { return Keys->FormKeyDown(Key); }
+bool TfrmMain::FormKeyUp(QKeyEvent* Key) { return Keys->FormKeyUp(Key); }
 
 void TfrmMain::SetPadPan(std::int32_t I) { PadPanel->SetPadPan(I); }
 void TfrmMain::SetPadFinePan(std::int32_t I) { PadPanel->SetPadFinePan(I); }

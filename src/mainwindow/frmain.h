@@ -19,10 +19,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QSplitter;
+class TCommandDispatcher;
+class TKeyMap;
+class TSpeedButton;
+class TfrmKeyCommand;
 class TFixReset;
 class TFixtureArea;
 class TFunctionsPanel;
@@ -83,6 +89,8 @@ public:
     bool SplittersLocked = false;
     // The first command-line argument.
     QString FirstArgument;
+    // The quick-macro keys F1 to F12 held down (keys or mouse).
+    std::array<bool, 12> WQuickMacroKeyPressed{};
 
     // The pause between stopping the engine and interface timers and writing the
     // settings, so the last frames leave; tests make it 0.
@@ -109,6 +117,11 @@ public:
     TProgramsPanel* ProgramsPanel;
     // The fixture reset behind the toolbar's button (made once the show exists).
     TFixReset* FixReset = nullptr;
+    // The key command line, made once with the window.
+    TfrmKeyCommand* WKeyCommand = nullptr;
+    // Action codes and keys moving the live controls.
+    std::unique_ptr<TCommandDispatcher> Dispatcher;
+    std::unique_ptr<TKeyMap> Keys;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
@@ -202,6 +215,12 @@ public:
     void SetPadFineTilt(std::int32_t I);
     void ChangePoints(std::int32_t I);
     void SetTrajectory(bool B);
+
+    // Opens the key command line with the code of Button's caption.
+    void Command(TSpeedButton* Button);
+    // The keyboard map; true when the key is consumed.
+    bool FormKeyDown(QKeyEvent* Key);
+    bool FormKeyUp(QKeyEvent* Key);
 
     // TActionDispatcher
     void ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel) override;

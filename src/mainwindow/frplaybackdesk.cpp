@@ -62,6 +62,7 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     btTimeFactorZero = NewSpeedButton(pnlPlaybackControl, "btTimeFactorZero", QStringLiteral("Zero"));
     btFadeTimeFactorPlayback = NewSpeedButton(pnlPlaybackControl, "btFadeTimeFactorPlayback", QStringLiteral("TFact"));
     fadeTimeFactorPlayback = NewTrackBar(pnlPlaybackControl, "fadeTimeFactorPlayback", 0, 1000, 100);
+    fadeTimeFactorPlayback->setProperty("Tag", 9);
     fadeTimeFactorPlayback->setTickInterval(50);
     lbTimeFactorPlayback = NewNamed<QLabel>(pnlPlaybackControl, "lbTimeFactorPlayback");
     btTrigger = NewSpeedButton(pnlPlaybackControl, "btTrigger", QStringLiteral("<-"));
@@ -74,6 +75,11 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     c->addWidget(lbTimeFactorPlayback);
     c->addWidget(btTrigger);
     l->addWidget(pnlPlaybackControl);
+    // The key command line offers the time factor's button in both modes; the
+    // other two are off in edit-DMX mode anyway.
+    btFadeTimeFactorPlayback->setProperty("Tag", 0);
+    btTimeFactorZero->setProperty("Tag", 1);
+    btTrigger->setProperty("Tag", 1);
 }
 
 void TPlaybackDesk::ResetFaders()

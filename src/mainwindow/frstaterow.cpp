@@ -60,6 +60,11 @@ TStateRow::TStateRow(QWidget* parent, QWidget* StagesParent) : QWidget(parent)
         const QByteArray name = "mnuStage" + QByteArray::number(i);
         mnuStageItem[static_cast<std::size_t>(i)] = NewMenuItem(mnuStage, name.constData());
     }
+    // The stage buttons are never offered by the key command line.
+    for (TSpeedButton* b : {btC, btS})
+        b->setProperty("Tag", 99);
+    for (TSpeedButton* b : btStage)
+        b->setProperty("Tag", 99);
 }
 
 void TStateRow::ShowInputColumn(bool Show) { WStateButton[INPUT_COLUMN]->setVisible(Show); }

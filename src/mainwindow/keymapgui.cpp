@@ -77,15 +77,16 @@ bool TKeyMap::Filter(QObject* Watched, QEvent* Event)
     Guarded(QStringLiteral("FormKeyDown"), [&] { consumed = FormKeyDown(key); });
     if (consumed)
         return true;
-    if (key->text().isEmpty())
-        return false;
     // The focused control gets the key without its character: no list searches,
-    // no edit of the window takes a typed letter.
+    // no edit of the window takes a typed letter. The copy travels up the parents
+    // by itself, so the map sees each key once.
     QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                    key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
     forwarding_ = true;
     QApplication::sendEvent(Watched, &bare);
     forwarding_ = false;
+    // Accepted, or the toolkit would hand the original to the parents as well.
+    key->accept();
     return true;
 }
 

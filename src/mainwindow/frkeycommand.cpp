@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSet>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -47,12 +49,17 @@ void TfrmKeyCommand::Command(const QString& Text)
     // completes the code rather than replacing it.
     edCommand->setText(Text);
     FindControl();
-    edCommand->deselect();
-    edCommand->setCursorPosition(static_cast<int>(edCommand->text().size()));
     show();
     raise();
     activateWindow();
     edCommand->setFocus();
+    caretToEnd();
+}
+
+void TfrmKeyCommand::caretToEnd()
+{
+    edCommand->deselect();
+    edCommand->setCursorPosition(static_cast<int>(edCommand->text().size()));
 }
 
 void TfrmKeyCommand::Command(TSpeedButton* Button)
@@ -70,8 +77,22 @@ void TfrmKeyCommand::ConnectFaderButtons()
 
 std::vector<TSpeedButton*> TfrmKeyCommand::Candidates() const
 {
+    // The window's order: area by area as the window lists them, then the rest.
+    QList<TSpeedButton*> ordered;
+    QSet<TSpeedButton*> seen;
+    const auto gather = [&](const QWidget* Parent) {
+        for (TSpeedButton* b : Parent->findChildren<TSpeedButton*>())
+            if (!seen.contains(b)) {
+                seen.insert(b);
+                ordered.append(b);
+            }
+    };
+    for (const QPointer<QWidget>& area : Areas)
+        if (area)
+            gather(area);
+    gather(main_);
     std::vector<TSpeedButton*> found;
-    for (TSpeedButton* b : main_->findChildren<TSpeedButton*>()) {
+    for (TSpeedButton* b : ordered) {
         // The button's own flags: one on a hidden panel is still offered.
         if (b->metaObject() != &TSpeedButton::staticMetaObject || b->isHidden() ||
             b->testAttribute(Qt::WA_ForceDisabled))
@@ -208,6 +229,10 @@ void TfrmKeyCommand::moveSelection(int Step)
 
 bool TfrmKeyCommand::eventFilter(QObject* watched, QEvent* event)
 {
+    // The toolkit selects the whole line when it gets the focus of a new window;
+    // the caret goes back to the end once that has happened.
+    if (watched == edCommand && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, this, [this] { caretToEnd(); });
     if (watched == edCommand && event->type() == QEvent::KeyPress) {
         bool consumed = false;
         Guarded(QStringLiteral("edCommand"), [&] { edCommandKeyPress(static_cast<QKeyEvent*>(event), consumed); });

@@ -31,6 +31,10 @@ public:
     std::vector<QLabel*> LabelList;
     std::int32_t SelectedIndex = 0;
 
+    // The areas of the main window in the window's order: where two offered buttons
+    // share a code, the first in this order is the one pressed.
+    std::vector<QPointer<QWidget>> Areas;
+
     // Puts Text into the edit line and shows the window, modal to the application.
     void Command(const QString& Text);
     // Opens the line with the code of Button's caption (the fader buttons' click).
@@ -68,6 +72,7 @@ private:
     };
     void edCommandKeyPress(QKeyEvent* Event, bool& Consumed);
     void pressEnter();
+    void caretToEnd();
     void moveSelection(int Step);
     // The fader button whose code is Code (TF- names TF); none when none is offered.
     TSpeedButton* faderButton(const QString& Code) const;

@@ -129,6 +129,9 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     Dispatcher = std::make_unique<TCommandDispatcher>(*this);
     Keys = std::make_unique<TKeyMap>(*this, Dispatcher->Hooks);
     WKeyCommand = new TfrmKeyCommand(this);
+    // The programs' play button comes before the pad's, which shares its caption.
+    WKeyCommand->Areas = {ToolBar,      FixtureArea,   ProgramsPanel, PlaybackDesk, StateRow,   PresetRow,
+                          QuickMacroRow, FunctionsPanel, PadPanel,      OutputPanel,  SignalPanel};
     WKeyCommand->ConnectFaderButtons();
     tmrKey->start();
 

@@ -11,6 +11,8 @@
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/frfunctionspanel.h"
+#include "mainwindow/frpadpanel.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -284,6 +286,46 @@ TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
     // The keys still did their jobs: C, B and X click states 11, 13 and 10; the X
     // typed in the dialog clicks nothing.
     EXPECT_EQ(states, (QList<int>{11, 13, 10}));
+}
+
+// Counts the mouse clicks a control gets.
+class ClickCounter : public QObject {
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            ++Count;
+        return false;
+    }
+};
+
+TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
+{
+    w->show();
+    QLabel* pad = w->PadPanel->lbPad;
+    QLabel* colour = w->FunctionsPanel->lbColorI;
+    ClickCounter padClicks, colourClicks;
+    pad->installEventFilter(&padClicks);
+    colour->installEventFilter(&colourClicks);
+
+    ASSERT_TRUE(pad->isVisible());
+    type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(padClicks.Count, 1);
+    EXPECT_FALSE(w->WKeyCommand->isVisible());
+
+    colour->hide();
+    type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
+    EXPECT_EQ(colourClicks.Count, 0);
+    colour->show();
+    ASSERT_TRUE(colour->isVisible());
+    type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
+    EXPECT_EQ(colourClicks.Count, 1);
+    // Shift+A is no state key.
+    EXPECT_TRUE(states.isEmpty());
+    pad->removeEventFilter(&padClicks);
+    colour->removeEventFilter(&colourClicks);
+    w->hide();
 }
 
 #endif

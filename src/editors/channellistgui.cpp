@@ -1,22 +1,74 @@
 #include "editors/channellistgui.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutils.h"
+#include "common/dmxutilsgui.h"
 #include "common/language.h"
+#include "show/classchannelgroup.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+TCheckListDialogParts BuildCheckListDialog(QDialog* Dialog, const char* CaptionName, const QString& Title)
+{
+    TCheckListDialogParts parts{};
+    parts.Caption = NewNamed<QLabel>(Dialog, CaptionName);
+    parts.Caption->setTextFormat(Qt::PlainText);
+    parts.List = NewNamed<QListWidget>(Dialog, "lst");
+    std::tie(parts.Ok, parts.Cancel) = NewOkCancel(Dialog, "btOK");
+    parts.Ok->setEnabled(false);
+
+    auto* buttons = NewButtonRow({}, {parts.Ok, parts.Cancel});
+    auto* main = new QVBoxLayout(Dialog);
+    main->addWidget(parts.Caption);
+    main->addWidget(parts.List, 1);
+    main->addLayout(buttons);
+    Dialog->resize(360, 420);
+
+    Dialog->setWindowTitle(Title);
+    PutAccelInForm(Dialog);
+    CenterOnScreen(Dialog);
+    return parts;
+}
+
+void AddCheckItem(QListWidget* List, const QString& Name, bool Checked)
+{
+    auto* item = new QListWidgetItem(Name, List);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Checked ? Qt::Checked : Qt::Unchecked);
+}
 
 void FillCheckList(QListWidget* List, const QStringList& Names)
 {
     const QSignalBlocker block(List);
     List->clear();
-    for (const QString& name : Names) {
-        auto* item = new QListWidgetItem(name, List);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    for (const QString& name : Names)
+        AddCheckItem(List, name, false);
+}
+
+void FillDeviceAndGroupChecks(QListWidget* DeviceList, QListWidget* GroupList, const TDeviceList* Devices,
+                              const TGroups* Groups)
+{
+    QStringList devices;
+    if (Devices)
+        for (const auto& device : *Devices)
+            if (device)
+                devices.append(device->DeviceName);
+    QStringList groups;
+    if (Groups)
+        for (const auto& group : Groups->ChannelGroups)
+            if (group)
+                groups.append(group->GroupName);
+    FillCheckList(DeviceList, devices);
+    FillCheckList(GroupList, groups);
 }
 
 void TickByExactName(QListWidget* List, const QStringList& Names)

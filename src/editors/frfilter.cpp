@@ -1,5 +1,6 @@
 #include "editors/frfilter.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -16,32 +17,22 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
 TfrmFilter::TfrmFilter(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFilter"));
-    ckAll = named<QCheckBox>(this, "ckAll");
-    ckGreaterThan0 = named<QCheckBox>(this, "ckGreaterThan0");
-    btClear = named<QPushButton>(this, "btClear");
-    btEditChannelGroup = named<QPushButton>(this, "btEditChannelGroup");
-    lbFixtures = named<QLabel>(this, "lbFixtures");
-    lstDevices = named<QListWidget>(this, "lstDevices");
-    lbGroups = named<QLabel>(this, "lbGroups");
-    lstGroups = named<QListWidget>(this, "lstGroups");
-    lbChannels = named<QLabel>(this, "lbChannels");
-    lstChannels = named<QTreeWidget>(this, "lstChannels");
-    btOR = named<QRadioButton>(this, "btOR");
-    btAND = named<QRadioButton>(this, "btAND");
-    btOk = named<QPushButton>(this, "btOk");
+    ckAll = NewNamed<QCheckBox>(this, "ckAll");
+    ckGreaterThan0 = NewNamed<QCheckBox>(this, "ckGreaterThan0");
+    btClear = NewNamed<QPushButton>(this, "btClear");
+    btEditChannelGroup = NewNamed<QPushButton>(this, "btEditChannelGroup");
+    lbFixtures = NewNamed<QLabel>(this, "lbFixtures");
+    lstDevices = NewNamed<QListWidget>(this, "lstDevices");
+    lbGroups = NewNamed<QLabel>(this, "lbGroups");
+    lstGroups = NewNamed<QListWidget>(this, "lstGroups");
+    lbChannels = NewNamed<QLabel>(this, "lbChannels");
+    lstChannels = NewNamed<QTreeWidget>(this, "lstChannels");
+    btOR = NewNamed<QRadioButton>(this, "btOR");
+    btAND = NewNamed<QRadioButton>(this, "btAND");
+    btOk = NewNamed<QPushButton>(this, "btOk");
     btOR->hide();
     btAND->hide();
     for (QPushButton* b : {btClear, btEditChannelGroup})
@@ -60,11 +51,7 @@ TfrmFilter::TfrmFilter(QWidget* parent) : QDialog(parent)
     lists->addWidget(lbGroups, 0, 1);
     lists->addWidget(lstDevices, 1, 0);
     lists->addWidget(lstGroups, 1, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btOR);
-    bottom->addWidget(btAND);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({btOR, btAND}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addLayout(lists, 1);
@@ -119,18 +106,7 @@ void TfrmFilter::FillLists()
 {
     const bool could = WCanRefresh;
     WCanRefresh = false;
-    QStringList devices;
-    if (WDevices)
-        for (const auto& device : *WDevices)
-            if (device)
-                devices.append(device->DeviceName);
-    QStringList groups;
-    if (WGroups)
-        for (const auto& group : WGroups->ChannelGroups)
-            if (group)
-                groups.append(group->GroupName);
-    FillCheckList(lstDevices, devices);
-    FillCheckList(lstGroups, groups);
+    FillDeviceAndGroupChecks(lstDevices, lstGroups, WDevices, WGroups);
     WCanRefresh = could;
 }
 
@@ -161,53 +137,47 @@ void TfrmFilter::changed(const QString& before)
     RefreshFilter();
 }
 
-void TfrmFilter::ckAllClick()
+template <typename Change>
+void TfrmFilter::editFilter(const Change& change)
 {
     if (!WCanRefresh || !WFilter)
         return;
     const QString before = WFilter->AsText();
-    WFilter->SetAllChannels(ckAll->isChecked());
+    change();
     changed(before);
+}
+
+void TfrmFilter::ckAllClick()
+{
+    editFilter([&] { WFilter->SetAllChannels(ckAll->isChecked()); });
 }
 
 void TfrmFilter::ckGreaterThan0Click()
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->SetGreaterThan0(ckGreaterThan0->isChecked());
-    changed(before);
+    editFilter([&] { WFilter->SetGreaterThan0(ckGreaterThan0->isChecked()); });
 }
 
 void TfrmFilter::lstDevicesItemClick(QListWidgetItem*)
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->WDeviceNames = TickedItems(lstDevices);
-    WFilter->RefreshDescription();
-    WFilter->RefreshMask();
-    changed(before);
+    editFilter([&] {
+        WFilter->WDeviceNames = TickedItems(lstDevices);
+        WFilter->RefreshDescription();
+        WFilter->RefreshMask();
+    });
 }
 
 void TfrmFilter::lstGroupsItemClick(QListWidgetItem*)
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->WGroupNames = TickedItems(lstGroups);
-    WFilter->RefreshDescription();
-    WFilter->RefreshMask();
-    changed(before);
+    editFilter([&] {
+        WFilter->WGroupNames = TickedItems(lstGroups);
+        WFilter->RefreshDescription();
+        WFilter->RefreshMask();
+    });
 }
 
 void TfrmFilter::btClearClick()
 {
-    if (!WCanRefresh || !WFilter)
-        return;
-    const QString before = WFilter->AsText();
-    WFilter->ClearFilter();
-    changed(before);
+    editFilter([&] { WFilter->ClearFilter(); });
 }
 
 void TfrmFilter::btEditChannelGroupClick()

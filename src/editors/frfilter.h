@@ -58,6 +58,10 @@ private:
     void btClearClick();
     void btEditChannelGroupClick();
     void changed(const QString& before);
+    // Runs change on the filter, when there is one and the dialog is not refilling
+    // itself, then marks the show modified if the filter changed and refreshes.
+    template <typename Change>
+    void editFilter(const Change& change);
 
     TFilter* WFilter = nullptr;
     const TDeviceList* WDevices = nullptr;

@@ -1,5 +1,6 @@
 #include "editors/frfixtureeditor.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
@@ -89,9 +90,7 @@ TfrmFixtureEditor::TfrmFixtureEditor(const TDeviceList& Devices, TProcessOutput&
     tb3d = buildPage3D();
     pg->addTab(tb3d, LTb3D);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addWidget(pg, 1);
     main->addLayout(bottom);

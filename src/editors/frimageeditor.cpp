@@ -1,5 +1,6 @@
 #include "editors/frimageeditor.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr int CELL = 10;
 constexpr int GRID = ICON_SIZE * CELL + 1; // 321
 constexpr int SWATCH = 20;
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* picture(QWidget* parent, const char* name, int w, int h)
 {
@@ -65,23 +58,22 @@ TfrmImageEditor::TfrmImageEditor(QWidget* parent)
     imgColors = picture(this, "imgColors", 6 * SWATCH, 4 * SWATCH);
     shFore = shape(this, "shFore");
     shBack = shape(this, "shBack");
-    scrollBoxImage = new QScrollArea(this);
-    scrollBoxImage->setObjectName(QStringLiteral("scrollBoxImage"));
+    scrollBoxImage = NewNamed<QScrollArea>(this, "scrollBoxImage");
     scrollBoxImage->setFixedHeight(ICON_SIZE + 24);
     imgTemplate = new QLabel;
     imgTemplate->setObjectName(QStringLiteral("imgTemplate"));
     imgTemplate->setPixmap(QPixmap::fromImage(TemplateStrip()));
     imgTemplate->setFixedSize(TemplateStrip().size());
     scrollBoxImage->setWidget(imgTemplate);
-    btImport = button(this, "btImport");
-    btUnDo = button(this, "btUnDo");
-    btInverse = button(this, "btInverse");
-    btOK = button(this, "btOK");
+    btImport = NewDialogButton(this, "btImport");
+    btUnDo = NewDialogButton(this, "btUnDo");
+    btInverse = NewDialogButton(this, "btInverse");
+    btOK = NewDialogButton(this, "btOK");
     btOK->setDefault(true);
     QFont bold = btOK->font();
     bold.setBold(true);
     btOK->setFont(bold);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
     auto* colours = new QHBoxLayout;
     colours->addWidget(shFore);
@@ -119,8 +111,7 @@ TfrmImageEditor::TfrmImageEditor(QWidget* parent)
     img->setMouseTracking(false);
     imgColors->installEventFilter(this);
     imgTemplate->installEventFilter(this);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    CloseWithOkCancel(this, btOK, btCancel);
     connect(btInverse, &QPushButton::clicked, this, &TfrmImageEditor::btInverseClick);
     connect(btUnDo, &QPushButton::clicked, this, &TfrmImageEditor::btUnDoClick);
     connect(btImport, &QPushButton::clicked, this, &TfrmImageEditor::btImportClick);

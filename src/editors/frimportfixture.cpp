@@ -1,5 +1,6 @@
 #include "editors/frimportfixture.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
@@ -19,54 +20,34 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-} // namespace
-
 TfrmImportFixture::TfrmImportFixture(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportFixture"));
-    tree = named<QTreeWidget>(this, "tree");
+    tree = NewNamed<QTreeWidget>(this, "tree");
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    imgFixture = named<QLabel>(this, "imgFixture");
+    imgFixture = NewNamed<QLabel>(this, "imgFixture");
     imgFixture->setFixedSize(ICON_SIZE + 2, ICON_SIZE + 2);
     imgFixture->setAlignment(Qt::AlignCenter);
-    lbQtd = named<QLabel>(this, "lbQtd");
-    edQtd = named<QSpinBox>(this, "edQtd");
+    lbQtd = NewNamed<QLabel>(this, "lbQtd");
+    edQtd = NewNamed<QSpinBox>(this, "edQtd");
     edQtd->setRange(1, MAX_IMPORT_COUNT);
     edQtd->setValue(1);
-    lbPrefix = named<QLabel>(this, "lbPrefix");
-    edPrefix = named<QLineEdit>(this, "edPrefix");
+    lbPrefix = NewNamed<QLabel>(this, "lbPrefix");
+    edPrefix = NewNamed<QLineEdit>(this, "edPrefix");
     edPrefix->setText(DEFAULT_IMPORT_PREFIX);
-    lbStartChannel = named<QLabel>(this, "lbStartChannel");
-    edChannel = named<QSpinBox>(this, "edChannel");
+    lbStartChannel = NewNamed<QLabel>(this, "lbStartChannel");
+    edChannel = NewNamed<QSpinBox>(this, "edChannel");
     edChannel->setRange(1, MAX_IMPORT_START_CHANNEL);
     edChannel->setValue(1);
-    btFile = button(this, "btFile");
-    btAvolites = button(this, "btAvolites");
-    btRegia = button(this, "btRegia");
-    btOk = button(this, "btOk");
+    btFile = NewDialogButton(this, "btFile");
+    btAvolites = NewDialogButton(this, "btAvolites");
+    btRegia = NewDialogButton(this, "btRegia");
+    btOk = NewDialogButton(this, "btOk");
     btOk->setDefault(true);
     btOk->setEnabled(false);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
     auto* fields = new QGridLayout;
     fields->addWidget(lbQtd, 0, 0);
@@ -85,10 +66,7 @@ TfrmImportFixture::TfrmImportFixture(QWidget* parent) : QDialog(parent)
     auto* top = new QHBoxLayout;
     top->addWidget(tree, 1);
     top->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOk, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top, 1);
     main->addLayout(buttons);

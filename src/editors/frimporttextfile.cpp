@@ -1,5 +1,6 @@
 #include "editors/frimporttextfile.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -12,38 +13,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmImportTextFile"));
-    lbAvolites = new QLabel(this);
-    lbAvolites->setObjectName(QStringLiteral("lbAvolites"));
+    lbAvolites = NewNamed<QLabel>(this, "lbAvolites");
     lbAvolites->setTextFormat(Qt::PlainText);
     lbAvolites->setWordWrap(true);
-    memo = new QPlainTextEdit(this);
-    memo->setObjectName(QStringLiteral("memo"));
+    memo = NewNamed<QPlainTextEdit>(this, "memo");
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    btFile = button(this, "btFile");
-    btOk = button(this, "btOk");
+    btFile = NewDialogButton(this, "btFile");
+    btOk = NewDialogButton(this, "btOk");
     btOk->setDefault(true);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btFile);
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({btFile}, {btOk, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addWidget(lbAvolites);
     main->addWidget(memo, 1);
@@ -61,8 +44,7 @@ TfrmImportTextFile::TfrmImportTextFile(QWidget* parent) : QDialog(parent)
 
     connect(memo, &QPlainTextEdit::textChanged, this, &TfrmImportTextFile::memoChange);
     connect(btFile, &QPushButton::clicked, this, &TfrmImportTextFile::btFileClick);
-    connect(btOk, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    CloseWithOkCancel(this, btOk, btCancel);
 }
 
 void TfrmImportTextFile::showEvent(QShowEvent* event)

@@ -1,11 +1,13 @@
 #include "editors/frmanagechannelgroups.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/outputmonitor.h"
 #include "common/reporter.h"
 #include "editors/channeltables.h"
+#include "editors/tableselectorgui.h"
 #include "show/classchannelgroup.h"
 #include "show/showfile.h"
 
@@ -19,31 +21,16 @@
 
 #include <algorithm>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmmanageChannelGroups::TfrmmanageChannelGroups(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmmanageChannelGroups"));
-    lbChannelGroupNames = new QLabel(this);
-    lbChannelGroupNames->setObjectName(QStringLiteral("lbChannelGroupNames"));
-    cbChannelGroups = new QComboBox(this);
-    cbChannelGroups->setObjectName(QStringLiteral("cbChannelGroups"));
-    btAddChannelGroup = button(this, "btAddChannelGroup");
-    btRemoveChannelGroup = button(this, "btRemoveChannelGroup");
-    ck = new QListView(this);
-    ck->setObjectName(QStringLiteral("ck"));
-    btAutoChannelGroup = button(this, "btAutoChannelGroup");
-    btOk = button(this, "btOk");
+    lbChannelGroupNames = NewNamed<QLabel>(this, "lbChannelGroupNames");
+    cbChannelGroups = NewNamed<QComboBox>(this, "cbChannelGroups");
+    btAddChannelGroup = NewDialogButton(this, "btAddChannelGroup");
+    btRemoveChannelGroup = NewDialogButton(this, "btRemoveChannelGroup");
+    ck = NewNamed<QListView>(this, "ck");
+    btAutoChannelGroup = NewDialogButton(this, "btAutoChannelGroup");
+    btOk = NewDialogButton(this, "btOk");
 
     // The 4096 items are the model's rows, read as they are shown: no item is
     // built, ticked or repainted one by one.
@@ -59,10 +46,7 @@ TfrmmanageChannelGroups::TfrmmanageChannelGroups(QWidget* parent) : QDialog(pare
     top->addWidget(cbChannelGroups, 1);
     top->addWidget(btAddChannelGroup);
     top->addWidget(btRemoveChannelGroup);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btAutoChannelGroup);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({btAutoChannelGroup}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addWidget(lbChannelGroupNames);
     main->addLayout(top);
@@ -144,10 +128,7 @@ void TfrmmanageChannelGroups::RefreshCheckLists()
 
 void TfrmmanageChannelGroups::cbChannelGroupsChange()
 {
-    const int index = cbChannelGroups->currentIndex();
-    WSelectedGroup = WGroups && index >= 0 && index < WGroups->Count()
-                         ? WGroups->ChannelGroups[static_cast<std::size_t>(index)].get()
-                         : nullptr;
+    WSelectedGroup = SelectedByPosition(cbChannelGroups, WGroups ? &WGroups->ChannelGroups : nullptr);
     RefreshCheckLists();
 }
 

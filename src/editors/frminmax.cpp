@@ -1,10 +1,12 @@
 #include "editors/frminmax.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxpublic.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
 #include "editors/channeltables.h"
+#include "editors/tableselectorgui.h"
 #include "show/classminmax.h"
 
 #include <QComboBox>
@@ -13,53 +15,28 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMinMax"));
-    lbMinMax = named<QLabel>(this, "lbMinMax");
-    cbMinMax = named<QComboBox>(this, "cbMinMax");
-    btAddMinMax = button(this, "btAddMinMax");
-    btRemoveMinMax = button(this, "btRemoveMinMax");
-    lstMinmax = named<QTreeView>(this, "lstMinmax");
-    lbMin = named<QLabel>(this, "lbMin");
-    edMin = named<QSpinBox>(this, "edMin");
-    lbMax = named<QLabel>(this, "lbMax");
-    edMax = named<QSpinBox>(this, "edMax");
-    btOk = button(this, "btOk");
+    lbMinMax = NewNamed<QLabel>(this, "lbMinMax");
+    cbMinMax = NewNamed<QComboBox>(this, "cbMinMax");
+    btAddMinMax = NewDialogButton(this, "btAddMinMax");
+    btRemoveMinMax = NewDialogButton(this, "btRemoveMinMax");
+    lstMinmax = NewNamed<QTreeView>(this, "lstMinmax");
+    lbMin = NewNamed<QLabel>(this, "lbMin");
+    edMin = NewNamed<QSpinBox>(this, "edMin");
+    lbMax = NewNamed<QLabel>(this, "lbMax");
+    edMax = NewNamed<QSpinBox>(this, "edMax");
+    btOk = NewDialogButton(this, "btOk");
 
     // The rows are the model's, over the table shown: nothing is filled per row.
     model_ = new TMinMaxTableModel(this);
     lstMinmax->setModel(model_);
-    lstMinmax->setRootIsDecorated(false);
-    lstMinmax->setUniformRowHeights(true);
-    lstMinmax->setItemsExpandable(false);
-    lstMinmax->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstMinmax->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstMinmax->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetupFlatList(lstMinmax);
     lstMinmax->header()->setStretchLastSection(true);
     lstMinmax->setColumnWidth(TMinMaxTableModel::colChannel, 70);
     lstMinmax->setColumnWidth(TMinMaxTableModel::colMin, 50);
@@ -72,13 +49,7 @@ TfrmMinMax::TfrmMinMax(QWidget* parent) : QDialog(parent)
     top->addWidget(cbMinMax, 1);
     top->addWidget(btAddMinMax);
     top->addWidget(btRemoveMinMax);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lbMin);
-    bottom->addWidget(edMin);
-    bottom->addWidget(lbMax);
-    bottom->addWidget(edMax);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({lbMin, edMin, lbMax, edMax}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(lstMinmax, 1);
@@ -118,12 +89,7 @@ void TfrmMinMax::EditMinMaxTables(TMinMaxTables& Tables)
 
 TMinMaxTable* TfrmMinMax::GetSelectedTable() const
 {
-    // By position, not by name: tables read from a file may share a name ignoring
-    // case, and each entry must edit its own table.
-    const int index = cbMinMax->currentIndex();
-    if (!WTables || index < 0 || index >= WTables->Count())
-        return nullptr;
-    return WTables->MinMaxTables[static_cast<std::size_t>(index)].get();
+    return SelectedByPosition(cbMinMax, WTables ? &WTables->MinMaxTables : nullptr);
 }
 
 int TfrmMinMax::selectedChannel() const
@@ -134,14 +100,11 @@ int TfrmMinMax::selectedChannel() const
 
 void TfrmMinMax::RefreshMinMaxList()
 {
-    {
-        const QSignalBlocker block(cbMinMax);
-        cbMinMax->clear();
-        if (WTables)
-            for (const auto& table : WTables->MinMaxTables)
-                cbMinMax->addItem(table->Name);
-        cbMinMax->setCurrentIndex(-1);
-    }
+    QStringList names;
+    if (WTables)
+        for (const auto& table : WTables->MinMaxTables)
+            names.append(table->Name);
+    FillSelector(cbMinMax, names);
 }
 
 void TfrmMinMax::RefreshTable() { model_->SetTable(GetSelectedTable()); }
@@ -158,44 +121,31 @@ void TfrmMinMax::lstMinmaxChange()
     WCanChange = true;
 }
 
-void TfrmMinMax::edMinChange(int Value)
+void TfrmMinMax::storeLimit(bool Max, int Value)
 {
     TMinMaxTable* table = GetSelectedTable();
     const int channel = selectedChannel();
     if (!WCanChange || !table || channel == 0)
         return;
     // A minimum above the maximum is kept: the merge then maps the range reversed.
-    table->MinTable[channel] = static_cast<std::uint8_t>(Value);
+    (Max ? table->MaxTable : table->MinTable)[channel] = static_cast<std::uint8_t>(Value);
     model_->ChannelChanged(channel);
 }
 
-void TfrmMinMax::edMaxChange(int Value)
-{
-    TMinMaxTable* table = GetSelectedTable();
-    const int channel = selectedChannel();
-    if (!WCanChange || !table || channel == 0)
-        return;
-    table->MaxTable[channel] = static_cast<std::uint8_t>(Value);
-    model_->ChannelChanged(channel);
-}
+void TfrmMinMax::edMinChange(int Value) { storeLimit(false, Value); }
+
+void TfrmMinMax::edMaxChange(int Value) { storeLimit(true, Value); }
 
 void TfrmMinMax::btAddMinMaxClick()
 {
     if (!WTables)
         return;
-    QString typed;
-    if (AskInput(LMinMaxTables, LTableName, typed) != mrOk)
+    const auto name = AskNewTableName(LMinMaxTables, [this](const QString& typed) {
+        return CheckNewMinMaxTableName(*WTables, typed);
+    });
+    if (!name)
         return;
-    const TNewTableName name = CheckNewMinMaxTableName(*WTables, typed);
-    if (name.Result == TNewTableName::Empty) {
-        PErr(LErrTableNameEmpty);
-        return;
-    }
-    if (name.Result == TNewTableName::InUse) {
-        PErr(LErrTableNameAllreadyInUse);
-        return;
-    }
-    WTables->Add(name.Name);
+    WTables->Add(*name);
     RefreshMinMaxList();
     cbMinMax->setCurrentIndex(WTables->Count() - 1);
     RefreshTable();

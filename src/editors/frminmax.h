@@ -47,6 +47,8 @@ private:
     void lstMinmaxChange();
     void edMinChange(int Value);
     void edMaxChange(int Value);
+    // Writes Value as the selected channel's maximum (or minimum) in the table shown.
+    void storeLimit(bool Max, int Value);
     // The channel of the selected row, 0 for none.
     int selectedChannel() const;
 

@@ -1,5 +1,6 @@
 #include "editors/froutputproperties.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -26,18 +27,13 @@ constexpr int MAX_DELAY = 50;
 TfrmOutputProperties::TfrmOutputProperties(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOutputProperties"));
-    lbChannel = new QLabel(this);
-    lbChannel->setObjectName(QStringLiteral("lbChannel"));
-    edChannel = new QSpinBox(this);
-    edChannel->setObjectName(QStringLiteral("edChannel"));
-    lbDelayCaption = new QLabel(this);
-    lbDelayCaption->setObjectName(QStringLiteral("lbDelayCaption"));
+    lbChannel = NewNamed<QLabel>(this, "lbChannel");
+    edChannel = NewNamed<QSpinBox>(this, "edChannel");
+    lbDelayCaption = NewNamed<QLabel>(this, "lbDelayCaption");
     edDelay = new QSlider(Qt::Horizontal, this);
     edDelay->setObjectName(QStringLiteral("edDelay"));
-    lbDelay = new QLabel(this);
-    lbDelay->setObjectName(QStringLiteral("lbDelay"));
-    btOk = new QPushButton(this);
-    btOk->setObjectName(QStringLiteral("btOk"));
+    lbDelay = NewNamed<QLabel>(this, "lbDelay");
+    btOk = NewNamed<QPushButton>(this, "btOk");
 
     edChannel->setRange(1, MAX_DIALOG_CHANNEL);
     edChannel->setValue(1);
@@ -54,9 +50,7 @@ TfrmOutputProperties::TfrmOutputProperties(QWidget* parent) : QDialog(parent)
     grid->addWidget(lbDelay, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(2, 70);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(bottom);

@@ -1,11 +1,13 @@
 #include "editors/frpatches.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
 #include "editors/channeltables.h"
+#include "editors/tableselectorgui.h"
 #include "show/classchannelpatches.h"
 
 #include <QComboBox>
@@ -23,21 +25,6 @@
 
 namespace {
 
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The next channel after an Add: one up, stopping at the last channel.
 void stepUp(QSpinBox* spin)
 {
@@ -50,29 +37,24 @@ void stepUp(QSpinBox* spin)
 TfrmPatches::TfrmPatches(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPatches"));
-    lbPatchProfile = named<QLabel>(this, "lbPatchProfile");
-    cbProfiles = named<QComboBox>(this, "cbProfiles");
-    btAddPatchProfile = button(this, "btAddPatchProfile");
-    btRemovePatchProfile = button(this, "btRemovePatchProfile");
-    lstPatch = named<QTreeView>(this, "lstPatch");
-    lbOriginChannel = named<QLabel>(this, "lbOriginChannel");
-    edOriginChannel = named<QSpinBox>(this, "edOriginChannel");
-    lbDestChannel = named<QLabel>(this, "lbDestChannel");
-    edDestChannel = named<QSpinBox>(this, "edDestChannel");
-    lbChannelDescription = named<QLabel>(this, "lbChannelDescription");
-    edChannelDescription = named<QLineEdit>(this, "edChannelDescription");
-    btAddPatch = button(this, "btAddPatch");
-    btRemovePatch = button(this, "btRemovePatch");
-    btOk = button(this, "btOk");
+    lbPatchProfile = NewNamed<QLabel>(this, "lbPatchProfile");
+    cbProfiles = NewNamed<QComboBox>(this, "cbProfiles");
+    btAddPatchProfile = NewDialogButton(this, "btAddPatchProfile");
+    btRemovePatchProfile = NewDialogButton(this, "btRemovePatchProfile");
+    lstPatch = NewNamed<QTreeView>(this, "lstPatch");
+    lbOriginChannel = NewNamed<QLabel>(this, "lbOriginChannel");
+    edOriginChannel = NewNamed<QSpinBox>(this, "edOriginChannel");
+    lbDestChannel = NewNamed<QLabel>(this, "lbDestChannel");
+    edDestChannel = NewNamed<QSpinBox>(this, "edDestChannel");
+    lbChannelDescription = NewNamed<QLabel>(this, "lbChannelDescription");
+    edChannelDescription = NewNamed<QLineEdit>(this, "edChannelDescription");
+    btAddPatch = NewDialogButton(this, "btAddPatch");
+    btRemovePatch = NewDialogButton(this, "btRemovePatch");
+    btOk = NewDialogButton(this, "btOk");
 
     model_ = new TPatchListModel(this);
     lstPatch->setModel(model_);
-    lstPatch->setRootIsDecorated(false);
-    lstPatch->setUniformRowHeights(true);
-    lstPatch->setItemsExpandable(false);
-    lstPatch->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstPatch->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstPatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetupFlatList(lstPatch);
     // The sort caption orders the rows; the operator reads the columns beside it.
     lstPatch->hideColumn(TPatchListModel::colSort);
     lstPatch->header()->setStretchLastSection(true);
@@ -96,11 +78,7 @@ TfrmPatches::TfrmPatches(QWidget* parent) : QDialog(parent)
     patch->addWidget(lbChannelDescription, 0, 2);
     patch->addWidget(edChannelDescription, 1, 2);
     patch->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btAddPatch);
-    buttons->addWidget(btRemovePatch);
-    buttons->addStretch();
-    buttons->addWidget(btOk);
+    auto* buttons = NewButtonRow({btAddPatch, btRemovePatch}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(lstPatch, 1);
@@ -149,22 +127,16 @@ void TfrmPatches::EditChannelPatchProfiles(TchannelPatchProfiles& Profiles)
 
 TchannelPatchProfile* TfrmPatches::GetSelectedProfile() const
 {
-    // By position, not by name: profiles read from a file may share a name ignoring
-    // case, and each entry must edit its own profile.
-    const int index = cbProfiles->currentIndex();
-    if (!WProfiles || index < 0 || index >= WProfiles->Count())
-        return nullptr;
-    return WProfiles->ProfilesList[static_cast<std::size_t>(index)].get();
+    return SelectedByPosition(cbProfiles, WProfiles ? &WProfiles->ProfilesList : nullptr);
 }
 
 void TfrmPatches::RefreshChannelPatchProfilesList()
 {
-    const QSignalBlocker block(cbProfiles);
-    cbProfiles->clear();
+    QStringList names;
     if (WProfiles)
         for (const auto& profile : WProfiles->ProfilesList)
-            cbProfiles->addItem(profile->Name);
-    cbProfiles->setCurrentIndex(-1);
+            names.append(profile->Name);
+    FillSelector(cbProfiles, names);
 }
 
 void TfrmPatches::RefreshChannelPatchList() { model_->SetProfile(GetSelectedProfile()); }
@@ -219,19 +191,12 @@ void TfrmPatches::btAddPatchProfileClick()
 {
     if (!WProfiles)
         return;
-    QString typed;
-    if (AskInput(LPatchProfiles, LTableName, typed) != mrOk)
+    const auto name = AskNewTableName(LPatchProfiles, [this](const QString& typed) {
+        return CheckNewPatchProfileName(*WProfiles, typed);
+    });
+    if (!name)
         return;
-    const TNewTableName name = CheckNewPatchProfileName(*WProfiles, typed);
-    if (name.Result == TNewTableName::Empty) {
-        PErr(LErrTableNameEmpty);
-        return;
-    }
-    if (name.Result == TNewTableName::InUse) {
-        PErr(LErrTableNameAllreadyInUse);
-        return;
-    }
-    WProfiles->Add(name.Name);
+    WProfiles->Add(*name);
     RefreshChannelPatchProfilesList();
     {
         const QSignalBlocker block(cbProfiles);

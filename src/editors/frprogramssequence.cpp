@@ -1,5 +1,6 @@
 #include "editors/frprogramssequence.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -79,14 +80,10 @@ void TSequenceList::dropEvent(QDropEvent* event)
 TfrmProgramsSequence::TfrmProgramsSequence(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProgramsSequence"));
-    lst = new TSequenceList(this);
-    lst->setObjectName(QStringLiteral("lst"));
-    btUp = new QPushButton(this);
-    btUp->setObjectName(QStringLiteral("btUp"));
-    btDown = new QPushButton(this);
-    btDown->setObjectName(QStringLiteral("btDown"));
-    btOk = new QPushButton(this);
-    btOk->setObjectName(QStringLiteral("btOk"));
+    lst = NewNamed<TSequenceList>(this, "lst");
+    btUp = NewNamed<QPushButton>(this, "btUp");
+    btDown = NewNamed<QPushButton>(this, "btDown");
+    btOk = NewNamed<QPushButton>(this, "btOk");
     btUp->setAutoDefault(false);
     btDown->setAutoDefault(false);
     btOk->setDefault(true);

@@ -1,5 +1,6 @@
 #include "editors/frscenelibrary.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/frprogress.h"
 #include "common/language.h"
@@ -20,14 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // The progress window of bringing the linked scenes in line with the library.
 class TLibraryProgress : public TProgressSink {
@@ -57,24 +50,24 @@ private:
 TfrmSceneLibrary::TfrmSceneLibrary(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSceneLibrary"));
-    lbScenes = named<QLabel>(this, "lbScenes");
-    lstScenes = named<QListWidget>(this, "lstScenes");
-    lbScenesPrograms = named<QLabel>(this, "lbScenesPrograms");
-    lstPrograms = named<QListWidget>(this, "lstPrograms");
-    btEditSceneName = named<QPushButton>(this, "btEditSceneName");
-    btRemoveScene = named<QPushButton>(this, "btRemoveScene");
-    btNewSceneFromManual = named<TBitBtn>(this, "btNewSceneFromManual");
-    lbNewSceneFromManual = named<QLabel>(this, "lbNewSceneFromManual");
-    btChangeSceneFromManual = named<TBitBtn>(this, "btChangeSceneFromManual");
-    lbChangeSceneFromManual = named<QLabel>(this, "lbChangeSceneFromManual");
-    btCopyToManual = named<TBitBtn>(this, "btCopyToManual");
-    lbCopyToManual = named<QLabel>(this, "lbCopyToManual");
-    btChangeSceneInProgram = named<TBitBtn>(this, "btChangeSceneInProgram");
-    lbChangeSceneInProgram = named<QLabel>(this, "lbChangeSceneInProgram");
-    btInsertSceneInProgram = named<TBitBtn>(this, "btInsertSceneInProgram");
-    lbInsertSceneInProgram = named<QLabel>(this, "lbInsertSceneInProgram");
-    ckPreview = named<QCheckBox>(this, "ckPreview");
-    btOk = named<QPushButton>(this, "btOk");
+    lbScenes = NewNamed<QLabel>(this, "lbScenes");
+    lstScenes = NewNamed<QListWidget>(this, "lstScenes");
+    lbScenesPrograms = NewNamed<QLabel>(this, "lbScenesPrograms");
+    lstPrograms = NewNamed<QListWidget>(this, "lstPrograms");
+    btEditSceneName = NewNamed<QPushButton>(this, "btEditSceneName");
+    btRemoveScene = NewNamed<QPushButton>(this, "btRemoveScene");
+    btNewSceneFromManual = NewNamed<TBitBtn>(this, "btNewSceneFromManual");
+    lbNewSceneFromManual = NewNamed<QLabel>(this, "lbNewSceneFromManual");
+    btChangeSceneFromManual = NewNamed<TBitBtn>(this, "btChangeSceneFromManual");
+    lbChangeSceneFromManual = NewNamed<QLabel>(this, "lbChangeSceneFromManual");
+    btCopyToManual = NewNamed<TBitBtn>(this, "btCopyToManual");
+    lbCopyToManual = NewNamed<QLabel>(this, "lbCopyToManual");
+    btChangeSceneInProgram = NewNamed<TBitBtn>(this, "btChangeSceneInProgram");
+    lbChangeSceneInProgram = NewNamed<QLabel>(this, "lbChangeSceneInProgram");
+    btInsertSceneInProgram = NewNamed<TBitBtn>(this, "btInsertSceneInProgram");
+    lbInsertSceneInProgram = NewNamed<QLabel>(this, "lbInsertSceneInProgram");
+    ckPreview = NewNamed<QCheckBox>(this, "ckPreview");
+    btOk = NewNamed<QPushButton>(this, "btOk");
 
     lstScenes->setSelectionMode(QAbstractItemView::SingleSelection);
     lstPrograms->setSelectionMode(QAbstractItemView::NoSelection);

@@ -1,5 +1,6 @@
 #include "editors/frsetuplist.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -14,50 +15,31 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 TfrmSetupList::TfrmSetupList(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetupList"));
-    lst = new QListWidget(this);
-    lst->setObjectName(QStringLiteral("lst"));
+    lst = NewNamed<QListWidget>(this, "lst");
     lst->setViewMode(QListView::IconMode);
     lst->setIconSize(QSize(ICON_SIZE, ICON_SIZE));
     lst->setResizeMode(QListView::Adjust);
     lst->setMovement(QListView::Static);
     lst->setSelectionMode(QAbstractItemView::SingleSelection);
     lst->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    img = new QLabel(this);
-    img->setObjectName(QStringLiteral("img"));
+    img = NewNamed<QLabel>(this, "img");
     img->setFixedSize(34, 34);
-    btNew = button(this, "btNew");
-    btEdit = button(this, "btEdit");
-    btRemove = button(this, "btRemove");
+    btNew = NewDialogButton(this, "btNew");
+    btEdit = NewDialogButton(this, "btEdit");
+    btRemove = NewDialogButton(this, "btRemove");
     btRemove->hide();
-    btOK = button(this, "btOK");
+    btOK = NewDialogButton(this, "btOK");
     btOK->setDefault(true);
     QFont bold = btOK->font();
     bold.setBold(true);
     btOK->setFont(bold);
     btOK->setEnabled(false);
-    btCancel = button(this, "btCancel");
+    btCancel = NewDialogButton(this, "btCancel");
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(img);
-    bottom->addWidget(btNew);
-    bottom->addWidget(btEdit);
-    bottom->addWidget(btRemove);
-    bottom->addStretch();
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
+    auto* bottom = NewButtonRow({img, btNew, btEdit, btRemove}, {btOK, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addWidget(lst, 1);
     main->addLayout(bottom);

@@ -3,51 +3,25 @@
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/channellistgui.h"
 #include "editors/showsetupwizards.h"
 #include "show/showfile.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 TfrmShowSetUpCopyProperties::TfrmShowSetUpCopyProperties(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShowSetUpCopyProperties"));
-    lbCopyProperties = new QLabel(this);
-    lbCopyProperties->setObjectName(QStringLiteral("lbCopyProperties"));
-    lbCopyProperties->setTextFormat(Qt::PlainText);
-    lst = new QListWidget(this);
-    lst->setObjectName(QStringLiteral("lst"));
-    btOK = new QPushButton(this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(lbCopyProperties);
-    main->addWidget(lst, 1);
-    main->addLayout(buttons);
-    resize(360, 420);
-
-    setWindowTitle(LCopyProperties);
-    btOK->setText(LOk);
-    btCancel->setText(LCancel);
-    PutAccelInForm(this);
-    CenterOnScreen(this);
+    const TCheckListDialogParts parts = BuildCheckListDialog(this, "lbCopyProperties", LCopyProperties);
+    lbCopyProperties = parts.Caption;
+    lst = parts.List;
+    btOK = parts.Ok;
+    btCancel = parts.Cancel;
 
     connect(lst, &QListWidget::itemChanged, this, &TfrmShowSetUpCopyProperties::lstClick);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 bool TfrmShowSetUpCopyProperties::Load(TShow& Show, const QString& Name)
@@ -60,11 +34,8 @@ bool TfrmShowSetUpCopyProperties::Load(TShow& Show, const QString& Name)
         lst->clear();
         if (!GetDevice(Show.Devices, Name))
             return false;
-        for (const TCopyCandidate& c : CopyPropertiesCandidates(Show.Devices, Name)) {
-            auto* item = new QListWidgetItem(c.Name, lst);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(c.Checked ? Qt::Checked : Qt::Unchecked);
-        }
+        for (const TCopyCandidate& c : CopyPropertiesCandidates(Show.Devices, Name))
+            AddCheckItem(lst, c.Name, c.Checked);
     }
     lstClick();
     return true;
@@ -80,11 +51,7 @@ void TfrmShowSetUpCopyProperties::CopyProperties(TShow& Show, const QString& Nam
 
 QStringList TfrmShowSetUpCopyProperties::CheckedNames() const
 {
-    QStringList names;
-    for (int i = 0; i < lst->count(); ++i)
-        if (lst->item(i)->checkState() == Qt::Checked)
-            names << lst->item(i)->text();
-    return names;
+    return TickedItems(lst);
 }
 
 int TfrmShowSetUpCopyProperties::Apply()

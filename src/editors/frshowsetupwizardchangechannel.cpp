@@ -1,6 +1,7 @@
 #include "editors/frshowsetupwizardchangechannel.h"
 
 #include "common/dmxpublic.h"
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -17,36 +18,25 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <tuple>
 
 TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShowSetupWizardChangeChannel"));
-    lbDeviceName = new QLabel(this);
-    lbDeviceName->setObjectName(QStringLiteral("lbDeviceName"));
-    edDeviceName = new QLineEdit(this);
-    edDeviceName->setObjectName(QStringLiteral("edDeviceName"));
-    edDeviceName->setReadOnly(true);
+    lbDeviceName = NewNamed<QLabel>(this, "lbDeviceName");
+    edDeviceName = NewReadOnlyEdit(this, "edDeviceName");
     edDeviceName->setEnabled(false);
-    lbStartChannel = new QLabel(this);
-    lbStartChannel->setObjectName(QStringLiteral("lbStartChannel"));
-    edStartChannel = new QSpinBox(this);
-    edStartChannel->setObjectName(QStringLiteral("edStartChannel"));
+    lbStartChannel = NewNamed<QLabel>(this, "lbStartChannel");
+    edStartChannel = NewNamed<QSpinBox>(this, "edStartChannel");
     edStartChannel->setReadOnly(true);
     edStartChannel->setButtonSymbols(QAbstractSpinBox::NoButtons);
     // It shows whatever start the fixture has, even one a file put out of range.
     edStartChannel->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    lbChannel = new QLabel(this);
-    lbChannel->setObjectName(QStringLiteral("lbChannel"));
-    edChannel = new QSpinBox(this);
-    edChannel->setObjectName(QStringLiteral("edChannel"));
+    lbChannel = NewNamed<QLabel>(this, "lbChannel");
+    edChannel = NewNamed<QSpinBox>(this, "edChannel");
     edChannel->setRange(1, CHANNEL_COUNT);
-    btOK = new QPushButton(this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
+    std::tie(btOK, btCancel) = NewOkCancel(this, "btOK");
     btOK->setEnabled(false);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
     lbDeviceName->setBuddy(edDeviceName);
     lbStartChannel->setBuddy(edStartChannel);
     lbChannel->setBuddy(edChannel);
@@ -55,10 +45,7 @@ TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* pare
     fields->addRow(lbDeviceName, edDeviceName);
     fields->addRow(lbStartChannel, edStartChannel);
     fields->addRow(lbChannel, edChannel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOK, btCancel});
     auto* main = new QVBoxLayout(this);
     main->addLayout(fields);
     main->addLayout(buttons);
@@ -67,14 +54,10 @@ TfrmShowSetupWizardChangeChannel::TfrmShowSetupWizardChangeChannel(QWidget* pare
     lbDeviceName->setText(LName);
     lbStartChannel->setText(LWizardCurrentChannel);
     lbChannel->setText(LWizardNewChannel);
-    btOK->setText(LOk);
-    btCancel->setText(LCancel);
     PutAccelInForm(this);
     CenterOnScreen(this);
 
     connect(edChannel, &QSpinBox::valueChanged, this, &TfrmShowSetupWizardChangeChannel::edChannelChange);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 bool TfrmShowSetupWizardChangeChannel::Load(TShow& Show, TTamorinProgram* SceneLibrary, const QString& Name)

@@ -3,51 +3,25 @@
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/channellistgui.h"
 #include "editors/showsetupwizards.h"
 #include "show/showfile.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 TfrmShowSetUpWizardDuplicateScene::TfrmShowSetUpWizardDuplicateScene(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShowSetUpWizardDuplicateScene"));
-    lbCopyScenes = new QLabel(this);
-    lbCopyScenes->setObjectName(QStringLiteral("lbCopyScenes"));
-    lbCopyScenes->setTextFormat(Qt::PlainText);
-    lst = new QListWidget(this);
-    lst->setObjectName(QStringLiteral("lst"));
-    btOK = new QPushButton(this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btOK->setEnabled(false);
-    btCancel = new QPushButton(this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(lbCopyScenes);
-    main->addWidget(lst, 1);
-    main->addLayout(buttons);
-    resize(360, 420);
-
-    setWindowTitle(LBtWizardDuplicateScenes);
-    btOK->setText(LOk);
-    btCancel->setText(LCancel);
-    PutAccelInForm(this);
-    CenterOnScreen(this);
+    const TCheckListDialogParts parts = BuildCheckListDialog(this, "lbCopyScenes", LBtWizardDuplicateScenes);
+    lbCopyScenes = parts.Caption;
+    lst = parts.List;
+    btOK = parts.Ok;
+    btCancel = parts.Cancel;
 
     connect(lst, &QListWidget::itemChanged, this, &TfrmShowSetUpWizardDuplicateScene::lstClick);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 bool TfrmShowSetUpWizardDuplicateScene::Load(TShow& Show, TTamorinProgram* SceneLibrary, const QString& Name)
@@ -61,11 +35,8 @@ bool TfrmShowSetUpWizardDuplicateScene::Load(TShow& Show, TTamorinProgram* Scene
         if (!GetDevice(Show.Devices, Name))
             return false;
         lbCopyScenes->setText(QString(LCopyScenesTo).replace(QLatin1Char('%'), Name));
-        for (const QString& name : DuplicateSceneCandidates(Show.Devices, Name)) {
-            auto* item = new QListWidgetItem(name, lst);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-        }
+        for (const QString& name : DuplicateSceneCandidates(Show.Devices, Name))
+            AddCheckItem(lst, name, true);
     }
     lstClick();
     return true;
@@ -82,11 +53,7 @@ void TfrmShowSetUpWizardDuplicateScene::DuplicateScene(TShow& Show, TTamorinProg
 
 QStringList TfrmShowSetUpWizardDuplicateScene::CheckedNames() const
 {
-    QStringList names;
-    for (int i = 0; i < lst->count(); ++i)
-        if (lst->item(i)->checkState() == Qt::Checked)
-            names << lst->item(i)->text();
-    return names;
+    return TickedItems(lst);
 }
 
 void TfrmShowSetUpWizardDuplicateScene::Apply()

@@ -1,5 +1,6 @@
 #include "editors/frstatechanneloverride.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -17,38 +18,28 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
-
 TfrmStateChannelOverride::TfrmStateChannelOverride(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStateChannelOverride"));
-    Panel1 = named<QWidget>(this, "Panel1");
-    lbMode = named<QLabel>(Panel1, "lbMode");
-    rbNone = named<QRadioButton>(Panel1, "rbNone");
-    rbAuto = named<QRadioButton>(Panel1, "rbAuto");
-    rbManual = named<QRadioButton>(Panel1, "rbManual");
-    lbFixtures = named<QLabel>(this, "lbFixtures");
-    lstDevices = named<QListWidget>(this, "lstDevices");
-    lbGroups = named<QLabel>(this, "lbGroups");
-    lstGroups = named<QListWidget>(this, "lstGroups");
+    Panel1 = NewNamed<QWidget>(this, "Panel1");
+    lbMode = NewNamed<QLabel>(Panel1, "lbMode");
+    rbNone = NewNamed<QRadioButton>(Panel1, "rbNone");
+    rbAuto = NewNamed<QRadioButton>(Panel1, "rbAuto");
+    rbManual = NewNamed<QRadioButton>(Panel1, "rbManual");
+    lbFixtures = NewNamed<QLabel>(this, "lbFixtures");
+    lstDevices = NewNamed<QListWidget>(this, "lstDevices");
+    lbGroups = NewNamed<QLabel>(this, "lbGroups");
+    lstGroups = NewNamed<QListWidget>(this, "lstGroups");
     // A panel of their own keeps the two apart from the mode buttons.
     auto* orPanel = new QWidget(this);
-    btOR = named<QRadioButton>(orPanel, "btOR");
-    btAND = named<QRadioButton>(orPanel, "btAND");
-    btClear = named<QPushButton>(this, "btClear");
-    btEditChannelGroup = named<QPushButton>(this, "btEditChannelGroup");
-    btShowAllChannels = named<QPushButton>(this, "btShowAllChannels");
-    lbChannels = named<QLabel>(this, "lbChannels");
-    lstChannels = named<QTreeWidget>(this, "lstChannels");
-    btOk = named<QPushButton>(this, "btOk");
+    btOR = NewNamed<QRadioButton>(orPanel, "btOR");
+    btAND = NewNamed<QRadioButton>(orPanel, "btAND");
+    btClear = NewNamed<QPushButton>(this, "btClear");
+    btEditChannelGroup = NewNamed<QPushButton>(this, "btEditChannelGroup");
+    btShowAllChannels = NewNamed<QPushButton>(this, "btShowAllChannels");
+    lbChannels = NewNamed<QLabel>(this, "lbChannels");
+    lstChannels = NewNamed<QTreeWidget>(this, "lstChannels");
+    btOk = NewNamed<QPushButton>(this, "btOk");
     for (QPushButton* b : {btClear, btEditChannelGroup, btShowAllChannels})
         b->setAutoDefault(false);
     btOk->setDefault(true);
@@ -76,10 +67,7 @@ TfrmStateChannelOverride::TfrmStateChannelOverride(QWidget* parent) : QDialog(pa
     buttons->addWidget(btClear);
     buttons->addWidget(btEditChannelGroup);
     manual->addLayout(buttons, 2, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btShowAllChannels);
-    bottom->addStretch();
-    bottom->addWidget(btOk);
+    auto* bottom = NewButtonRow({btShowAllChannels}, {btOk});
     auto* main = new QVBoxLayout(this);
     main->addWidget(Panel1);
     main->addLayout(manual, 1);
@@ -161,18 +149,7 @@ void TfrmStateChannelOverride::FillLists()
 {
     const bool could = WCanRefresh;
     WCanRefresh = false;
-    QStringList devices;
-    if (WDevices)
-        for (const auto& device : *WDevices)
-            if (device)
-                devices.append(device->DeviceName);
-    QStringList groups;
-    if (WGroups)
-        for (const auto& group : WGroups->ChannelGroups)
-            if (group)
-                groups.append(group->GroupName);
-    FillCheckList(lstDevices, devices);
-    FillCheckList(lstGroups, groups);
+    FillDeviceAndGroupChecks(lstDevices, lstGroups, WDevices, WGroups);
     WCanRefresh = could;
 }
 
@@ -222,33 +199,24 @@ void TfrmStateChannelOverride::rbNoneClick()
     btShowAllChannels->hide();
 }
 
-void TfrmStateChannelOverride::rbAutoClick()
+void TfrmStateChannelOverride::buildMask(bool Manual)
 {
     if (!WState)
         return;
-    if (WState->ChannelOverrideMode != scomAuto)
+    const TStateChannelOverrideMode mode = Manual ? scomManual : scomAuto;
+    if (WState->ChannelOverrideMode != mode)
         markModified();
-    WState->ChannelOverrideMode = scomAuto;
-    WState->RefreshChannelOverride(WPrograms, WGroups, WDevices, false, true);
+    WState->ChannelOverrideMode = mode;
+    WState->RefreshChannelOverride(WPrograms, WGroups, WDevices, Manual, !Manual);
     RefreshChannelList(false);
-    showManualControls(false);
+    showManualControls(Manual);
     lbChannels->show();
     lstChannels->show();
 }
 
-void TfrmStateChannelOverride::rbManualClick()
-{
-    if (!WState)
-        return;
-    if (WState->ChannelOverrideMode != scomManual)
-        markModified();
-    WState->ChannelOverrideMode = scomManual;
-    WState->RefreshChannelOverride(WPrograms, WGroups, WDevices, true, false);
-    RefreshChannelList(false);
-    showManualControls(true);
-    lbChannels->show();
-    lstChannels->show();
-}
+void TfrmStateChannelOverride::rbAutoClick() { buildMask(false); }
+
+void TfrmStateChannelOverride::rbManualClick() { buildMask(true); }
 
 void TfrmStateChannelOverride::refreshManual()
 {

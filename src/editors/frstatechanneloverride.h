@@ -72,6 +72,8 @@ private:
     void lstDevicesClickCheck(QListWidgetItem* item);
     void lstGroupsClickCheck(QListWidgetItem* item);
     void showManualControls(bool Visible);
+    // Auto or Manual chosen: builds the mask that way and shows it.
+    void buildMask(bool Manual);
     void refreshManual();
     void markModified();
 

@@ -1,5 +1,6 @@
 #include "led/frledgeneratetext.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
 #include "common/dmxutilsgui.h"
@@ -26,17 +27,9 @@
 
 namespace {
 
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QLabel* errorLabel(QWidget* parent, const char* name)
 {
-    auto* l = named<QLabel>(parent, name);
+    auto* l = NewNamed<QLabel>(parent, name);
     l->setStyleSheet(QStringLiteral("color: red"));
     l->hide();
     return l;
@@ -60,30 +53,28 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
     PreviewFont.setPointSize(6);
     PreviewFont.setStyleStrategy(QFont::NoAntialias);
 
-    lbProgramName = named<QLabel>(this, "lbProgramName");
-    edProgramName = named<QLineEdit>(this, "edProgramName");
+    lbProgramName = NewNamed<QLabel>(this, "lbProgramName");
+    edProgramName = NewNamed<QLineEdit>(this, "edProgramName");
     lbErrProgName = errorLabel(this, "lbErrProgName");
-    lbPanelsHeight = named<QLabel>(this, "lbPanelsHeight");
-    edHeight = named<QLineEdit>(this, "edHeight");
-    edHeight->setReadOnly(true);
-    lbPanelWidth = named<QLabel>(this, "lbPanelWidth");
-    edWidth = named<QLineEdit>(this, "edWidth");
-    edWidth->setReadOnly(true);
-    lbText = named<QLabel>(this, "lbText");
-    edText = named<QLineEdit>(this, "edText");
-    lbBackgroundColor = named<QLabel>(this, "lbBackgroundColor");
-    edBackColor = named<QPushButton>(this, "edBackColor");
+    lbPanelsHeight = NewNamed<QLabel>(this, "lbPanelsHeight");
+    edHeight = NewReadOnlyEdit(this, "edHeight");
+    lbPanelWidth = NewNamed<QLabel>(this, "lbPanelWidth");
+    edWidth = NewReadOnlyEdit(this, "edWidth");
+    lbText = NewNamed<QLabel>(this, "lbText");
+    edText = NewNamed<QLineEdit>(this, "edText");
+    lbBackgroundColor = NewNamed<QLabel>(this, "lbBackgroundColor");
+    edBackColor = NewNamed<QPushButton>(this, "edBackColor");
     edBackColor->setFlat(true);
     edBackColor->setAutoFillBackground(true);
-    lbTextStyle = named<QLabel>(this, "lbTextStyle");
-    edFont = named<QPushButton>(this, "edFont");
+    lbTextStyle = NewNamed<QLabel>(this, "lbTextStyle");
+    edFont = NewNamed<QPushButton>(this, "edFont");
     edFont->setFlat(true);
     edFont->setAutoFillBackground(true);
-    lbTextDirection = named<QLabel>(this, "lbTextDirection");
-    btDirectionLeft = named<QToolButton>(this, "btDirectionLeft");
-    btDirectionRight = named<QToolButton>(this, "btDirectionRight");
-    btDirectionUp = named<QToolButton>(this, "btDirectionUp");
-    btDirectionDown = named<QToolButton>(this, "btDirectionDown");
+    lbTextDirection = NewNamed<QLabel>(this, "lbTextDirection");
+    btDirectionLeft = NewNamed<QToolButton>(this, "btDirectionLeft");
+    btDirectionRight = NewNamed<QToolButton>(this, "btDirectionRight");
+    btDirectionUp = NewNamed<QToolButton>(this, "btDirectionUp");
+    btDirectionDown = NewNamed<QToolButton>(this, "btDirectionDown");
     auto* directions = new QButtonGroup(this);
     const std::pair<QToolButton*, Qt::ArrowType> arrows[] = {{btDirectionLeft, Qt::LeftArrow},
                                                               {btDirectionRight, Qt::RightArrow},
@@ -95,36 +86,34 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
         directions->addButton(button);
     }
     btDirectionLeft->setChecked(true);
-    lbPixelScroll = named<QLabel>(this, "lbPixelScroll");
-    edPixelScroll = named<QSpinBox>(this, "edPixelScroll");
+    lbPixelScroll = NewNamed<QLabel>(this, "lbPixelScroll");
+    edPixelScroll = NewNamed<QSpinBox>(this, "edPixelScroll");
     edPixelScroll->setRange(1, 10);
     edPixelScroll->setValue(1);
-    lbFrameTime = named<QLabel>(this, "lbFrameTime");
-    edFrameTime = named<QSpinBox>(this, "edFrameTime");
+    lbFrameTime = NewNamed<QLabel>(this, "lbFrameTime");
+    edFrameTime = NewNamed<QSpinBox>(this, "edFrameTime");
     edFrameTime->setRange(10, 10000);
     edFrameTime->setSingleStep(10);
     edFrameTime->setValue(200);
-    imgPreview = named<QLabel>(this, "imgPreview");
-    tmrPreview = new QTimer(this);
-    tmrPreview->setObjectName(QStringLiteral("tmrPreview"));
+    imgPreview = NewNamed<QLabel>(this, "imgPreview");
+    tmrPreview = NewNamed<QTimer>(this, "tmrPreview");
     tmrPreview->setInterval(200);
-    lbFrameCount = named<QLabel>(this, "lbFrameCount");
-    edFrameCount = named<QLineEdit>(this, "edFrameCount");
-    edFrameCount->setReadOnly(true);
+    lbFrameCount = NewNamed<QLabel>(this, "lbFrameCount");
+    edFrameCount = NewReadOnlyEdit(this, "edFrameCount");
     edFrameCount->setText(QStringLiteral("0"));
     lbErrMaxFrames = errorLabel(this, "lbErrMaxFrames");
-    lbDimmerChannel = named<QLabel>(this, "lbDimmerChannel");
-    edDimmerChannel = named<QSpinBox>(this, "edDimmerChannel");
+    lbDimmerChannel = NewNamed<QLabel>(this, "lbDimmerChannel");
+    edDimmerChannel = NewNamed<QSpinBox>(this, "edDimmerChannel");
     edDimmerChannel->setRange(0, 255);
     edDimmerChannel->setSingleStep(10);
     edDimmerChannel->setValue(255);
-    btOK = named<QPushButton>(this, "btOK");
+    btOK = NewNamed<QPushButton>(this, "btOK");
     btOK->setDefault(true);
     btOK->setEnabled(false);
     QFont bold = btOK->font();
     bold.setBold(true);
     btOK->setFont(bold);
-    btCancel = named<QPushButton>(this, "btCancel");
+    btCancel = NewNamed<QPushButton>(this, "btCancel");
 
     lbErrProgName->setText(LFrLEDGenerateTextLbErrProgName);
     lbErrMaxFrames->setText(LFrLEDGenerateTextLbErrMaxFrames);
@@ -172,10 +161,7 @@ TfrmLedGenerateText::TfrmLedGenerateText(QWidget* Parent)
     countForm->addRow(lbFrameCount, edFrameCount);
     countForm->addRow(QString(), lbErrMaxFrames);
     countForm->addRow(lbDimmerChannel, edDimmerChannel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOK, btCancel}, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addStretch(1);

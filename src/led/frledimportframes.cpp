@@ -1,5 +1,6 @@
 #include "led/frledimportframes.h"
 
+#include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
@@ -16,25 +17,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QLineEdit* readOnly(QWidget* parent, const char* name)
-{
-    auto* e = named<QLineEdit>(parent, name);
-    e->setReadOnly(true);
-    return e;
-}
-
-} // namespace
-
 TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     : QDialog(Parent)
 {
@@ -43,38 +25,38 @@ TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     resize(500, 260);
     setMinimumSize(492, 260);
 
-    lbFilename = named<QLabel>(this, "lbFilename");
-    edFileName = readOnly(this, "edFileName");
-    lbFileType = named<QLabel>(this, "lbFileType");
-    edFileType = readOnly(this, "edFileType");
-    lbImageHeight = named<QLabel>(this, "lbImageHeight");
-    edImageHeight = readOnly(this, "edImageHeight");
-    lbImageWidth = named<QLabel>(this, "lbImageWidth");
-    edImageWidth = readOnly(this, "edImageWidth");
-    lbFrameCount = named<QLabel>(this, "lbFrameCount");
-    edFrameCount = readOnly(this, "edFrameCount");
+    lbFilename = NewNamed<QLabel>(this, "lbFilename");
+    edFileName = NewReadOnlyEdit(this, "edFileName");
+    lbFileType = NewNamed<QLabel>(this, "lbFileType");
+    edFileType = NewReadOnlyEdit(this, "edFileType");
+    lbImageHeight = NewNamed<QLabel>(this, "lbImageHeight");
+    edImageHeight = NewReadOnlyEdit(this, "edImageHeight");
+    lbImageWidth = NewNamed<QLabel>(this, "lbImageWidth");
+    edImageWidth = NewReadOnlyEdit(this, "edImageWidth");
+    lbFrameCount = NewNamed<QLabel>(this, "lbFrameCount");
+    edFrameCount = NewReadOnlyEdit(this, "edFrameCount");
     edFrameCount->setText(QStringLiteral("0"));
-    lbProgramName = named<QLabel>(this, "lbProgramName");
-    edProgramName = named<QLineEdit>(this, "edProgramName");
-    lbFrameTime = named<QLabel>(this, "lbFrameTime");
-    edFrameTime = named<QSpinBox>(this, "edFrameTime");
+    lbProgramName = NewNamed<QLabel>(this, "lbProgramName");
+    edProgramName = NewNamed<QLineEdit>(this, "edProgramName");
+    lbFrameTime = NewNamed<QLabel>(this, "lbFrameTime");
+    edFrameTime = NewNamed<QSpinBox>(this, "edFrameTime");
     edFrameTime->setRange(10, 10000);
     edFrameTime->setSingleStep(10);
     edFrameTime->setValue(200);
     edFrameTime->setSuffix(QStringLiteral(" ms"));
-    lbDimmerChannel = named<QLabel>(this, "lbDimmerChannel");
-    edDimmerChannel = named<QSpinBox>(this, "edDimmerChannel");
+    lbDimmerChannel = NewNamed<QLabel>(this, "lbDimmerChannel");
+    edDimmerChannel = NewNamed<QSpinBox>(this, "edDimmerChannel");
     edDimmerChannel->setRange(0, 255);
     edDimmerChannel->setSingleStep(10);
     edDimmerChannel->setValue(255);
-    lbErrProgName = named<QLabel>(this, "lbErrProgName");
+    lbErrProgName = NewNamed<QLabel>(this, "lbErrProgName");
     lbErrProgName->setWordWrap(true);
     lbErrProgName->setStyleSheet(QStringLiteral("color: red"));
     lbErrProgName->hide();
-    btOK = named<QPushButton>(this, "btOK");
+    btOK = NewNamed<QPushButton>(this, "btOK");
     btOK->setDefault(true);
     btOK->setEnabled(false);
-    btCancel = named<QPushButton>(this, "btCancel");
+    btCancel = NewNamed<QPushButton>(this, "btCancel");
 
     lbFilename->setText(LFrLEDImportFramesLbFilename);
     lbFileType->setText(LFrLEDImportFramesLbFileType);
@@ -98,10 +80,7 @@ TfrmLedImportFrames::TfrmLedImportFrames(QWidget* Parent)
     form->addRow(QString(), lbErrProgName);
     form->addRow(lbFrameTime, edFrameTime);
     form->addRow(lbDimmerChannel, edDimmerChannel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
+    auto* buttons = NewButtonRow({}, {btOK, btCancel}, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addStretch(1);

@@ -1,11 +1,13 @@
 #include "mainwindow/commanddispatchgui.h"
 
 #include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frstaterow.h"
 #include "show/classtamorinpad.h"
 
 #include <QListWidget>
@@ -58,13 +60,11 @@ void TCommandDispatcher::Apply(const TCommandAction& Action)
         SetTrackBar(m.PlaybackDesk->fadeTimeFactorPlayback, Action.Value, true);
         return;
     case TCommandTarget::OfferPage:
-        m.WStatePageNew = Action.Index;
-        if (Hooks.RefreshStateNames)
-            Hooks.RefreshStateNames();
+        m.StateRow->WStatePageNew = Action.Index;
+        m.RefreshStateNames();
         return;
     case TCommandTarget::ClickState:
-        if (Hooks.ClickStateID)
-            Hooks.ClickStateID(Action.Index);
+        m.ClickStateID(Action.Index);
         return;
     case TCommandTarget::QuickMacro:
         // The macro's stored toggle flag and press behaviour stay as the show has them.
@@ -134,8 +134,8 @@ void TCommandDispatcher::Apply(const TCommandAction& Action)
         m.Engine->WProcessOutput.SetBlackout(Action.On);
         return;
     case TCommandTarget::Parameter:
-        if (Hooks.ParameterFader)
-            SetTrackBar(Hooks.ParameterFader(Action.Index), Action.Value);
+        // The panel's first sixteen faders are those of XF01 to XF16, in that order.
+        SetTrackBar(m.FunctionsPanel->Faders[static_cast<std::size_t>(Action.Index)], Action.Value);
         return;
     }
 }

@@ -14,22 +14,13 @@
 class QSlider;
 class TfrmMain;
 
-// The window's operations that are not a widget to move. The areas that own them
-// set these; each does nothing while unset.
+// The window's operations that no area offers yet. The areas that own them set
+// these; each does nothing while unset.
 struct TLiveControlHooks {
-    // A click on state ID 0..16 (16 is the INPUT column).
-    std::function<void(std::int32_t ID)> ClickStateID;
-    // The state row shows the names of the offered stage.
-    std::function<void()> RefreshStateNames;
-    // A stage offered from the keys: OldStatePageNew is the offer before the key.
-    std::function<void(std::int32_t OldStatePageNew)> RefreshStage;
     std::function<void(std::int32_t Preset)> LoadPreset;
-    std::function<void()> RefreshPlaybackValues;
     // A quick macro switched by an action code (not by its key).
     std::function<void(std::int32_t Index)> ActivateMacro;
     std::function<void(std::int32_t Index)> DeactivateMacro;
-    // The functions panel's fader of XF01..XF16 (index 0..15); none while absent.
-    std::function<QSlider*(std::int32_t Index)> ParameterFader;
 };
 
 class TCommandDispatcher {

@@ -7,12 +7,15 @@
 #include "mainwindow/deviceselection.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/functionspanel.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/padfollow.h"
 #include "show/classprocessoutput.h"
 #include "show/showfile.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -29,6 +32,32 @@ void AddRow(QListWidget* List, const QString& Text)
     item->setSizeHint(QSize(0, 16));
 }
 
+// Lays the edit-control strip out for its height: one column, or two when low.
+class TEditStripSizer : public QObject {
+public:
+    TEditStripSizer(QWidget* Strip, std::array<QWidget*, 7> Buttons) : QObject(Strip), strip_(Strip), buttons_(Buttons)
+    {
+        Strip->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == strip_ && event->type() == QEvent::Resize) {
+            const TEditStripLayout l = EditStripLayout(strip_->height());
+            if (strip_->width() != l.Width)
+                strip_->setFixedWidth(l.Width);
+            for (std::size_t i = 0; i < buttons_.size(); ++i)
+                buttons_[i]->setGeometry(l.Buttons[i]);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* strip_;
+    std::array<QWidget*, 7> buttons_;
+};
+
 } // namespace
 
 TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
@@ -38,7 +67,6 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
     pnlEditControl = NewPanel(this, "pnlEditControl");
     pnlEditControl->setFixedWidth(32);
     {
-        auto* l = NewVBox(pnlEditControl);
         btShowConfig = NewSpeedButton(pnlEditControl, "btShowConfig", QStringLiteral("SHow"));
         btZezeDIR1 = NewSpeedButton(pnlEditControl, "btZezeDIR1", QStringLiteral("TOggle"));
         btZezeDIR2 = NewSpeedButton(pnlEditControl, "btZezeDIR2", QStringLiteral("G+"));
@@ -46,9 +74,8 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         btZezeDIR4 = NewSpeedButton(pnlEditControl, "btZezeDIR4", QStringLiteral("PAN"));
         btZezeDIR5 = NewSpeedButton(pnlEditControl, "btZezeDIR5", QStringLiteral("TILT"));
         btEditMode = NewSpeedButton(pnlEditControl, "btEditMode", QStringLiteral("LEDs"));
-        for (auto* b : {btShowConfig, btZezeDIR1, btZezeDIR2, btZezeDIR3, btZezeDIR4, btZezeDIR5, btEditMode})
-            l->addWidget(b);
-        l->addStretch(1);
+        new TEditStripSizer(pnlEditControl,
+                            {btShowConfig, btZezeDIR1, btZezeDIR2, btZezeDIR3, btZezeDIR4, btZezeDIR5, btEditMode});
     }
     fixtures->addWidget(pnlEditControl);
 
@@ -84,8 +111,11 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         auto* l = NewHBox(pnlLedFrames);
         ckLedFrames = NewNamed<QListWidget>(pnlLedFrames, "ckLedFrames");
         scLedEdit = NewNamed<QScrollArea>(pnlLedFrames, "scLedEdit");
-        auto* tools = NewPanel(pnlLedFrames, "pnlLedTools");
+        pnlLedTools = NewPanel(pnlLedFrames, "pnlLedTools");
+        QWidget* tools = pnlLedTools;
         auto* t = NewVBox(tools);
+        grpLedTools = new QButtonGroup(this);
+        grpLedTools->setExclusive(true);
         btLedMousePointer = NewSpeedButton(tools, "btLedMousePointer");
         btLedPencil = NewSpeedButton(tools, "btLedPencil");
         btLedLine = NewSpeedButton(tools, "btLedLine");
@@ -98,8 +128,10 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         for (auto* b : {btLedMousePointer, btLedPencil, btLedLine, btLedFill, btLedRectangle, btLedCircle,
                         btLedMoveCreateScene}) {
             b->setCheckable(true);
+            grpLedTools->addButton(b);
             t->addWidget(b);
         }
+        btLedMousePointer->setChecked(true);
         t->addWidget(btLedGetImage);
         t->addStretch(1);
         l->addWidget(ckLedFrames);

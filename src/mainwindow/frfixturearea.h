@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QButtonGroup;
 class QListWidget;
 class QMenu;
 class QScrollArea;
@@ -56,6 +57,10 @@ public:
     // LED mode: the frame list, the drawing tools and the LED editor's place.
     QWidget* pnlLedFrames;
     QListWidget* ckLedFrames;
+    // The tool column: the drawing tools, then whatever the LED page adds below them.
+    QWidget* pnlLedTools;
+    // The seven drawing tools, one down at a time (the pointer at start).
+    QButtonGroup* grpLedTools;
     TSpeedButton* btLedMousePointer;
     TSpeedButton* btLedPencil;
     TSpeedButton* btLedLine;

@@ -1,12 +1,176 @@
 #include "mainwindow/frfunctionspanel.h"
 
+#include "common/dmxutils.h"
 #include "common/language.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/guard.h"
+#include "show/classcontrols.h"
+#include "show/classdevice.h"
+#include "show/classprocessoutput.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSlider>
 #include <QVBoxLayout>
+
+namespace {
+
+void SetTextColor(QWidget* W, TColor Color)
+{
+    QPalette p = W->palette();
+    p.setColor(QPalette::WindowText, TColorToQColor(Color));
+    W->setPalette(p);
+}
+
+void SetUnderlined(QWidget* W, bool On, int PointSize = 0)
+{
+    QFont f = W->font();
+    f.setUnderline(On);
+    if (PointSize > 0)
+        f.setPointSize(PointSize);
+    W->setFont(f);
+}
+
+QSlider* NewFader(QWidget* Parent, const QString& Name)
+{
+    auto* s = new QSlider(Qt::Horizontal, Parent);
+    s->setObjectName(Name);
+    s->setRange(0, 255);
+    s->setTickPosition(QSlider::TicksAbove);
+    s->setTickInterval(64);
+    return s;
+}
+
+QLabel* NewValueLabel(QWidget* Parent, const QString& Name)
+{
+    auto* l = new QLabel(QStringLiteral("0"), Parent);
+    l->setObjectName(Name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A scroll bar set to a new range at position 0, without running its handler.
+void ResetScrollBar(QScrollBar* Bar, const TScrollRange& Range)
+{
+    const QSignalBlocker block(Bar);
+    Bar->setRange(0, Range.Maximum);
+    Bar->setPageStep(Range.LargeChange);
+    Bar->setSingleStep(Range.SmallChange);
+    Bar->setValue(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Controls
+
+TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+TColorPickerImage::TColorPickerImage(QWidget* parent) : QLabel(parent)
+{
+    Picture = PickerImage();
+    setPixmap(QPixmap::fromImage(Picture));
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TColorPickerImage::mousePressEvent(QMouseEvent* event)
+{
+    if (OnPick)
+        OnPick(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void TColorPickerImage::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) && OnPick)
+        OnPick(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+TParameterInterface::TParameterInterface(QWidget* parent) : QWidget(parent)
+{
+    resize(200, DESCRIPTION_HEIGHT);
+    FURLLabel = new TLinkLabel(this);
+    FURLLabel->setObjectName(QStringLiteral("FURLLabel"));
+    FURLLabel->move(4, 0);
+    SetUnderlined(FURLLabel, true, 9);
+    FValueLabel = NewValueLabel(this, QStringLiteral("FValueLabel"));
+    FValueLabel->setGeometry(0, 21, 22, 16);
+    SetUnderlined(FValueLabel, false, 9);
+    FSlider = NewFader(this, QStringLiteral("FSlider"));
+    FSlider->setGeometry(28, 21, 170, 29);
+    connect(FSlider, &QSlider::valueChanged, this, Guard("OnSliderChange", [this](int v) {
+                FValueLabel->setText(FShowDMXValue(static_cast<std::uint8_t>(v)));
+                if (FOnChangeValue)
+                    FOnChangeValue(this, static_cast<std::uint8_t>(v));
+            }));
+    connect(FURLLabel, &TLinkLabel::clicked, this, Guard("OnURLLabelClick", [this] {
+                if (FOnOriginClick)
+                    FOnOriginClick(this);
+            }));
+    RefreshCaption();
+}
+
+void TParameterInterface::SetDescription(const QString& S)
+{
+    FDescription = S;
+    RefreshCaption();
+}
+
+void TParameterInterface::SetManual(bool B)
+{
+    FManual = B;
+    RefreshCaption();
+}
+
+void TParameterInterface::SetScene(bool B)
+{
+    FScene = B;
+    RefreshCaption();
+}
+
+void TParameterInterface::RefreshCaption()
+{
+    FURLLabel->setText(FDescription + DescriptionSuffix(FManual, FScene));
+    SetTextColor(FURLLabel, DescriptionColor(FManual, FScene));
+    FURLLabel->adjustSize();
+}
+
+void TParameterInterface::RefreshValue() { FValueLabel->setText(FShowDMXValue(static_cast<std::uint8_t>(FSlider->value()))); }
+
+void TParameterInterface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The fader keeps its distance to the right edge.
+    FSlider->setGeometry(28, 21, qMax(1, width() - 30), 29);
+}
+
+TParameterButton::TParameterButton(QWidget* parent) : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setIconSize(QSize(32, 32));
+}
+
+TColor TParameterButton::GlyphColor() const
+{
+    if (Glyph.width() <= 15 || Glyph.height() <= 15)
+        return 0;
+    return RgbToTColor(Glyph.pixel(15, 15));
+}
+
+// ---------------------------------------------------------------------------
+// The panel
 
 TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
 {
@@ -14,41 +178,58 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
     auto* l = NewVBox(this);
     pnlButtonsParameter = NewPanel(this, "pnlButtonsParameter");
     pnlButtonsParameter->setFixedHeight(32);
-    auto* b = NewHBox(pnlButtonsParameter);
     btFunction = NewSpeedButton(pnlButtonsParameter, "btFunction");
     btDescription = NewSpeedButton(pnlButtonsParameter, "btDescription");
-    btFunction->setCheckable(true);
-    btDescription->setCheckable(true);
+    for (TSpeedButton* bt : {btFunction, btDescription}) {
+        bt->setCheckable(true);
+        bt->setAutoExclusive(true);
+    }
     btFunction->setChecked(true);
-    b->addWidget(btFunction);
-    b->addWidget(btDescription);
+    // Edit-DMX controls: the key command line offers them in that mode only.
+    for (TSpeedButton* bt : {btFunction, btDescription})
+        bt->setProperty("Tag", 1);
+    pnlButtonsParameter->installEventFilter(this);
     l->addWidget(pnlButtonsParameter);
 
     pnlFunctions = NewPanel(this, "pnlFunctions");
     auto* f = NewHBox(pnlFunctions);
     pnlF = NewPanel(pnlFunctions, "pnlF");
-    auto* fl = NewVBox(pnlF);
-    struct {
-        const char* name;
-        QLabel** slot;
-    } labels[] = {{"lbDimmer", &lbDimmer},     {"lbIris", &lbIris},
-                  {"lbFocus", &lbFocus},       {"lbZoom", &lbZoom},
-                  {"lbFrost", &lbFrost},       {"lbStrobe", &lbStrobe},
-                  {"lbSpeed", &lbSpeed},       {"lbGoboRot", &lbGoboRot},
-                  {"lbPrismaRot", &lbPrismaRot}, {"lbSpeedGoboChange", &lbSpeedGoboChange},
-                  {"lbCMY", &lbCMY},           {"lbColorI", &lbColorI},
-                  {"lbColorII", &lbColorII},   {"lbGoboI", &lbGoboI},
-                  {"lbGoboII", &lbGoboII},     {"lbPrisma", &lbPrisma},
-                  {"lbSpecial", &lbSpecial}};
-    for (auto& lb : labels) {
-        *lb.slot = NewNamed<QLabel>(pnlF, lb.name);
-        (*lb.slot)->hide();
-        fl->addWidget(*lb.slot);
+    for (int r = 0; r < ROLE_COUNT; ++r) {
+        auto* lb = new TLinkLabel(pnlF);
+        lb->setObjectName(QStringLiteral("lb") + RoleName(r));
+        SetTextColor(lb, 0xFF0000); // blue until the first status
+        SetUnderlined(lb, r != frGoboII);
+        lb->hide();
+        RoleLabels[static_cast<std::size_t>(r)] = lb;
+        connect(lb, &TLinkLabel::clicked, this, Guard("lbRoleClick", [this, r] { RoleLabelClick(r); }));
     }
-    fl->addStretch(1);
+    for (int i = 0; i < FADER_COUNT; ++i) {
+        const QString name = i < SINGLE_ROLE_COUNT ? RoleName(i)
+                                                   : QStringList{QStringLiteral("C"), QStringLiteral("M"),
+                                                                 QStringLiteral("Y")}[i - SINGLE_ROLE_COUNT];
+        auto* v = NewValueLabel(pnlF, QStringLiteral("lbV") + name);
+        auto* s = NewFader(pnlF, QStringLiteral("vl") + name);
+        v->hide();
+        s->hide();
+        ValueLabels[static_cast<std::size_t>(i)] = v;
+        Faders[static_cast<std::size_t>(i)] = s;
+        connect(s, &QSlider::valueChanged, this, Guard("vlChange", [this, i] { FaderChange(i); }));
+    }
+    imgColor = new TColorPickerImage(pnlF);
+    imgColor->setObjectName(QStringLiteral("imgColor"));
+    imgColor->resize(PICKER_WIDTH + 1, PICKER_HEIGHT);
+    imgColor->hide();
+    imgColor->OnPick = [this](int X, int Y) {
+        Guarded(QStringLiteral("imgColorMouseDown"), [&] { imgColorMouseDown(X, Y); });
+    };
+    lbDimmer = RoleLabels[frDimmer];
+    lbCMY = RoleLabels[frCMY];
+    vlDimmer = Faders[frDimmer];
     f->addWidget(pnlF, 1);
     vFunctions = NewNamed<QScrollBar>(pnlFunctions, "vFunctions");
     vFunctions->setFixedWidth(16);
+    vFunctions->setRange(0, 0);
+    vFunctions->setPageStep(2);
     f->addWidget(vFunctions);
     l->addWidget(pnlFunctions, 1);
 
@@ -56,27 +237,362 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
     auto* d = NewHBox(pnlDescriptions);
     pnlD = NewPanel(pnlDescriptions, "pnlD");
     vDescriptions = NewNamed<QScrollBar>(pnlDescriptions, "vDescriptions");
+    vDescriptions->setFixedWidth(16);
+    vDescriptions->setRange(0, 0);
+    vDescriptions->setPageStep(2);
     d->addWidget(pnlD, 1);
     d->addWidget(vDescriptions);
     pnlDescriptions->hide();
     l->addWidget(pnlDescriptions, 1);
-    // Edit-DMX controls: the key command line offers them in that mode only.
-    for (TSpeedButton* b : findChildren<TSpeedButton*>())
-        b->setProperty("Tag", 1);
+
+    connect(btFunction, &QToolButton::clicked, this, Guard("btFunction", [this] { btFunctionClick(); }));
+    connect(btDescription, &QToolButton::clicked, this, Guard("btDescription", [this] { btDescriptionClick(); }));
+    connect(vFunctions, &QScrollBar::valueChanged, this,
+            Guard("vFunctions", [this](int v) { vFunctionsChange(v); }));
+    connect(vDescriptions, &QScrollBar::valueChanged, this,
+            Guard("vDescriptions", [this](int v) { vDescriptionsChange(v); }));
 }
 
-std::array<QLabel*, 17> TFunctionsPanel::StatusLabels() const
+bool TFunctionsPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    return {lbDimmer, lbIris,  lbFocus,   lbZoom,    lbFrost,  lbStrobe, lbSpeed,  lbGoboRot, lbPrismaRot,
-            lbSpeedGoboChange, lbCMY, lbColorI, lbColorII, lbGoboI, lbGoboII, lbPrisma, lbSpecial};
+    // The page buttons share the bar: two halves one pixel apart.
+    if (watched == pnlButtonsParameter && event->type() == QEvent::Resize) {
+        const int half = pnlButtonsParameter->width() / 2;
+        btFunction->setGeometry(0, 0, half, pnlButtonsParameter->height());
+        btDescription->setGeometry(half + 1, 0, qMax(0, half - 1), pnlButtonsParameter->height());
+    }
+    return QWidget::eventFilter(watched, event);
 }
+
+void TFunctionsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The pages are laid out for their width and height: a new size rebuilds them.
+    Guarded(QStringLiteral("pnlParametersResize"), [this] { ProcessList(); });
+}
+
+// Both pages fill the panel below the page buttons, beside their scroll bar; the
+// hidden one's own size is out of date, so both are measured here.
+int TFunctionsPanel::PageWidth() const { return qMax(1, width() - 16); }
+
+int TFunctionsPanel::PageHeight() const { return qMax(1, height() - 32); }
 
 void TFunctionsPanel::RefreshTexts()
 {
-    for (QLabel* lb : StatusLabels())
+    for (QLabel* lb : RoleLabels)
         SetHint(lb, LHintChannelOriginState);
     btFunction->setText(LParameterFunction);
     SetHint(btFunction, LHintParameterFunction);
     btDescription->setText(LParameterDescription);
     SetHint(btDescription, LHintParameterDescription);
+    RefreshLabels();
+}
+
+std::vector<const TDevice*> TFunctionsPanel::SelectedDevices() const
+{
+    std::vector<const TDevice*> found;
+    if (!SelectedDevicesCount || !GetDeviceName || !GetDevice)
+        return found;
+    const int n = SelectedDevicesCount();
+    found.reserve(static_cast<std::size_t>(qMax(0, n)));
+    for (int i = 0; i < n; ++i)
+        if (const TDevice* d = GetDevice(GetDeviceName(i)))
+            found.push_back(d);
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// Rebuild
+
+void TFunctionsPanel::ProcessList()
+{
+    // A rebuild asked for while one runs comes once more after it, so the panel
+    // ends on the latest selection and size.
+    if (WRefreshing) {
+        rebuildAsked_ = true;
+        return;
+    }
+    for (int round = 0; round < 4; ++round) {
+        rebuildAsked_ = false;
+        rebuild();
+        if (!rebuildAsked_)
+            break;
+    }
+}
+
+void TFunctionsPanel::clearDynamic()
+{
+    // Deleted later: a handler of one of them may be what led here.
+    for (QToolButton* b : MacroButtons) {
+        b->hide();
+        b->deleteLater();
+    }
+    for (TParameterButton* b : ValueButtons) {
+        b->hide();
+        b->deleteLater();
+    }
+    for (TParameterInterface* p : DescriptionFaders) {
+        p->hide();
+        p->deleteLater();
+    }
+    MacroButtons.clear();
+    ValueButtons.clear();
+    DescriptionFaders.clear();
+}
+
+void TFunctionsPanel::rebuild()
+{
+    if (!Output)
+        return;
+    struct TRefreshing {
+        bool& Flag;
+        explicit TRefreshing(bool& F) : Flag(F) { Flag = true; }
+        ~TRefreshing() { Flag = false; }
+    } refreshing(WRefreshing);
+    WCanChange = true;
+    const std::vector<const TDevice*> devices = SelectedDevices();
+    Content = BuildFunctionsContent(devices);
+    clearDynamic();
+    Layout = LayoutFunctions(Content, ParameterLibrary(), PageWidth(), PageHeight(), PageHeight());
+
+    pnlF->setUpdatesEnabled(false);
+    WPositionF = 0;
+    placeStatic();
+    RefreshLabels();
+
+    for (qsizetype i = 0; i < Content.MacroNames.size(); ++i) {
+        auto* b = new QToolButton(pnlF);
+        b->setObjectName(QStringLiteral("btMacro"));
+        QString caption = Content.MacroNames[i];
+        b->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        b->setGeometry(Layout.MacroButtons[static_cast<std::size_t>(i)]);
+        const int index = static_cast<int>(i);
+        connect(b, &QToolButton::clicked, this, Guard("macroClick", [this, index] { macroClick(index); }));
+        b->show();
+        MacroButtons.push_back(b);
+    }
+    for (const TValueButtonPlace& place : Layout.ValueButtons) {
+        auto* b = new TParameterButton(pnlF);
+        b->setObjectName(QStringLiteral("btParameter"));
+        b->Parameter = WheelCode(place.Wheel);
+        b->Value = place.Value;
+        const auto& images = WheelLibrary(ParameterLibrary(), place.Wheel).Images();
+        if (place.LibraryIndex < images.size())
+            b->Glyph = images[place.LibraryIndex];
+        b->setIcon(QIcon(QPixmap::fromImage(b->Glyph)));
+        b->setToolTip(place.Value);
+        b->setGeometry(place.Rect);
+        connect(b, &QToolButton::clicked, this, Guard("ClickParameter", [this, b] { ClickParameter(b); }));
+        b->show();
+        ValueButtons.push_back(b);
+    }
+    ResetScrollBar(vFunctions, Layout.FunctionsScroll);
+    pnlF->setUpdatesEnabled(true);
+
+    pnlD->setUpdatesEnabled(false);
+    const int dw = PageWidth();
+    for (qsizetype i = 0; i < Content.ParameterDescription.size(); ++i) {
+        auto* p = new TParameterInterface(pnlD);
+        p->setObjectName(QStringLiteral("ParameterInterface"));
+        p->SetDescription(Content.ParameterDescription[i]);
+        p->setGeometry(0, Layout.DescriptionTops[static_cast<std::size_t>(i)], dw, DESCRIPTION_HEIGHT);
+        p->Tag = static_cast<int>(i);
+        p->FOnChangeValue = [this](TParameterInterface* s, std::uint8_t v) { ChangeParameter(s, v); };
+        p->FOnOriginClick = [this](TParameterInterface* s) { OriginClick(s); };
+        p->show();
+        DescriptionFaders.push_back(p);
+    }
+    WPositionD = 0;
+    ResetScrollBar(vDescriptions, Layout.DescriptionsScroll);
+    pnlD->setUpdatesEnabled(true);
+}
+
+void TFunctionsPanel::placeStatic()
+{
+    const int w = PageWidth();
+    const int offset = -WPositionF;
+    for (int r = 0; r < ROLE_COUNT; ++r) {
+        QLabel* lb = RoleLabels[static_cast<std::size_t>(r)];
+        const int top = Layout.LabelTop[static_cast<std::size_t>(r)];
+        lb->setGeometry(4, top + offset, qMax(1, w - 4), 16);
+        lb->setVisible(top >= 0);
+    }
+    for (int i = 0; i < FADER_COUNT; ++i) {
+        const int top = Layout.FaderTop[static_cast<std::size_t>(i)];
+        QSlider* s = Faders[static_cast<std::size_t>(i)];
+        QLabel* v = ValueLabels[static_cast<std::size_t>(i)];
+        s->setGeometry(28, top + offset, qMax(1, w - 28), 29);
+        v->setGeometry(0, top + 2 + offset, 22, 16);
+        s->setVisible(top >= 0);
+        v->setVisible(top >= 0);
+    }
+    imgColor->move(0, Layout.PictureTop + offset);
+    imgColor->setVisible(Layout.PictureTop >= 0);
+}
+
+// ---------------------------------------------------------------------------
+// Status and values
+
+void TFunctionsPanel::RefreshLabels()
+{
+    if (!Output)
+        return;
+    const std::vector<const TDevice*> devices = SelectedDevices();
+    const TSwitchCounts counts = CountSwitches(devices, *Output);
+    for (int r = 0; r < ROLE_COUNT; ++r) {
+        const TChannelStatus s = RoleStatus(counts, r);
+        QLabel* lb = RoleLabels[static_cast<std::size_t>(r)];
+        lb->setText(RoleCaption(r, s));
+        SetTextColor(lb, RoleStatusColor(s));
+    }
+    for (TParameterInterface* p : DescriptionFaders) {
+        const TDescriptionStatus s = DescriptionStatus(Content.ParameterGroups, p->Tag, *Output);
+        p->SetManual(s.Manual);
+        p->SetScene(s.Scene);
+    }
+    if (PadLabel) {
+        const TChannelStatus s = StatusOf(counts.PadSum, counts.PadChannels);
+        PadLabel->setText(PadCaption(s));
+        SetTextColor(PadLabel, RoleStatusColor(s));
+        PadLabel->setVisible(counts.PadChannels > 0);
+    }
+}
+
+void TFunctionsPanel::RefreshValues()
+{
+    for (int i = 0; i < FADER_COUNT; ++i)
+        ValueLabels[static_cast<std::size_t>(i)]->setText(
+            FShowDMXValue(static_cast<std::uint8_t>(Faders[static_cast<std::size_t>(i)]->value())));
+    for (TParameterInterface* p : DescriptionFaders)
+        p->RefreshValue();
+}
+
+// ---------------------------------------------------------------------------
+// Pages and scrolling
+
+void TFunctionsPanel::btFunctionClick()
+{
+    pnlDescriptions->hide();
+    pnlFunctions->show();
+    btDescription->setChecked(false);
+    btFunction->setChecked(true);
+}
+
+void TFunctionsPanel::btDescriptionClick()
+{
+    pnlFunctions->hide();
+    pnlDescriptions->show();
+    btFunction->setChecked(false);
+    btDescription->setChecked(true);
+}
+
+void TFunctionsPanel::vFunctionsChange(int Position)
+{
+    const int d = WPositionF - Position;
+    pnlF->setUpdatesEnabled(false);
+    auto shift = [d](QWidget* w) { w->move(w->x(), w->y() + d); };
+    for (QLabel* lb : RoleLabels)
+        shift(lb);
+    for (int i = 0; i < FADER_COUNT; ++i) {
+        shift(Faders[static_cast<std::size_t>(i)]);
+        shift(ValueLabels[static_cast<std::size_t>(i)]);
+    }
+    shift(imgColor);
+    for (QToolButton* b : MacroButtons)
+        shift(b);
+    for (TParameterButton* b : ValueButtons)
+        shift(b);
+    WPositionF = Position;
+    pnlF->setUpdatesEnabled(true);
+}
+
+void TFunctionsPanel::vDescriptionsChange(int Position)
+{
+    const int d = WPositionD - Position;
+    for (TParameterInterface* p : DescriptionFaders)
+        p->move(p->x(), p->y() + d);
+    WPositionD = Position;
+}
+
+// ---------------------------------------------------------------------------
+// What the controls write
+
+void TFunctionsPanel::FaderChange(int Fader)
+{
+    const auto v = static_cast<std::uint8_t>(Faders[static_cast<std::size_t>(Fader)]->value());
+    ValueLabels[static_cast<std::size_t>(Fader)]->setText(FShowDMXValue(v));
+    // A value-range button moving a wheel fader only shows the value it wrote.
+    if (Fader < WHEEL_COUNT && !WCanChange)
+        return;
+    if (Output)
+        WriteFader(SelectedDevices(), *Output, Fader, v, false);
+}
+
+void TFunctionsPanel::RoleLabelClick(int Role)
+{
+    if (Output)
+        ToggleRoleSwitch(SelectedDevices(), *Output, Role);
+}
+
+void TFunctionsPanel::ClickParameter(TParameterButton* Sender)
+{
+    const int wheel = WheelOfCode(Sender->Parameter);
+    if (wheel < 0 || !Output)
+        return;
+    struct TCanChange {
+        bool& Flag;
+        bool Was;
+        explicit TCanChange(bool& F) : Flag(F), Was(F) { Flag = false; }
+        ~TCanChange() { Flag = Was; }
+    } hold(WCanChange);
+    const auto shown = WriteValueRange(SelectedDevices(), *Output, wheel, Sender->Value, Sender->GlyphColor());
+    if (shown)
+        Faders[static_cast<std::size_t>(wheel)]->setValue(*shown);
+}
+
+void TFunctionsPanel::macroClick(int Index)
+{
+    if (Output && Index >= 0 && Index < Content.MacroNames.size())
+        WriteMacro(SelectedDevices(), *Output, Content.MacroNames[Index]);
+}
+
+void TFunctionsPanel::PNextValue(const QString& pParameter)
+{
+    const int wheel = WheelOfCode(pParameter);
+    if (wheel < 0)
+        return;
+    std::vector<TParameterButton*> buttons;
+    for (TParameterButton* b : ValueButtons)
+        if (b->Parameter == pParameter)
+            buttons.push_back(b);
+    const auto next = NextValue(FParam[static_cast<std::size_t>(wheel)], static_cast<int>(buttons.size()));
+    if (!next)
+        return;
+    FParam[static_cast<std::size_t>(wheel)] = next->Counter;
+    buttons[static_cast<std::size_t>(next->Button)]->click();
+}
+
+void TFunctionsPanel::imgColorMouseDown(int X, int Y)
+{
+    const TColor c = PickerColor(imgColor->Picture, X, Y);
+    // Y, then M, then C; the faders show the picked component, CMY fixtures get its inverse.
+    const std::pair<int, int> parts[] = {{FADER_Y, TColorBlue(c)}, {FADER_M, TColorGreen(c)}, {FADER_C, TColorRed(c)}};
+    for (const auto& [fader, value] : parts) {
+        Faders[static_cast<std::size_t>(fader)]->setValue(value);
+        ValueLabels[static_cast<std::size_t>(fader)]->setText(FShowDMXValue(static_cast<std::uint8_t>(value)));
+        if (WCanChange && Output)
+            WriteFader(SelectedDevices(), *Output, fader, static_cast<std::uint8_t>(value), true);
+    }
+}
+
+void TFunctionsPanel::ChangeParameter(TParameterInterface* Sender, std::uint8_t Value)
+{
+    if (Output)
+        WriteDescription(Content.ParameterGroups, *Output, Sender->Tag, Value);
+}
+
+void TFunctionsPanel::OriginClick(TParameterInterface* Sender)
+{
+    if (Output)
+        SetDescriptionSwitch(Content.ParameterGroups, *Output, Sender->Tag, Sender->FManual);
 }

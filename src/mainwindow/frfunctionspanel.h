@@ -1,15 +1,96 @@
 #pragma once
-// The functions panel at the top of the right column: the page buttons
-// (functions or descriptions), the status labels of the channel kinds and the
-// scroll bars of both pages.
+// The functions panel at the top of the right column: its two pages (the role
+// sections, value-range and macro buttons and colour picker of the selected
+// fixtures; one fader per channel description), the page buttons, the scroll
+// bars, the status of every role and description, and what its controls write
+// into the main output processor. What it computes is in functionspanel.h.
 
+#include "common/dmxcolor.h"
+#include "mainwindow/functionspanel.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
-class QLabel;
 class QScrollBar;
+class QSlider;
+class TDevice;
+class TProcessOutput;
 class TSpeedButton;
+
+// A label that reports a left click: the role labels and description captions.
+class TLinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLinkLabel(QWidget* parent = nullptr);
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The colour picker: a picture whose pixel under the mouse is the colour picked.
+class TColorPickerImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TColorPickerImage(QWidget* parent = nullptr);
+    QImage Picture;
+    // Any button picks on a press; moving picks again while the left one is held.
+    std::function<void(int X, int Y)> OnPick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+// One fader of the descriptions page for one channel description.
+class TParameterInterface : public QWidget {
+    Q_OBJECT
+public:
+    explicit TParameterInterface(QWidget* parent = nullptr);
+
+    TLinkLabel* FURLLabel;
+    QLabel* FValueLabel;
+    QSlider* FSlider;
+    QString FDescription;
+    bool FManual = false;
+    bool FScene = false;
+    std::function<void(TParameterInterface* Sender, std::uint8_t Value)> FOnChangeValue;
+    std::function<void(TParameterInterface* Sender)> FOnOriginClick;
+    // The description's number.
+    int Tag = 0;
+
+    void SetDescription(const QString& S);
+    void SetManual(bool B);
+    void SetScene(bool B);
+    void RefreshCaption();
+    void RefreshValue();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// A value-range button: its wheel's code, the range name and the library picture.
+class TParameterButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TParameterButton(QWidget* parent = nullptr);
+    QString Parameter;
+    QString Value;
+    QImage Glyph;
+    // The glyph's colour at (15, 15) and its bytes 2 (blue), 1 (green) and 0 (red).
+    TColor GlyphColor() const;
+    std::uint8_t GetR() const { return static_cast<std::uint8_t>(TColorBlue(GlyphColor())); }
+    std::uint8_t GetG() const { return static_cast<std::uint8_t>(TColorGreen(GlyphColor())); }
+    std::uint8_t GetB() const { return static_cast<std::uint8_t>(TColorRed(GlyphColor())); }
+};
 
 class TFunctionsPanel : public QWidget {
     Q_OBJECT
@@ -23,31 +104,75 @@ public:
     QWidget* pnlFunctions;
     QWidget* pnlF;
     QScrollBar* vFunctions;
-    // The status labels of the channel kinds, in panel order: dimmer, iris, focus,
-    // zoom, frost, strobe, speed, gobo rotation, prisma rotation, gobo change speed,
-    // CMY, colour I and II, gobo I and II, prisma, special.
+    // The role labels, faders and value labels in role order (functionspanel.h):
+    // lbColorI .. lbSpeedGoboChange, lbCMY; vlColorI .. vlSpeedGoboChange, vlC, vlM, vlY.
+    std::array<TLinkLabel*, ROLE_COUNT> RoleLabels{};
+    std::array<QSlider*, FADER_COUNT> Faders{};
+    std::array<QLabel*, FADER_COUNT> ValueLabels{};
+    TColorPickerImage* imgColor;
     QLabel* lbDimmer;
-    QLabel* lbIris;
-    QLabel* lbFocus;
-    QLabel* lbZoom;
-    QLabel* lbFrost;
-    QLabel* lbStrobe;
-    QLabel* lbSpeed;
-    QLabel* lbGoboRot;
-    QLabel* lbPrismaRot;
-    QLabel* lbSpeedGoboChange;
     QLabel* lbCMY;
-    QLabel* lbColorI;
-    QLabel* lbColorII;
-    QLabel* lbGoboI;
-    QLabel* lbGoboII;
-    QLabel* lbPrisma;
-    QLabel* lbSpecial;
-    std::array<QLabel*, 17> StatusLabels() const;
+    QSlider* vlDimmer;
     // The descriptions page.
     QWidget* pnlDescriptions;
     QWidget* pnlD;
     QScrollBar* vDescriptions;
 
+    // What the panel acts on; set once, before the first rebuild.
+    std::function<int()> SelectedDevicesCount;
+    std::function<QString(int)> GetDeviceName;
+    std::function<TDevice*(const QString&)> GetDevice;
+    TProcessOutput* Output = nullptr;
+    // The pad's label, whose status the panel shows too.
+    QLabel* PadLabel = nullptr;
+
+    // The last rebuild's sections, lists and places.
+    TFunctionsContent Content;
+    TFunctionsLayout Layout;
+    std::vector<QToolButton*> MacroButtons;
+    std::vector<TParameterButton*> ValueButtons;
+    std::vector<TParameterInterface*> DescriptionFaders;
+    std::int32_t WPositionF = 0;
+    std::int32_t WPositionD = 0;
+    bool WRefreshing = false;
+    // False only while a value-range button moves the wheel faders.
+    bool WCanChange = true;
+    // The next-value counters of the six wheel codes.
+    std::array<std::int32_t, WHEEL_COUNT> FParam{};
+
+    // The selected fixtures that exist, in panel order.
+    std::vector<const TDevice*> SelectedDevices() const;
+
+    void ProcessList();
+    void RefreshLabels();
+    void RefreshValues();
+    void btFunctionClick();
+    void btDescriptionClick();
+    void vFunctionsChange(int Position);
+    void vDescriptionsChange(int Position);
+
+    void FaderChange(int Fader);
+    void RoleLabelClick(int Role);
+    void ClickParameter(TParameterButton* Sender);
+    void macroClick(int Index);
+    void PNextValue(const QString& pParameter);
+    void imgColorMouseDown(int X, int Y);
+    void ChangeParameter(TParameterInterface* Sender, std::uint8_t Value);
+    void OriginClick(TParameterInterface* Sender);
+
     void RefreshTexts();
+
+    // The size of either page.
+    int PageWidth() const;
+    int PageHeight() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void placeStatic();
+    void clearDynamic();
+    bool rebuildAsked_ = false;
 };

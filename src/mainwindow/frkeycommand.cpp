@@ -68,10 +68,10 @@ void TfrmKeyCommand::Command(TSpeedButton* Button)
         Command(ButtonCode(Button));
 }
 
-void TfrmKeyCommand::ConnectFaderButtons()
+void TfrmKeyCommand::ConnectFaderButtons(const QList<TSpeedButton*>& Except)
 {
     for (TSpeedButton* b : main_->findChildren<TSpeedButton*>())
-        if (b->objectName().startsWith(QLatin1String("btFade")))
+        if (b->objectName().startsWith(QLatin1String("btFade")) && !Except.contains(b))
             connect(b, &QToolButton::clicked, this, Guard("btFade", [this, b] { Command(b); }));
 }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPalette>
+#include <QList>
 #include <QPointer>
 
 #include <cstdint>
@@ -39,8 +40,9 @@ public:
     void Command(const QString& Text);
     // Opens the line with the code of Button's caption (the fader buttons' click).
     void Command(TSpeedButton* Button);
-    // Connects every fader button of the main window to Command.
-    void ConnectFaderButtons();
+    // Connects every fader button of the main window to Command, but those that
+    // hand themselves over.
+    void ConnectFaderButtons(const QList<TSpeedButton*>& Except = {});
 
     // The speed buttons offered in the current mode, in the window's order.
     std::vector<TSpeedButton*> Candidates() const;

@@ -11,11 +11,14 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/frstatechanneloverride.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
+#include "led/classlededitgui.h"
 #include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
+#include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixreset.h"
@@ -23,6 +26,8 @@
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
 #include "mainwindow/frkeycommand.h"
+#include "mainwindow/frledpage.h"
+#include "mainwindow/frmainsurface.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -132,7 +137,9 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     // The programs' play button comes before the pad's, which shares its caption.
     WKeyCommand->Areas = {ToolBar,      FixtureArea,   ProgramsPanel, PlaybackDesk, StateRow,   PresetRow,
                           QuickMacroRow, FunctionsPanel, PadPanel,      OutputPanel,  SignalPanel};
-    WKeyCommand->ConnectFaderButtons();
+    // The playback desk hands its fader button over itself; the others are connected here.
+    PlaybackDesk->Command = [this](QWidget* Control) { WKeyCommand->Command(qobject_cast<TSpeedButton*>(Control)); };
+    WKeyCommand->ConnectFaderButtons({PlaybackDesk->btFadeTimeFactorPlayback});
     tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
@@ -157,6 +164,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     FixtureArea->ClearDevices = [this] { ClearDevices(); };
     FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
+    FunctionsPanel->Output = &Engine->WProcessOutput;
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
@@ -168,9 +176,26 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
     ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
+    ConnectEditorDoors(*ProgramsPanel, *Show, this);
+    LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
-    WStatePage = 0;
-    WStatePageNew = 0;
+    Surface = std::make_unique<TMainSurface>(*Show, *Engine, *FixtureArea, *OutputPanel, *ProgramsPanel,
+                                             *PadPanel);
+    Surface->CaptureLedFrames = [this](TState& S) { S.LedFramesConfig.GetConfig(LedPage->LedFrames); };
+    Surface->RestoreLedFrames = [this](const TState& S) {
+        S.LedFramesConfig.SetConfig(LedPage->LedFrames);
+        LedPage->LedEdit->update();
+    };
+    Surface->RefreshLedFramesList = [this] { LedPage->RefreshLedFramesList(); };
+    Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
+    Surface->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    StateRow->RefreshProgramList = [this] { RefreshProgramList(); };
+    StateRow->Attach(Show.get(), Engine.get(), Surface.get(), PlaybackDesk);
+    PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
+    StateRow->EditChannelOverride = [this](TState& State) {
+        TfrmStateChannelOverride d(this);
+        d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
+    };
 
     // The stored language, or the question when none is stored; then the texts.
     if (Settings.Has("language"))
@@ -182,6 +207,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     PRefreshText();
     pnl3D->hide();
     split3dsignal->hide();
+    btFunctionClick();
     readOptions();
     applyGeometry();
     WPMIDIInput = Settings.Int("MIDIInput", 0);
@@ -359,6 +385,10 @@ void TfrmMain::connectPanels()
     PadPanel->AddProgram = [this](const QString& Name) { return AddProgram(Name); };
     PadPanel->RefreshPlayButton = [this] { RefreshPlayButton(); };
     PadPanel->RefreshScenesList = [this] { RefreshScenesList(); };
+    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
+    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
+    FunctionsPanel->GetDevice = [this](const QString& Name) { return GetDevice(Name); };
+    FunctionsPanel->PadLabel = PadPanel->lbPad;
 }
 
 void TfrmMain::readOptions()
@@ -460,6 +490,7 @@ void TfrmMain::mnuGeneralOptionsClick()
     RefreshCaption();
     if (Show->ShowSceneNames != sceneNames)
         RefreshScenesList();
+    RefreshValues();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -498,15 +529,32 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::RefreshMode()
 {
     const bool edit = WPMode == pmZezeDIR;
+    SignalPanel->btRecordDMX->setEnabled(edit);
+    if (!edit) {
+        pnlZezeDIR->hide();
+        Show->Programs.SetActive(false);
+        Pad->SetTimerEnabled(false);
+        pnlRight->hide();
+        PresetRow->show();
+        PlaybackDesk->show();
+        StateRow->RefreshMode();
+        PlaybackDesk->RefreshMode();
+    } else {
+        PlaybackDesk->RefreshMode();
+        PlaybackDesk->hide();
+        PresetRow->hide();
+        pnlZezeDIR->show();
+        StateRow->RefreshMode();
+        pnlRight->show();
+    }
     ToolBar->ShowMode(edit);
-    PresetRow->setVisible(!edit);
-    PlaybackDesk->setVisible(!edit);
-    pnlZezeDIR->setVisible(edit);
-    pnlRight->setVisible(edit);
-    StateRow->ShowInputColumn(!edit);
     OutputPanel->Output->SetPlaybackMode(!edit);
+    for (QWidget* b : {static_cast<QWidget*>(ToolBar->btNew), static_cast<QWidget*>(ToolBar->btOptions),
+                       static_cast<QWidget*>(ToolBar->btOpen), static_cast<QWidget*>(ToolBar->btSave)})
+        b->setEnabled(edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
+    OutputPanel->pl0->setVisible(edit);
 }
 
 void TfrmMain::btZezeDIRClick()
@@ -520,6 +568,25 @@ void TfrmMain::btPlaybackClick()
     WPMode = pmPlayback;
     RefreshMode();
 }
+
+// ---------------------------------------------------------------------------
+// States and playback faders
+
+void TfrmMain::RefreshStateNames() { StateRow->RefreshStateNames(); }
+
+void TfrmMain::ChangeStateButton(int B) { StateRow->ChangeStateButton(B); }
+
+void TfrmMain::ClickStateID(int ID) { StateRow->ClickStateID(ID); }
+
+void TfrmMain::ChangeState(std::int32_t pStage, std::int32_t pStateIndex) { StateRow->ChangeState(pStage, pStateIndex); }
+
+void TfrmMain::PSaveState(TState& S) { StateRow->PSaveState(S); }
+
+void TfrmMain::PLoadState(TState& S) { StateRow->PLoadState(S); }
+
+void TfrmMain::RefreshPlaybackValues() { PlaybackDesk->RefreshPlaybackValues(); }
+
+void TfrmMain::LoadPlaybackStages(bool ChangedMode) { PlaybackDesk->LoadPlaybackStages(ChangedMode); }
 
 // ---------------------------------------------------------------------------
 // Show file
@@ -553,12 +620,12 @@ bool TfrmMain::PNewShow(bool OpeningFile)
     if (!VerifyModified())
         return false;
     Show->PNewShow();
+    afterShowChanged(false);
     Show->Modified = false;
-    afterShowChanged();
     return true;
 }
 
-void TfrmMain::afterShowChanged()
+void TfrmMain::afterShowChanged(bool Opened)
 {
     // Playbacks start from nothing with the new show; the locks are the show's.
     for (auto& p : Engine->WPlayback)
@@ -570,17 +637,26 @@ void TfrmMain::afterShowChanged()
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
     PlaybackDesk->ResetFaders();
     QuickMacroRow->ClearMacros();
-    PadPanel->RefreshPlayButton();
-    WStatePage = 0;
-    WStatePageNew = 0;
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
+    // The rebuild brings the LED frames and their check list in step with the show.
     RefreshDeviceList();
+    LedPage->NewShow();
     RedrawUniverses();
     RefreshTables();
     RefreshFixResetMenu();
     RefreshPlayButton();
     RefreshProgramList();
+    // The panel shows nothing of the fixtures that were replaced.
+    ProcessList();
+    if (Opened)
+        StateRow->AfterOpen(Show->ActiveStage, Show->ActiveState);
+    else {
+        StateRow->NewShow();
+        // A new show's autoloaded points come after its first state, so the last
+        // autoloaded program stays the active one.
+        Pad->SetActivePointsProgram(Pad->ProgramCount() - 1);
+    }
 }
 
 void TfrmMain::btNewClick()
@@ -616,8 +692,8 @@ TOpenResult TfrmMain::Open(const QString& FileName)
     if (result != TOpenResult::NotFound && !Show->LastShowFile.isEmpty())
         Settings.SetString("lastshowfile", Show->LastShowFile);
     if (result == TOpenResult::Opened || result == TOpenResult::Failed) {
+        afterShowChanged(result == TOpenResult::Opened);
         Show->Modified = false;
-        afterShowChanged();
     }
     RefreshCaption();
     return result;
@@ -639,6 +715,7 @@ bool TfrmMain::mnuSaveClick()
 {
     if (Show->FileName.isEmpty())
         return mnuSaveShowAsClick();
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;
@@ -658,6 +735,7 @@ bool TfrmMain::mnuSaveShowAsClick()
     if (picked.isEmpty())
         return false;
     const QString name = TShow::SaveAsFileName(picked);
+    StateRow->StoreActiveState();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Show->PlaybackLock[static_cast<std::size_t>(i)] = Engine->WPlaybackLock[static_cast<std::size_t>(i)];
     bool saved = false;
@@ -731,6 +809,16 @@ TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->Ge
 
 void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
 
+void TfrmMain::ProcessList() { FunctionsPanel->ProcessList(); }
+
+void TfrmMain::RefreshLabels() { FunctionsPanel->RefreshLabels(); }
+
+void TfrmMain::RefreshValues() { FunctionsPanel->RefreshValues(); }
+
+void TfrmMain::PNextValue(const QString& pParameter) { FunctionsPanel->PNextValue(pParameter); }
+
+void TfrmMain::btFunctionClick() { FunctionsPanel->btFunctionClick(); }
+
 void TfrmMain::RefreshInterfacesPanel()
 {
     ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0);
@@ -795,6 +883,12 @@ void TfrmMain::RefreshScenesList() { ProgramsPanel->RefreshScenesList(); }
 
 void TfrmMain::RefreshPlayButton() { ProgramsPanel->RefreshPlayButton(); }
 
+TLedFrames& TfrmMain::LedFrames() { return LedPage->LedFrames; }
+
+void TfrmMain::RefreshLedFramesList() { LedPage->RefreshLedFramesList(); }
+
+void TfrmMain::AddLedScene(std::int32_t SceneTime) { LedPage->AddLedScene(SceneTime); }
+
 // ---------------------------------------------------------------------------
 // Timers
 
@@ -819,7 +913,7 @@ void TfrmMain::tmrProcessTimer()
         if (WCanProcess) {
             tmrProcess->stop();
             WCanProcess = false;
-            // The functions panel is rebuilt here for the selected fixtures.
+            ProcessList();
         }
         WCanProcess = true;
     });
@@ -832,6 +926,8 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
+        if (WPMode == pmZezeDIR)
+            RefreshLabels();
     });
 }
 

@@ -33,6 +33,9 @@ class TFixReset;
 class TFixtureArea;
 class TFunctionsPanel;
 class TInterfacesInfo;
+class TLedFrames;
+class TLedPage;
+class TMainSurface;
 class TMainToolBar;
 class TOutputPanel;
 class TPadPanel;
@@ -82,8 +85,6 @@ public:
     bool WCanProcess = false;
     bool WShowHintWarning = true;
     bool WRefreshing = false;
-    std::int32_t WStatePage = 0;
-    std::int32_t WStatePageNew = 0;
     std::int32_t LastProgramSceneGridColumn = -1;
     bool DeviceListLocked = false;
     bool SplittersLocked = false;
@@ -115,6 +116,8 @@ public:
     TQuickMacroRow* QuickMacroRow;
     TFunctionsPanel* FunctionsPanel;
     TProgramsPanel* ProgramsPanel;
+    // The fixture area's LED page: the LED frames and the LED editor (made once the show exists).
+    TLedPage* LedPage = nullptr;
     // The fixture reset behind the toolbar's button (made once the show exists).
     TFixReset* FixReset = nullptr;
     // The key command line, made once with the window.
@@ -122,6 +125,8 @@ public:
     // Action codes and keys moving the live controls.
     std::unique_ptr<TCommandDispatcher> Dispatcher;
     std::unique_ptr<TKeyMap> Keys;
+    // The edit-DMX surface that states are stored from and put back on.
+    std::unique_ptr<TMainSurface> Surface;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom; // the work area above, pnlBottom below
@@ -153,6 +158,17 @@ public:
     void mnuAboutClick();
     void LockSplitters(bool Value);
 
+    // States and playback faders, as the keyboard, the command dispatcher and the
+    // stand-alone copy reach them; the state row and the desk do the work.
+    void RefreshStateNames();
+    void ChangeStateButton(int B);
+    void ClickStateID(int ID);
+    void ChangeState(std::int32_t pStage, std::int32_t pStateIndex);
+    void PSaveState(TState& S);
+    void PLoadState(TState& S);
+    void RefreshPlaybackValues();
+    void LoadPlaybackStages(bool ChangedMode);
+
     // Yes/No/Cancel for a modified show; false on Cancel or a cancelled Save As.
     bool VerifyModified();
     // A new empty show when VerifyModified agrees; false when it did not.
@@ -183,6 +199,12 @@ public:
     void RefreshProgramList();
     void RefreshScenesList();
     void RefreshPlayButton();
+    // The LED frames (states store and restore their placement; the show setup
+    // renames a fixture's frame), the frame check list refilled from them (after a
+    // state load and the show setup), and the LED editor's scene recording.
+    TLedFrames& LedFrames();
+    void RefreshLedFramesList();
+    void AddLedScene(std::int32_t SceneTime);
 
     // --- the signal panel and the output monitor --------------------------------
     // The monitor's channel names and fixture ranges, and the main processor's
@@ -197,6 +219,13 @@ public:
     // Shows the output page scrolled to the first channel of the fixture whose
     // popup menu was opened.
     void mnuLocateDeviceInOutWindowClick();
+    // The functions panel's: its rebuild for the selection, the status labels, the
+    // value texts, the next value of a wheel code and the functions page.
+    void ProcessList();
+    void RefreshLabels();
+    void RefreshValues();
+    void PNextValue(const QString& pParameter);
+    void btFunctionClick();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();
@@ -251,7 +280,9 @@ private:
     void readOptions();
     void applyGeometry();
     void writeSettings();
-    void afterShowChanged();
+    // Opened: the show's stored selected state goes on the surface; otherwise the
+    // new show's first state.
+    void afterShowChanged(bool Opened);
     void setBusy(bool busy);
     // The close sequence; false when the window stays open.
     bool formClose();

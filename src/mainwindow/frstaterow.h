@@ -1,32 +1,80 @@
 #pragma once
 // The state row under the programs (16 states and, in playback mode, the INPUT
 // column) and the stage buttons at the left edge of the window that choose the
-// stage the row shows, with the state and stage popup menus.
+// stage the row shows, with the state and stage popup menus. In edit-DMX mode a
+// click selects a state and puts it on the surface; in playback mode it moves the
+// column's fader to full or to zero.
 
 #include "mainwindow/panellabels.h"
+#include "show/classstate.h"
 
+#include <QColor>
+#include <QFrame>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QAction;
-class QFrame;
 class QLabel;
 class QMenu;
+class TEngine;
+class TPlaybackDesk;
+class TShow;
 class TSpeedButton;
+class TStateSurface;
 
-class TStateRow : public QWidget {
+// A cell of the row: a filled or clear rectangle with a frame; its key and name
+// labels lie over it. A press anywhere on it (labels included) is reported with
+// the buttons and keys held.
+class TStateButton : public QFrame {
+    Q_OBJECT
+public:
+    TStateButton(QWidget* parent, int Index);
+
+    bool Down() const { return FDown; }
+    std::int32_t AdditionalIndex() const { return FAdditionalIndex; }
+    std::int32_t Percent() const { return FPercent; }
+    bool Proportional() const { return FProportional; }
+    QColor ParentColor() const { return FParentColor; }
+    void SetDown(bool Value);
+    void SetAdditionalIndex(std::int32_t Value);
+    void SetPercent(std::int32_t Value);
+    void SetProportional(bool Value) { FProportional = Value; }
+    void SetParentColor(const QColor& Value) { FParentColor = Value; }
+
+    std::function<void(int Index, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Keys, QPoint GlobalPos)>
+        OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    int index_;
+    bool FDown = false;
+    std::int32_t FAdditionalIndex = 0;
+    QColor FParentColor;
+    std::int32_t FPercent = 0;
+    bool FProportional = false;
+};
+
+class TStateRow : public QWidget, private TStateHolder {
     Q_OBJECT
 public:
     // StagesParent holds the stage buttons' column, which stands apart from the row.
     TStateRow(QWidget* parent, QWidget* StagesParent);
+    ~TStateRow() override;
 
     // One column per state, the INPUT column last.
-    std::array<QFrame*, STATE_COLUMNS> WStateButton{};
+    std::array<TStateButton*, STATE_COLUMNS> WStateButton{};
     std::array<QLabel*, STATE_COLUMNS> WStateLabel{};
     std::array<QLabel*, STATE_COLUMNS> WStateLabelName{};
     // The name of the state at the same place of the offered stage, in red.
     std::array<QLabel*, STATE_COLUMNS - 1> WStateLabelNameNew{};
+    // The current stage and, under it, the offered one; a click opens the stage menu.
+    QLabel* lbStateStage;
+    QLabel* lbStateStageNew;
 
     // The stage buttons: C and S toggles, then the stages 1 to 10 (btStage[0] is bt1).
     QWidget* pnlStages;
@@ -44,8 +92,83 @@ public:
     QMenu* mnuStage;
     std::array<QAction*, 40> mnuStageItem{};
 
-    // The INPUT column belongs to playback mode.
-    void ShowInputColumn(bool Show);
+    // The current stage, the offered one and the offered one before the last choice.
+    std::int32_t WStatePage = 0;
+    std::int32_t WStatePageNew = 0;
+    std::int32_t OldStatePageNew = 0;
+    // The column under the last press on the row.
+    std::int32_t WPopupMenuStateIndex = 0;
+
+    // The state last put on the surface in edit-DMX mode; none after it was freed.
+    TState* SelectedState() const { return WSelectedState; }
+
+    // The show, the engine, the surface states are stored from and put on, and the
+    // desk whose faders the row moves in playback mode. Not owned.
+    void Attach(TShow* Show, TEngine* Engine, TStateSurface* Surface, TPlaybackDesk* Desk);
+
+    // What the row asks of other areas; each is a no-op until connected.
+    // The program list, filters and scene grid after a state was put on the surface.
+    std::function<void()> RefreshProgramList;
+    // The channel override editor for a state.
+    std::function<void(TState& State)> EditChannelOverride;
+
+    // --- the stage --------------------------------------------------------------
+    void RefreshStage();
+    // A stage button 0..9 (bt1..bt10) with the C and S toggles as they stand.
+    void bt1Click(int Button);
+    // A stage menu item: shows the offered stage only.
+    void CS01Click(int Stage);
+    void lbStateStageClick();
+
+    // --- the row ------------------------------------------------------------------
+    // Lays out the columns for the current mode (16, or 17 in playback mode).
+    void RefreshStateButtons();
+    void RefreshStateNames();
+    void ChangeStateButton(int B);
+    void ClickStateID(int ID);
+    void MouseDownState(int Index, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Keys, QPoint GlobalPos);
+    // Selects the state at that place, creating an empty one where there is none,
+    // and puts it on the surface. Marks the show modified.
+    void ChangeState(std::int32_t pStage, std::int32_t pStateIndex);
+
+    // --- the state menu -------------------------------------------------------------
+    void popUpStatePopup();
+    void mnuSaveStateClick();
+    void mnuClearStateClick();
+    void mnuChannelOverrideClick();
+
+    // The surface into S, and S onto the surface. Neither marks the show modified.
+    void PSaveState(TState& S);
+    void PLoadState(TState& S);
+
+    // --- the mode and the show ----------------------------------------------------
+    // Playback mode: the offered stage becomes current. Edit-DMX mode: the stage of
+    // the selected state becomes current and the state goes back on the surface.
+    void RefreshMode();
+    // A new show: stage 0, and its first state selected.
+    void NewShow();
+    // An opened show: its stored selected state.
+    void AfterOpen(std::int32_t Stage, std::int32_t State);
+    // Before a show is saved: where the selected state is.
+    void StoreActiveState();
 
     void RefreshTexts();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void StateFreed(const TState* State) override;
+    void selectState(TState* State);
+    void showStageLabels();
+    void layoutStages();
+    TState* addState(std::int32_t Stage, std::int32_t Index);
+    QWidget* dialogOwner() const;
+
+    TShow* show_ = nullptr;
+    TEngine* engine_ = nullptr;
+    TStateSurface* surface_ = nullptr;
+    TPlaybackDesk* desk_ = nullptr;
+    TState* WSelectedState = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
 
 #include <QApplication>
@@ -137,8 +138,7 @@ void TKeyMap::Apply(const TKeyDecision& Decision)
             m.WQuickMacroKeyPressed[static_cast<std::size_t>(a.Index)] = true;
             break;
         case TKeyActionKind::ClickState:
-            if (hooks_.ClickStateID)
-                hooks_.ClickStateID(a.Index);
+            m.ChangeStateButton(a.Index);
             break;
         case TKeyActionKind::LoadPreset:
             if (hooks_.LoadPreset)
@@ -155,8 +155,7 @@ void TKeyMap::Apply(const TKeyDecision& Decision)
                 QSlider* f = m.PlaybackDesk->WPlaybackFader[i];
                 f->setValue(f->minimum());
             }
-            if (hooks_.RefreshPlaybackValues)
-                hooks_.RefreshPlaybackValues();
+            m.RefreshPlaybackValues();
             break;
         case TKeyActionKind::ToggleBlackout:
             m.Engine->WProcessOutput.SetBlackout(!m.Engine->WProcessOutput.Blackout());
@@ -208,26 +207,18 @@ void TKeyMap::Apply(const TKeyDecision& Decision)
             Click(m.PadPanel->btnNextPad);
             break;
         case TKeyActionKind::ParameterLabel: {
-            TFunctionsPanel* p = m.FunctionsPanel;
-            QLabel* const labels[] = {p->lbColorI,  p->lbColorII, p->lbGoboI,  p->lbGoboII,  p->lbPrisma,
-                                      p->lbSpecial, p->lbDimmer,  p->lbIris,   p->lbFocus,   p->lbZoom,
-                                      p->lbFrost,   p->lbStrobe,  p->lbSpeed,  p->lbGoboRot, p->lbPrismaRot,
-                                      p->lbSpeedGoboChange, p->lbCMY};
-            QLabel* l = labels[a.Index];
+            // The letters follow the panel's role order.
+            QLabel* l = m.FunctionsPanel->RoleLabels[static_cast<std::size_t>(a.Index)];
             if (l->isVisible())
                 ClickControl(l);
             break;
         }
         }
     }
-    // The page step: a digit offers its stage.
-    OldStatePageNew = m.WStatePageNew;
+    // The page step: a digit offers its stage; the state row applies a change.
+    TStateRow* row = m.StateRow;
+    row->OldStatePageNew = row->WStatePageNew;
     if (Decision.Page >= 0)
-        m.WStatePageNew = Decision.Page;
-    if (m.WStatePageNew != OldStatePageNew) {
-        if (hooks_.RefreshStage)
-            hooks_.RefreshStage(OldStatePageNew);
-        else if (hooks_.RefreshStateNames)
-            hooks_.RefreshStateNames();
-    }
+        row->WStatePageNew = Decision.Page;
+    row->RefreshStage();
 }

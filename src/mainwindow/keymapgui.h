@@ -19,9 +19,6 @@ class TKeyMap {
 public:
     TKeyMap(TfrmMain& Main, TLiveControlHooks& Hooks) : main_(Main), hooks_(Hooks) {}
 
-    // The offered stage before the last key.
-    std::int32_t OldStatePageNew = 0;
-
     // The application-wide preview; true when the event is used up here.
     bool Filter(QObject* Watched, QEvent* Event);
 

@@ -6,6 +6,9 @@
 #include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
+#include "mainwindow/frstaterow.h"
+#include "show/classstate.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/froutputpanel.h"
@@ -173,39 +176,36 @@ TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
 
 TEST_F(Dispatcher, PagesStatesMacrosAndParametersGoThroughTheirOwners)
 {
-    QList<int> states, on, off, refreshed;
-    QSlider parameter;
-    parameter.setRange(0, 255);
-    int asked = -1;
+    QList<int> on, off;
     TLiveControlHooks& h = w->Dispatcher->Hooks;
-    h.ClickStateID = [&](int id) { states.append(id); };
-    h.RefreshStateNames = [&] { refreshed.append(w->WStatePageNew); };
     h.ActivateMacro = [&](int i) { on.append(i); };
     h.DeactivateMacro = [&](int i) { off.append(i); };
-    h.ParameterFader = [&](int i) {
-        asked = i;
-        return &parameter;
-    };
 
     command("MF03", 128);
+    EXPECT_EQ(w->StateRow->WStatePageNew, 20);
     command("MF03", 255);
-    EXPECT_EQ(refreshed, (QList<int>{20, 39}));
-    EXPECT_EQ(w->WStatePageNew, 39);
+    EXPECT_EQ(w->StateRow->WStatePageNew, 39);
+    EXPECT_EQ(w->StateRow->WStatePage, 0); // offered only, until a state is clicked
     command("MF04", 255);
+    EXPECT_EQ(w->StateRow->WStatePage, 39);
+    ASSERT_NE(w->StateRow->SelectedState(), nullptr);
+    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(39, 15));
+
+    command("XF15", 200);
+    EXPECT_EQ(w->FunctionsPanel->Faders[14]->value(), 200);
+
     mode(pmPlayback);
+    command("MF04", 0); // playback mode: fader 1 between its ends
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 255);
     command("MF04", 0);
-    EXPECT_EQ(states, (QList<int>{15, 0}));
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 0);
     command("MQ01", 127);
     command("MQ12", 126);
     command("mq01", 127);
     EXPECT_EQ(on, QList<int>{0});
     EXPECT_EQ(off, QList<int>{11});
-    command("XF15", 200);
-    EXPECT_EQ(parameter.value(), 0); // edit-DMX mode only
-    mode(pmZezeDIR);
-    command("XF15", 200);
-    EXPECT_EQ(asked, 14);
-    EXPECT_EQ(parameter.value(), 200);
+    command("XF15", 9);
+    EXPECT_EQ(w->FunctionsPanel->Faders[14]->value(), 200); // edit-DMX mode only
 }
 
 TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)

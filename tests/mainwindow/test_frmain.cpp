@@ -173,7 +173,8 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
         EXPECT_TRUE(t->isActive());
     EXPECT_EQ(w.tmrTimeBase->interval(), 20);
     EXPECT_EQ(w.tmrProcessInterfaces->interval(), 50);
-    EXPECT_FALSE(w.tmrProcess->isActive());
+    // Putting the new show's first state on the surface asked for the functions panel's rebuild.
+    EXPECT_TRUE(w.tmrProcess->isActive());
     EXPECT_FALSE(QFile::exists(configFile()));
 
     EXPECT_TRUE(w.close());

@@ -111,15 +111,22 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
 {
     EXPECT_EQ(panel->fadePadBuffer->minimum(), 0);
     EXPECT_EQ(panel->fadePadBuffer->maximum(), 100);
-    EXPECT_EQ(panel->fadePadBuffer->value(), 0);
-    EXPECT_EQ(panel->fadePadprecision->value(), 100);
+    EXPECT_EQ(panel->fadePadprecision->minimum(), 0);
+    EXPECT_EQ(panel->fadePadprecision->maximum(), 100);
     EXPECT_EQ(panel->fadePadInterval->minimum(), 1);
-    EXPECT_EQ(panel->fadePadInterval->value(), 10);
-    EXPECT_EQ(panel->lbFadePadinterval->text(), QStringLiteral("200"));
-    EXPECT_EQ(panel->lbFadePadPrecision->text(), QStringLiteral("100%"));
+    // Start-up loads the empty first state: its pad settings are all zero, the
+    // interval held at the fader's minimum, and the trajectory off.
+    ASSERT_NE(w->Show->States.Locate(0, 0), nullptr);
+    EXPECT_EQ(panel->fadePadBuffer->value(), 0);
+    EXPECT_EQ(panel->fadePadprecision->value(), 0);
+    EXPECT_EQ(panel->fadePadInterval->value(), 1);
+    EXPECT_EQ(panel->lbFadePadinterval->text(), FormatTime(1 * CLOCK_TIME));
+    EXPECT_EQ(panel->lbFadePadPrecision->text(), QStringLiteral("0%"));
     EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("0%"));
-    EXPECT_EQ(w->Pad->Precision(), 100);
-    EXPECT_EQ(w->Pad->TimerInterval(), 10);
+    EXPECT_EQ(w->Pad->Precision(), 0);
+    EXPECT_EQ(w->Pad->TimerInterval(), 1);
+    EXPECT_FALSE(w->Pad->Trajectory());
+    EXPECT_FALSE(panel->btPadExecuteTrajectory->isChecked());
     EXPECT_FALSE(w->Pad->DrawGrid()) << "the settings' grid flag";
     EXPECT_EQ(w->Pad->GridSize(), 8);
     EXPECT_EQ(panel->btPlayPad->text(), QStringLiteral("<-"));
@@ -131,10 +138,12 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
     for (TSpeedButton* b : panel->findChildren<TSpeedButton*>())
         EXPECT_EQ(b->property("Tag").toInt(), 1) << b->objectName().toStdString();
     EXPECT_EQ(w->PadPanel->PadView->objectName(), QStringLiteral("Pad"));
-    EXPECT_TRUE(panel->btPadExecuteTrajectory->isChecked());
     EXPECT_NE(dynamic_cast<TTamorinPad*>(w->Engine->WPlayback[0]->PlaybackPad.get()), nullptr)
         << "playbacks get real pads";
 
+    panel->fadePadInterval->setValue(10);
+    EXPECT_EQ(panel->lbFadePadinterval->text(), QStringLiteral("200"));
+    EXPECT_EQ(w->Pad->TimerInterval(), 10);
     panel->fadePadInterval->setValue(50);
     EXPECT_EQ(panel->lbFadePadinterval->text(), FormatTime(1000));
     EXPECT_EQ(w->Pad->TimerInterval(), 50);
@@ -198,16 +207,21 @@ TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
     head(QStringLiteral("A"), 1);
     w->Pad->Add();
     points({{0x2000, 0x3000}, {0x4000, 0x5000}, {0x6000, 0x7000}});
-    TState state;
+    // The state stands in the grid, where playback mode loads it into its fader.
+    auto stored = std::make_unique<TState>();
+    stored->StageIndex = 0;
+    stored->StateIndex = 1;
+    stored->SetEmpty(false);
+    TState& state = *w->Show->States.AddState(std::move(stored));
     state.SelectedDevices = {QStringLiteral("A")};
     state.PadProgram = 1;
     state.PadPlayEnabled = true;
     state.PadTrajectory = false;
     state.PadPlayInterval = 2;
-    TPlayback& playback = *w->Engine->WPlayback[0];
-    playback.SetState(&state);
-    playback.SetDimmer(100);
+    TPlayback& playback = *w->Engine->WPlayback[1];
     w->btPlaybackClick();
+    ASSERT_EQ(playback.State(), &state);
+    playback.SetDimmer(100);
     auto& pad = dynamic_cast<TTamorinPad&>(*playback.PlaybackPad);
     EXPECT_TRUE(pad.TimerEnabled());
     EXPECT_EQ(pad.TimerInterval(), 2);
@@ -220,7 +234,6 @@ TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
     EXPECT_EQ(out(3), 0x30);
     EXPECT_EQ(w->Pad->PP, 32767) << "the main pad stays where it was";
     w->btZezeDIRClick();
-    playback.Clear();
 }
 
 TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
@@ -292,6 +305,8 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
     w->Show->Modified = false;
     ASSERT_TRUE(w->PNewShow(false));
     EXPECT_EQ(w->Pad->ProgramCount(), 2);
+    EXPECT_EQ(w->Pad->ActivePointsProgram, 1) << "the autoload follows the new show's first state";
+    ASSERT_EQ(w->Pad->ActiveProgram()->Count(), 1);
     EXPECT_EQ(w->Pad->ActiveProgram()->Points[0]->RealX, 9);
 }
 
@@ -326,6 +341,9 @@ TEST_F(PadPanel, TheGeneratorStopsAt256ScenesWithItsMessage)
 {
     head(QStringLiteral("A"), 1);
     selected = {QStringLiteral("A")};
+    // A long trajectory at the finest precision (start-up's empty state set neither).
+    w->SetTrajectory(true);
+    panel->fadePadprecision->setValue(100);
     points({{0, 0}, {65535, 65535}});
     reporter->QueueInput(QStringLiteral("Long"));
     panel->mnuGenerateProgram->trigger();
@@ -353,11 +371,14 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
     w->Pad->Add();
     TState saved;
     panel->fadePadBuffer->setValue(7);
+    panel->fadePadprecision->setValue(60);
+    panel->fadePadInterval->setValue(25);
+    w->SetTrajectory(true);
     panel->SavePadState(saved);
     EXPECT_EQ(saved.PadProgram, 1);
     EXPECT_EQ(saved.PadDelay, 7);
-    EXPECT_EQ(saved.PadPrecision, 100);
-    EXPECT_EQ(saved.PadPlayInterval, 10);
+    EXPECT_EQ(saved.PadPrecision, 60);
+    EXPECT_EQ(saved.PadPlayInterval, 25);
     EXPECT_TRUE(saved.PadTrajectory);
 
     TState stale;
@@ -380,6 +401,9 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
     EXPECT_TRUE(w->Pad->TimerEnabled());
     EXPECT_TRUE(panel->btPlayPad->isChecked());
     w->Pad->SetTimerEnabled(false);
+    stale.PadProgram = -4;
+    panel->LoadPadState(stale);
+    EXPECT_EQ(w->Pad->ActivePointsProgram, 0) << "a negative index";
     w->Pad->Delete();
     w->Pad->Delete();
     panel->LoadPadState(stale);

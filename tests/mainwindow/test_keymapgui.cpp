@@ -10,6 +10,8 @@
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frstaterow.h"
+#include "show/classstate.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -58,11 +60,7 @@ protected:
         w->tmrProcessInterfaces->stop();
         WPMode = pmZezeDIR;
         target = w->ProgramsPanel->lstPrograms;
-        TLiveControlHooks& h = w->Dispatcher->Hooks;
-        h.ClickStateID = [this](int id) { states.append(id); };
-        h.LoadPreset = [this](int p) { presets.append(p); };
-        h.RefreshStage = [this](int old) { stages.append({old, w->WStatePageNew}); };
-        h.RefreshPlaybackValues = [this] { ++playbackRefreshes; };
+        w->Dispatcher->Hooks.LoadPreset = [this](int p) { presets.append(p); };
     }
     void TearDown() override
     {
@@ -102,9 +100,8 @@ protected:
     TTestReporter* reporter = nullptr;
     std::unique_ptr<TfrmMain> w;
     QWidget* target = nullptr;
-    QList<int> states, presets;
-    QList<QPair<int, int>> stages;
-    int playbackRefreshes = 0;
+    QList<int> presets;
+    int page() const { return w->StateRow->WStatePageNew; }
 };
 
 TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
@@ -132,20 +129,22 @@ TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
     };
     for (TProgramMode m : {pmZezeDIR, pmPlayback}) {
         mode(m);
-        w->WStatePageNew = 38;
+        w->StateRow->WStatePageNew = 38;
         for (const auto& c : cases) {
             type(c.Key, c.Scan, QString::fromUtf8(c.Text), c.Mods);
-            EXPECT_EQ(w->WStatePageNew, c.Page) << c.Name;
+            EXPECT_EQ(page(), c.Page) << c.Name;
         }
     }
-    // The stage is refreshed on a change only, with the offer before the key.
-    ASSERT_FALSE(stages.isEmpty());
-    EXPECT_EQ(stages.first(), qMakePair(38, 0));
-    EXPECT_EQ(stages.size(), 2 * 6);
+    // Playback mode makes the offered stage current at once.
+    EXPECT_EQ(w->StateRow->WStatePage, 38);
+    mode(pmZezeDIR);
+    const int current = w->StateRow->WStatePage;
+    type(Qt::Key_1, Scan1, QStringLiteral("1"));
+    EXPECT_EQ(page(), 0);
+    EXPECT_EQ(w->StateRow->WStatePage, current); // edit-DMX mode: offered only
     // Backspace and the F-keys never change the offer.
-    w->WStatePageNew = 5;
     type(Qt::Key_F1, ScanF1);
-    EXPECT_EQ(w->WStatePageNew, 5);
+    EXPECT_EQ(page(), 0);
 }
 
 TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
@@ -160,16 +159,16 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
     EXPECT_EQ(added, 1);
     type(Qt::Key_T, ScanT, QString(), Qt::ControlModifier);
     EXPECT_EQ(set, 1);
-    type(Qt::Key_A, ScanA, QStringLiteral("a"));
-    type(Qt::Key_A, ScanA, QString(), Qt::ControlModifier);
-    EXPECT_EQ(states, QList<int>{0});
+    type(Qt::Key_S, 39, QStringLiteral("s"));
+    type(Qt::Key_D, 40, QString(), Qt::ControlModifier);
+    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(0, 1));
 
     mode(pmPlayback);
     type(Qt::Key_T, ScanT, QStringLiteral("t"));
     type(Qt::Key_T, ScanT, QString(), Qt::ControlModifier);
     type(Qt::Key_P, 33, QStringLiteral("p"));
     EXPECT_EQ(presets, QList<int>{4});
-    EXPECT_EQ(states, (QList<int>{0, 16}));
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[16]->value(), 255); // P: the INPUT column
     EXPECT_EQ(added, 1);
     EXPECT_EQ(set, 1);
     EXPECT_EQ(programs, 0);
@@ -208,7 +207,7 @@ TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
     EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[16]->value(), 120);
-    EXPECT_EQ(playbackRefreshes, 1);
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
     EXPECT_FALSE(po.Blackout());
     // Page Up belongs to edit-DMX mode.
     tf->setValue(500);
@@ -267,12 +266,13 @@ TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
 {
     QListWidget* list = w->ProgramsPanel->lstPrograms;
-    for (const char* name : {"alpha", "bravo", "charlie"})
+    for (const char* name : {"quebec", "romeo", "whiskey"})
         list->addItem(QString::fromLatin1(name));
     list->setCurrentRow(0);
     auto* edit = new QLineEdit(w->pnlMain);
-    press(Qt::Key_C, ScanC, QStringLiteral("c"), {}, false, list);
-    press(Qt::Key_B, 56, QStringLiteral("b"), {}, false, list);
+    // Letters that are no key of edit-DMX mode, and one that is.
+    press(Qt::Key_W, 25, QStringLiteral("w"), {}, false, list);
+    press(Qt::Key_R, 27, QStringLiteral("r"), {}, false, list);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(list->count(), 3);
     press(Qt::Key_X, 53, QStringLiteral("x"), {}, false, edit);
@@ -283,9 +283,8 @@ TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
     auto* field = new QLineEdit(&dialog);
     press(Qt::Key_X, 53, QStringLiteral("x"), {}, false, field);
     EXPECT_EQ(field->text(), QStringLiteral("x"));
-    // The keys still did their jobs: C, B and X click states 11, 13 and 10; the X
-    // typed in the dialog clicks nothing.
-    EXPECT_EQ(states, (QList<int>{11, 13, 10}));
+    // The X of the window's edit clicked state 10; the one typed in the dialog nothing.
+    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(0, 10));
 }
 
 // Counts the mouse clicks a control gets.
@@ -304,11 +303,19 @@ TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
 {
     w->show();
     QLabel* pad = w->PadPanel->lbPad;
-    QLabel* colour = w->FunctionsPanel->lbColorI;
+    QLabel* colour = w->FunctionsPanel->RoleLabels[0];
     ClickCounter padClicks, colourClicks;
     pad->installEventFilter(&padClicks);
     colour->installEventFilter(&colourClicks);
 
+    // Hidden, the pad label leaves Shift+Esc to the key command line.
+    pad->hide();
+    type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(padClicks.Count, 0);
+    EXPECT_TRUE(w->WKeyCommand->isVisible());
+    w->WKeyCommand->hide();
+    w->activateWindow();
+    pad->show();
     ASSERT_TRUE(pad->isVisible());
     type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
     EXPECT_EQ(padClicks.Count, 1);
@@ -322,7 +329,7 @@ TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
     type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
     EXPECT_EQ(colourClicks.Count, 1);
     // Shift+A is no state key.
-    EXPECT_TRUE(states.isEmpty());
+    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(0, 0));
     pad->removeEventFilter(&padClicks);
     colour->removeEventFilter(&colourClicks);
     w->hide();

@@ -1,0 +1,59 @@
+#pragma once
+// The edit-DMX surface of the main window as a state stores it: the programs,
+// the main output processor, the main pad and the faders and selection of the
+// panels that show them.
+
+#include "mainwindow/statecapture.h"
+
+#include <functional>
+
+class QObject;
+class QSlider;
+class TEngine;
+class TFixtureArea;
+class TOutputPanel;
+class TPadPanel;
+class TProgramsPanel;
+class TShow;
+
+class TMainSurface : public TStateSurface {
+public:
+    TMainSurface(TShow& Show, TEngine& Engine, TFixtureArea& Fixtures, TOutputPanel& Output,
+                 TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel);
+
+    // The views a restore refreshes that belong to other areas; no-ops until connected.
+    std::function<void()> RefreshLedFramesList;
+    std::function<void()> RefreshFixResetMenu;
+    std::function<void()> RefreshPlayButton;
+    // The LED frames' placement into a state and back; nothing until connected.
+    std::function<void(TState&)> CaptureLedFrames;
+    std::function<void(const TState&)> RestoreLedFrames;
+
+    TPrograms& Programs() override;
+    TProcessOutput& Output() override;
+    QStringList SelectedDevices() const override;
+    void BeginSelection() override;
+    void SelectDevice(const QString& Name) override;
+    void EndSelection() override;
+    std::int32_t FaderPosition(TSurfaceFader Fader) const override;
+    std::int32_t SetFaderPosition(TSurfaceFader Fader, std::int32_t Position) override;
+    void SavePad(TState& S) const override;
+    void LoadPad(const TState& S) override;
+    void LoadPadPlay(const TState& S) override;
+    void SaveLedFrames(TState& S) override;
+    void LoadLedFrames(const TState& S) override;
+    void AfterRestore() override;
+
+private:
+    QSlider* fader(TSurfaceFader Fader) const;
+
+    TShow& show_;
+    TEngine& engine_;
+    TFixtureArea& fixtures_;
+    TOutputPanel& output_;
+    TProgramsPanel& programs_;
+    TPadPanel& padPanel_;
+    // The fixture panel's notification while a restore holds it.
+    std::function<void(QObject*, bool)> heldNotification_;
+    bool holding_ = false;
+};

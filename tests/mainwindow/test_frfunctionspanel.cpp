@@ -1,0 +1,602 @@
+// The functions panel on the real main window: rebuilt for the fixtures selected
+// on the fixture panel, its faders, buttons, picker and description faders
+// reaching the output frame, its status labels, value texts and scrolling.
+
+#include "common/dmxpublic.h"
+#include "common/dmxutilsgui.h"
+#include "common/language.h"
+#include "mainwindow/frconfig.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
+#include "mainwindow/frpadpanel.h"
+#include "show/classcontrols.h"
+#include "show/classdevice.h"
+#include "support/testreporter.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct TFix {
+    QString name;
+    int start = 1;
+    std::function<void(TDevice&)> setup;
+};
+
+void Dimmer(TDevice& d, int channel = 5)
+{
+    d.DimmerAvailable = true;
+    d.DimmerChannel = channel;
+}
+
+void Mixing(TDevice& d, bool cmy)
+{
+    (cmy ? d.IsCMY : d.IsRGB) = true;
+    d.CChannel = 1;
+    d.MChannel = 2;
+    d.YChannel = 3;
+}
+
+QColor TextColour(QWidget* w) { return w->palette().color(QPalette::WindowText); }
+
+class FunctionsPanelTest : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+        WPVersion = QStringLiteral("999");
+        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
+        ParameterLibrary().Clear();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->Show->Modified = false;
+            window->close();
+        }
+        window.reset();
+        ParameterLibrary().Clear();
+        KorvaneTest::TearDown();
+    }
+
+    TfrmMain& startWith(const QList<TFix>& fixtures)
+    {
+        window = std::make_unique<TfrmMain>();
+        TfrmMain& w = *window;
+        w.tmrTimeBase->stop();
+        w.tmrProcessInterfaces->stop();
+        w.tmrRefreshData->stop();
+        int x = 0;
+        for (const TFix& f : fixtures) {
+            auto d = std::make_unique<TDevice>();
+            d->DeviceName = f.name;
+            d->StartChannel = f.start;
+            d->ChannelCount = 8;
+            d->X = x;
+            x += 60;
+            if (f.setup)
+                f.setup(*d);
+            d->PDefaultImage();
+            w.Show->Devices.push_back(std::move(d));
+        }
+        w.RefreshDeviceList();
+        QApplication::processEvents();
+        return w;
+    }
+    // Selects the fixtures named and rebuilds the panel as the delayed timer would.
+    void select(const QStringList& names)
+    {
+        TdeviceListButtons& list = *window->FixtureArea->DeviceList;
+        list.UnselectAll(false);
+        for (const QString& n : names)
+            list.Select(n, false);
+        window->tmrProcess->stop();
+        window->ProcessList();
+    }
+    TFunctionsPanel& panel() { return *window->FunctionsPanel; }
+    QSlider* fader(int f) { return panel().Faders[static_cast<std::size_t>(f)]; }
+    QString valueText(int f) { return panel().ValueLabels[static_cast<std::size_t>(f)]->text(); }
+    QLabel* label(int r) { return panel().RoleLabels[static_cast<std::size_t>(r)]; }
+    TDevice& device(const char* name) { return *window->GetDevice(QString::fromLatin1(name)); }
+    TProcessOutput& out() { return window->Engine->WProcessOutput; }
+    void tick() { window->tmrTimeBaseTimer(); }
+    std::array<int, 3> frame(int first) { return {ChannelOut[first], ChannelOut[first + 1], ChannelOut[first + 2]}; }
+
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(FunctionsPanelTest, ARoleFaderWritesEverySelectedFixtureThatHasTheRole)
+{
+    startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }},
+               {"B", 20, [](TDevice& d) { Dimmer(d); }},
+               {"C", 40, {}}});
+    select({"B", "A"});
+    EXPECT_TRUE(fader(frDimmer)->isVisible());
+    EXPECT_TRUE(label(frDimmer)->isVisible());
+    EXPECT_FALSE(fader(frIris)->isVisible());
+    fader(frDimmer)->setValue(200);
+    EXPECT_EQ(valueText(frDimmer), QStringLiteral("200"));
+    tick();
+    EXPECT_EQ(ChannelOut[5], 200);
+    EXPECT_EQ(ChannelOut[24], 200);
+    EXPECT_EQ(ChannelOut[44], 0);
+    // Writes change the output, not the show.
+    EXPECT_FALSE(window->Show->Modified);
+
+    // A fixture without a dimmer in the selection: no dimmer section at all.
+    select({"A", "C"});
+    EXPECT_FALSE(fader(frDimmer)->isVisible());
+    EXPECT_FALSE(label(frDimmer)->isVisible());
+    // The fader kept its place; nothing selected leaves an empty page.
+    EXPECT_EQ(fader(frDimmer)->value(), 200);
+    select({});
+    EXPECT_TRUE(panel().MacroButtons.empty());
+    EXPECT_EQ(panel().vFunctions->maximum(), 0);
+}
+
+TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
+{
+    startWith({{"A", 1,
+                [](TDevice& d) {
+                    d.ColorIAvailable = true;
+                    d.ColorIChannel = 4;
+                    d.ColorI.AddParameterValue(QStringLiteral("Red"), 10, 19, 0);
+                    d.ColorI.AddParameterValue(QStringLiteral("Blue"), 20, 29, 0);
+                }},
+               {"B", 20,
+                [](TDevice& d) {
+                    d.ColorIAvailable = true;
+                    d.ColorIChannel = 4;
+                    d.ColorI.AddParameterValue(QStringLiteral("Red"), 40, 49, 0);
+                }},
+               {"RGB", 40, [](TDevice& d) { Mixing(d, false); }},
+               {"CMY", 50, [](TDevice& d) { Mixing(d, true); }}});
+    // The library as a show fills it: a pure red picture and a blue one.
+    ParameterLibrary().Color.Add(QStringLiteral("Red"), QStringLiteral("G"));
+    ParameterLibrary().Color.Add(QStringLiteral("Blue"), QStringLiteral("O"));
+
+    // Two wheels: the one name they share, each fixture its own range.
+    select({"A", "B"});
+    ASSERT_EQ(panel().ValueButtons.size(), 1u);
+    TParameterButton* red = panel().ValueButtons[0];
+    EXPECT_EQ(red->toolTip(), QStringLiteral("Red"));
+    EXPECT_EQ(red->GetB(), 255);
+    EXPECT_EQ(red->GetR(), 0);
+    QTest::mouseClick(red, Qt::LeftButton);
+    tick();
+    EXPECT_EQ(ChannelOut[4], 10);
+    EXPECT_EQ(ChannelOut[23], 40);
+    EXPECT_EQ(fader(frColorI)->value(), 10);
+    EXPECT_EQ(valueText(frColorI), QStringLiteral("10"));
+    // The wheel fader writes again once the click is over.
+    EXPECT_TRUE(panel().WCanChange);
+    fader(frColorI)->setValue(77);
+    tick();
+    EXPECT_EQ(ChannelOut[23], 77);
+
+    // The wheel beside RGB and CMY fixtures: a red button gives RGB red and CMY its inverse.
+    select({"A", "RGB", "CMY"});
+    EXPECT_TRUE(label(frColorI)->isVisible());
+    EXPECT_TRUE(label(frCMY)->isVisible());
+    ASSERT_EQ(panel().ValueButtons.size(), 2u);
+    QTest::mouseClick(panel().ValueButtons[0], Qt::LeftButton);
+    tick();
+    EXPECT_EQ(ChannelOut[4], 10);
+    EXPECT_EQ(frame(40), (std::array{255, 0, 0}));
+    EXPECT_EQ(frame(50), (std::array{0, 255, 255}));
+
+    // The picker: Y, M and C faders show the picked colour; CMY fixtures get its inverse.
+    TColorPickerImage* picker = panel().imgColor;
+    ASSERT_TRUE(picker->isVisible());
+    const QPoint at(150, 60);
+    const TColor picked = RgbToTColor(picker->Picture.pixel(at));
+    QTest::mousePress(picker, Qt::RightButton, {}, at);
+    tick();
+    const std::array<int, 3> rgb{TColorRed(picked), TColorGreen(picked), TColorBlue(picked)};
+    EXPECT_EQ(frame(40), rgb);
+    EXPECT_EQ(frame(50), (std::array{255 - rgb[0], 255 - rgb[1], 255 - rgb[2]}));
+    EXPECT_EQ(fader(FADER_C)->value(), rgb[0]);
+    EXPECT_EQ(valueText(FADER_Y), QString::number(rgb[2]));
+    // Dragging with the left button held picks again; a point off the picture is clamped.
+    QMouseEvent move(QEvent::MouseMove, QPointF(-40, 900), QPointF(-40, 900), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(picker, &move);
+    tick();
+    const TColor corner = RgbToTColor(picker->Picture.pixel(0, PICKER_HEIGHT - 1));
+    EXPECT_EQ(frame(40), (std::array{TColorRed(corner), TColorGreen(corner), TColorBlue(corner)}));
+}
+
+TEST_F(FunctionsPanelTest, MacrosAndDescriptionsInDifferentCaseShareOneControl)
+{
+    startWith({{"A", 10,
+                [](TDevice& d) {
+                    TMacro* m = d.Macros.Add(QStringLiteral("Lamp on"));
+                    m->Add(1, 255);
+                    m->Add(2, 128);
+                    d.ChannelDesc = QStringList{"Red", "Green"};
+                }},
+               {"B", 30, [](TDevice& d) {
+                    d.Macros.Add(QStringLiteral("LAMP ON"))->Add(1, 99);
+                    d.Macros.Add(QStringLiteral("Fog & haze"))->Add(3, 7);
+                    d.ChannelDesc = QStringList{"red", "", "RED"};
+                }}});
+    select({"A", "B"});
+    ASSERT_EQ(panel().MacroButtons.size(), 2u);
+    EXPECT_EQ(panel().MacroButtons[0]->text(), QStringLiteral("Lamp on"));
+    EXPECT_EQ(panel().MacroButtons[1]->text(), QStringLiteral("Fog && haze"));
+    // Macros match exactly: B's "LAMP ON" is left alone.
+    out().ChannelSwitch[30] = 1;
+    panel().MacroButtons[0]->click();
+    EXPECT_EQ(out().ValuesManual[10], 255);
+    EXPECT_EQ(out().ValuesManual[11], 128);
+    EXPECT_EQ(out().ValuesManual[30], 0);
+    EXPECT_EQ(out().ChannelSwitch[30], 1);
+    panel().MacroButtons[1]->click();
+    EXPECT_EQ(out().ValuesManual[32], 7);
+    out().ChannelSwitch[30] = 0;
+
+    ASSERT_EQ(panel().DescriptionFaders.size(), 2u);
+    TParameterInterface* red = panel().DescriptionFaders[0];
+    EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [not all] "));
+    EXPECT_EQ(panel().DescriptionFaders[1]->FURLLabel->text(), QStringLiteral("Green [not all] "));
+    red->FSlider->setValue(60);
+    tick();
+    EXPECT_EQ(ChannelOut[10], 60);
+    EXPECT_EQ(ChannelOut[30], 60);
+    EXPECT_EQ(ChannelOut[32], 60);
+    EXPECT_EQ(ChannelOut[11], 128);
+    // One of its channels on manual (all are): the caption click puts all on scene.
+    window->RefreshLabels();
+    EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [manual] "));
+    QTest::mouseClick(red->FURLLabel, Qt::LeftButton);
+    EXPECT_EQ(out().ChannelSwitch[10] + out().ChannelSwitch[30] + out().ChannelSwitch[32], 3);
+    window->RefreshLabels();
+    EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [program/scene] "));
+    QTest::mouseClick(red->FURLLabel, Qt::LeftButton);
+    EXPECT_EQ(out().ChannelSwitch[10] + out().ChannelSwitch[30] + out().ChannelSwitch[32], 0);
+}
+
+TEST_F(FunctionsPanelTest, SwitchCombinationsShowOnTheLabels)
+{
+    startWith({{"A", 1,
+                [](TDevice& d) {
+                    Dimmer(d);
+                    d.PanAvailable = true;
+                    d.PanChannel = 6;
+                    d.FinePanAvailable = true;
+                    d.FinePanChannel = 7;
+                    d.ChannelDesc = QStringList{"", "", "", "", "Dim"};
+                }},
+               {"B", 20,
+                [](TDevice& d) {
+                    Dimmer(d);
+                    d.ChannelDesc = QStringList{"", "", "", "", "dim"};
+                }}});
+    select({"A", "B"});
+    const QColor navy(0, 0, 0x80), green(0, 0x80, 0), red(0xFF, 0, 0);
+    struct Case {
+        int a, b; // dimmer switches
+        const char* dimmer;
+        QColor colour;
+        const char* description;
+        QColor descriptionColour;
+    } cases[] = {
+        {1, 1, "dimmer [program/scene] Shift+J", green, "Dim [program/scene] ", red},
+        {0, 1, "dimmer [not all] Shift+J", red, "Dim [not all] ", navy},
+        {5, 0, "dimmer [not all] Shift+J", red, "Dim [not all] ", navy},
+        {0, 0, "dimmer [manual] Shift+J", navy, "Dim [manual] ", green},
+    };
+    QLabel* pad = window->PadPanel->lbPad;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dimmer);
+        out().ChannelSwitch[5] = static_cast<std::uint8_t>(c.a);
+        out().ChannelSwitch[24] = static_cast<std::uint8_t>(c.b);
+        // The one-second refresh shows the status in edit-DMX mode.
+        window->tmrRefreshDataTimer();
+        EXPECT_EQ(label(frDimmer)->text(), QString::fromLatin1(c.dimmer));
+        EXPECT_EQ(TextColour(label(frDimmer)), c.colour);
+        TParameterInterface* dim = panel().DescriptionFaders.at(0);
+        EXPECT_EQ(dim->FURLLabel->text(), QString::fromLatin1(c.description));
+        EXPECT_EQ(TextColour(dim->FURLLabel), c.descriptionColour);
+        EXPECT_EQ(pad->text(), QStringLiteral("pan/tilt [manual] Shift+Esc"));
+    }
+    // The pad counts channels: one of pan and fine pan on scene.
+    out().ChannelSwitch[7] = 1;
+    window->RefreshLabels();
+    EXPECT_EQ(pad->text(), QStringLiteral("pan/tilt [not all] Shift+Esc"));
+    EXPECT_FALSE(pad->isHidden());
+    select({"B"});
+    EXPECT_TRUE(pad->isHidden());
+
+    // Clicking the label: to scene unless all are on scene.
+    select({"A", "B"});
+    out().ChannelSwitch[5] = 1;
+    QTest::mouseClick(label(frDimmer), Qt::LeftButton);
+    EXPECT_EQ(out().ChannelSwitch[24], 1);
+    QTest::mouseClick(label(frDimmer), Qt::LeftButton);
+    EXPECT_EQ(out().ChannelSwitch[5] + out().ChannelSwitch[24], 0);
+
+    // In playback mode the refresh leaves the labels as they are.
+    window->btPlaybackClick();
+    out().ChannelSwitch[5] = 1;
+    window->tmrRefreshDataTimer();
+    EXPECT_EQ(label(frDimmer)->text(), QStringLiteral("dimmer [manual] Shift+J"));
+}
+
+TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
+{
+    startWith({{"A", 1,
+                [](TDevice& d) {
+                    Dimmer(d);
+                    d.ChannelDesc = QStringList{"Dim"};
+                }}});
+    select({"A"});
+    fader(frDimmer)->setValue(128);
+    panel().DescriptionFaders.at(0)->FSlider->setValue(128);
+    EXPECT_EQ(valueText(frDimmer), QStringLiteral("128"));
+    reporter->QueueDialog([](QDialog& d) {
+        auto& c = static_cast<TfrmConfig&>(d);
+        for (int i = 0; i < c.check->count(); ++i)
+            if (c.check->item(i)->text() == LOptionsShowDMXAsPercent)
+                c.check->item(i)->setCheckState(Qt::Checked);
+        c.btOk->click();
+        return d.result();
+    });
+    window->ToolBar->mnuGeneralOptions->trigger();
+    ASSERT_TRUE(WPShowDMXAsPercent);
+    EXPECT_EQ(valueText(frDimmer), QStringLiteral("50.2"));
+    EXPECT_EQ(valueText(FADER_C), QStringLiteral("0"));
+    EXPECT_EQ(panel().DescriptionFaders.at(0)->FValueLabel->text(), QStringLiteral("50.2"));
+}
+
+TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
+{
+    QList<TFix> many;
+    for (int i = 0; i < 12; ++i)
+        many.append({QStringLiteral("F%1").arg(i), 1 + 10 * i, [i](TDevice& d) {
+                         Dimmer(d, 1);
+                         d.IrisAvailable = d.FocusAvailable = d.ZoomAvailable = d.FrostAvailable = true;
+                         d.IrisChannel = 2;
+                         d.FocusChannel = 3;
+                         d.ZoomChannel = 4;
+                         d.FrostChannel = 5;
+                         d.Macros.Add(QStringLiteral("M%1").arg(i));
+                         d.ChannelDesc = QStringList{QStringLiteral("D%1").arg(i), QStringLiteral("E%1").arg(i)};
+                     }});
+    TfrmMain& w = startWith(many);
+    w.resize(750, 400);
+    QApplication::processEvents();
+    QStringList names;
+    for (const TFix& f : many)
+        names << f.name;
+    select(names);
+    TFunctionsPanel& p = panel();
+    ASSERT_GT(p.vFunctions->maximum(), 40);
+    const int dimmerTop = label(frDimmer)->y();
+    const int macroTop = p.MacroButtons[3]->y();
+    p.vFunctions->setValue(40);
+    EXPECT_EQ(label(frDimmer)->y(), dimmerTop - 40);
+    EXPECT_EQ(p.MacroButtons[3]->y(), macroTop - 40);
+    EXPECT_EQ(fader(frDimmer)->y(), label(frDimmer)->y() + 18);
+
+    p.btDescription->click();
+    EXPECT_TRUE(p.pnlFunctions->isHidden());
+    EXPECT_FALSE(p.pnlDescriptions->isHidden());
+    QApplication::processEvents();
+    ASSERT_GT(p.vDescriptions->maximum(), 10);
+    const int descTop = p.DescriptionFaders[2]->y();
+    p.vDescriptions->setValue(10);
+    EXPECT_EQ(p.DescriptionFaders[2]->y(), descTop - 10);
+    EXPECT_EQ(p.WPositionF, 40);
+    EXPECT_EQ(p.WPositionD, 10);
+
+    // A rebuild starts both pages unscrolled, their bars at 0, the page shown kept.
+    w.ProcessList();
+    EXPECT_EQ(p.WPositionF, 0);
+    EXPECT_EQ(p.WPositionD, 0);
+    EXPECT_EQ(p.vFunctions->value(), 0);
+    EXPECT_EQ(p.vDescriptions->value(), 0);
+    EXPECT_EQ(p.DescriptionFaders[0]->y(), 0);
+    EXPECT_EQ(p.MacroButtons[0]->y(), 0);
+    EXPECT_FALSE(p.pnlDescriptions->isHidden());
+    p.btFunction->click();
+    EXPECT_FALSE(p.pnlFunctions->isHidden());
+    EXPECT_TRUE(p.btFunction->isChecked());
+    EXPECT_FALSE(p.btDescription->isChecked());
+}
+
+TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
+{
+    QStringList names;
+    for (int i = 0; i < 8; ++i)
+        names << QStringLiteral("C%1").arg(i);
+    startWith({{"A", 1, [names](TDevice& d) {
+                    d.ColorIAvailable = true;
+                    d.ColorIChannel = 1;
+                    for (const QString& n : names)
+                        d.ColorI.AddParameterValue(n, 0, 0, 0);
+                    d.Macros.Add(QStringLiteral("Lamp"));
+                }}});
+    for (const QString& n : names)
+        ParameterLibrary().Color.Add(n, QStringLiteral("G"));
+    window->splitterLeftRight->setSizes({400, 216});
+    QApplication::processEvents();
+    ASSERT_EQ(panel().pnlF->width(), 200);
+    select({"A"});
+    ASSERT_EQ(panel().ValueButtons.size(), 8u);
+    const int lefts[] = {4, 37, 70, 103, 136, 169, 4, 37};
+    const int row1 = 21 + 18 + 5;
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(panel().ValueButtons[i]->geometry(), QRect(lefts[i], i < 6 ? row1 : row1 + 33, 32, 32)) << i;
+    EXPECT_EQ(panel().MacroButtons[0]->geometry(), QRect(0, 0, 200, 20));
+    EXPECT_EQ(label(frColorI)->y(), 21);
+    EXPECT_EQ(fader(frColorI)->geometry(), QRect(28, 21 + 18 + 33 + 39, 172, 29));
+    EXPECT_EQ(panel().ValueLabels[frColorI]->geometry(), QRect(0, 21 + 18 + 33 + 39 + 2, 22, 16));
+
+    // A narrower page rebuilds itself: five buttons to a row.
+    window->splitterLeftRight->setSizes({446, 186});
+    QApplication::processEvents();
+    ASSERT_EQ(panel().pnlF->width(), 170);
+    EXPECT_EQ(panel().ValueButtons[5]->geometry().topLeft(), QPoint(4, row1 + 33));
+    // Only what is shown has widgets; those of earlier rebuilds are gone.
+    EXPECT_EQ(panel().pnlF->findChildren<TParameterButton*>().size(), 8);
+    EXPECT_EQ(panel().pnlF->findChildren<QToolButton*>().size(), 9);
+    // The page buttons share their bar in two halves.
+    const int bar = panel().pnlButtonsParameter->width();
+    EXPECT_EQ(panel().btFunction->geometry(), QRect(0, 0, bar / 2, 32));
+    EXPECT_EQ(panel().btDescription->geometry(), QRect(bar / 2 + 1, 0, bar / 2 - 1, 32));
+}
+
+TEST_F(FunctionsPanelTest, TheEditStripTakesTwoColumnsWhenLow)
+{
+    startWith({});
+    TFixtureArea& a = *window->FixtureArea;
+    a.pnlEditControl->resize(a.pnlEditControl->width(), 150);
+    EXPECT_EQ(a.pnlEditControl->width(), 64);
+    EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 86));
+    EXPECT_EQ(a.btZezeDIR1->geometry(), QRect(32, 0, 32, 102));
+    EXPECT_EQ(a.btEditMode->geometry(), QRect(32, 118, 32, 32));
+    a.pnlEditControl->resize(a.pnlEditControl->width(), 300);
+    EXPECT_EQ(a.pnlEditControl->width(), 32);
+    EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 156));
+    EXPECT_EQ(a.btZezeDIR1->geometry(), QRect(0, 156, 32, 32));
+    EXPECT_EQ(a.btZezeDIR5->geometry(), QRect(0, 252, 32, 16));
+}
+
+TEST_F(FunctionsPanelTest, NextValueClicksTheButtonsInTurnAcrossRebuilds)
+{
+    startWith({{"A", 1, [](TDevice& d) {
+                    d.GoboIAvailable = true;
+                    d.GoboIChannel = 2;
+                    d.GoboI.AddParameterValue(QStringLiteral("G1"), 10, 19, 0);
+                    d.GoboI.AddParameterValue(QStringLiteral("G2"), 20, 29, 0);
+                    d.GoboI.AddParameterValue(QStringLiteral("G3"), 30, 39, 0);
+                }}});
+    for (const char* n : {"G1", "G2", "G3"})
+        ParameterLibrary().Gobo.Add(QString::fromLatin1(n), QStringLiteral("X"));
+    select({"A"});
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        window->PNextValue(QStringLiteral("g1"));
+        seen.push_back(out().ValuesManual[2]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{10, 20, 30, 10}));
+    window->PNextValue(QStringLiteral("g1"));
+    window->PNextValue(QStringLiteral("g1"));
+    // Two buttons left while the counter stands at 3: the first, then the second.
+    device("A").GoboI.DeleteParameterValues(QStringLiteral("G3"));
+    select({"A"});
+    window->PNextValue(QStringLiteral("g1"));
+    EXPECT_EQ(out().ValuesManual[2], 10);
+    window->PNextValue(QStringLiteral("g1"));
+    EXPECT_EQ(out().ValuesManual[2], 20);
+    // No button of the code: nothing happens.
+    window->PNextValue(QStringLiteral("c1"));
+    window->PNextValue(QStringLiteral("zz"));
+    EXPECT_EQ(out().ValuesManual[2], 20);
+}
+
+TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
+{
+    startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }},
+               {"B", 20, [](TDevice& d) { d.IrisAvailable = true; d.IrisChannel = 1; }}});
+    TFunctionsPanel& p = panel();
+    auto lookUp = p.GetDevice;
+    bool changed = false;
+    // While the rebuild for A looks its fixtures up, the operator picks B and the
+    // rebuild is asked for again.
+    p.GetDevice = [&](const QString& name) {
+        if (!changed && p.WRefreshing) {
+            changed = true;
+            TdeviceListButtons& list = *window->FixtureArea->DeviceList;
+            list.UnselectAll(false);
+            list.Select(QStringLiteral("B"), false);
+            p.ProcessList();
+        }
+        return lookUp(name);
+    };
+    select({"A"});
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(p.WRefreshing);
+    EXPECT_FALSE(fader(frDimmer)->isVisible());
+    EXPECT_TRUE(fader(frIris)->isVisible());
+    // Names that find no fixture are skipped.
+    p.GetDevice = lookUp;
+    window->Show->Devices.erase(window->Show->Devices.begin());
+    window->ProcessList();
+    EXPECT_TRUE(fader(frIris)->isVisible());
+}
+
+TEST_F(FunctionsPanelTest, TheWindowRebuildsAfterTheSelectionSettlesAndForANewShow)
+{
+    startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }}});
+    TfrmMain& w = *window;
+    QTest::mouseClick(w.FixtureArea->DeviceList->ButtonOf(QStringLiteral("A")), Qt::LeftButton);
+    EXPECT_TRUE(w.tmrProcess->isActive());
+    EXPECT_FALSE(fader(frDimmer)->isVisible());
+    w.tmrProcessTimer();
+    EXPECT_FALSE(fader(frDimmer)->isVisible());
+    w.tmrProcessTimer();
+    EXPECT_TRUE(fader(frDimmer)->isVisible());
+    EXPECT_FALSE(w.tmrProcess->isActive());
+
+    w.ToolBar->btNew->click();
+    EXPECT_TRUE(w.Show->Devices.empty());
+    EXPECT_FALSE(fader(frDimmer)->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of both pages for a person to look at: KORVANE_SCREENSHOT names a folder.
+TEST_F(FunctionsPanelTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    startWith({{"Spot", 1, [](TDevice& d) {
+                    d.ColorIAvailable = d.GoboIAvailable = true;
+                    d.ColorIChannel = 1;
+                    d.GoboIChannel = 2;
+                    for (const char* n : {"Red", "Blue", "Green", "White"})
+                        d.ColorI.AddParameterValue(QString::fromLatin1(n), 0, 0, 0);
+                    d.GoboI.AddParameterValue(QStringLiteral("Dots"), 0, 0, 0);
+                    Dimmer(d, 3);
+                    d.StrobeAvailable = true;
+                    d.StrobeChannel = 4;
+                    Mixing(d, false);
+                    d.Macros.Add(QStringLiteral("Lamp on"));
+                    d.ChannelDesc = QStringList{"Colour", "Gobo", "Dimmer", "Strobe", "Pan", "Tilt"};
+                }}});
+    for (const auto& [n, c] : {std::pair{"Red", "G"}, {"Blue", "O"}, {"Green", "S"}, {"White", "A"}})
+        ParameterLibrary().Color.Add(QString::fromLatin1(n), QString::fromLatin1(c));
+    ParameterLibrary().Gobo.Add(QStringLiteral("Dots"), QStringLiteral("X"));
+    window->resize(1200, 800);
+    QApplication::processEvents();
+    select({"Spot"});
+    QApplication::processEvents();
+    panel().grab().save(folder + QStringLiteral("/functions.png"));
+    panel().btDescription->click();
+    QApplication::processEvents();
+    panel().grab().save(folder + QStringLiteral("/descriptions.png"));
+}
+
+} // namespace

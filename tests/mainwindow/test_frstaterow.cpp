@@ -1,0 +1,539 @@
+// The state row, the stage buttons, the state menu, the playback desk and the mode
+// switch on the real main window, with the engine ticked by the test.
+
+#include "common/dmxpublic.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
+#include "mainwindow/frplaybackdesk.h"
+#include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frstaterow.h"
+#include "show/classledframe.h"
+#include "show/engine.h"
+#include "support/testreporter.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+
+#include <tuple>
+
+#include <pugixml.hpp>
+
+namespace {
+
+class StateRowTest : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+        WPVersion = QStringLiteral("999");
+        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"></config>");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        KorvaneTest::TearDown();
+    }
+
+    // The window with the states show open and the timers stopped: the test ticks.
+    // ExtraDevices are added to the show's fixtures.
+    TfrmMain& open(const QByteArray& ExtraDevices = {})
+    {
+        window = std::make_unique<TfrmMain>();
+        TfrmMain& w = *window;
+        w.tmrTimeBase->stop();
+        w.tmrProcessInterfaces->stop();
+        QDir().mkpath(baseDir() + QStringLiteral("shows"));
+        showFile = baseDir() + QStringLiteral("shows/states.korvshow");
+        QFile::remove(showFile);
+        QByteArray text = readFile(dataFile(QStringLiteral("shows/states.korvshow")));
+        text.replace("</devices>", ExtraDevices + "</devices>");
+        writeFile(showFile, text);
+        EXPECT_EQ(w.Open(showFile), TOpenResult::Opened);
+        return w;
+    }
+    void tick(int n = 3)
+    {
+        for (int i = 0; i < n; ++i)
+            window->tmrTimeBaseTimer();
+    }
+    TState* at(int stage, int index) const { return window->Show->States.Locate(stage, index); }
+    void click(int column) { QTest::mouseClick(window->StateRow->WStateButton[column], Qt::LeftButton); }
+    // A right press on the column opens the state menu; Item is then chosen from it.
+    void menu(int column, QAction* item)
+    {
+        rightPress(column);
+        ASSERT_TRUE(window->StateRow->popUpState->isVisible());
+        item->trigger();
+        window->StateRow->popUpState->hide();
+    }
+    // Opens the state menu over the column and lets it open (popUpStatePopup ran).
+    void rightPress(int column)
+    {
+        QTest::mousePress(window->StateRow->WStateButton[column], Qt::RightButton);
+        // QTest remembers the buttons held: the button goes up again.
+        QTest::mouseRelease(window->StateRow->WStateButton[column], Qt::RightButton);
+    }
+    pugi::xml_node savedShow()
+    {
+        EXPECT_TRUE(window->mnuSaveClick());
+        saved.reset();
+        const QByteArray bytes = readFile(showFile);
+        EXPECT_TRUE(saved.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return saved.child("tamorin");
+    }
+    pugi::xml_node savedState(pugi::xml_node root, int stage, int index)
+    {
+        for (pugi::xml_node s : root.child("states").children("state"))
+            if (s.attribute("stageIndex").as_int() == stage && s.attribute("stateIndex").as_int() == index)
+                return s;
+        return {};
+    }
+    QString name(int column) const { return window->StateRow->WStateLabelName[column]->text(); }
+
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TfrmMain> window;
+    QString showFile;
+    pugi::xml_document saved;
+};
+
+} // namespace
+
+TEST_F(StateRowTest, StageButtonsOfferAStageThatAStateClickMakesCurrent)
+{
+    TfrmMain& w = open();
+    TStateRow& r = *w.StateRow;
+    // The opened show's selected state is on the surface.
+    EXPECT_EQ(r.SelectedState(), at(0, 0));
+    EXPECT_EQ(name(0), QStringLiteral("Warm"));
+    EXPECT_TRUE(r.WStateButton[0]->Down());
+    EXPECT_EQ(r.lbStateStage->text(), QStringLiteral("1"));
+
+    r.btS->click();
+    r.btC->click();
+    r.btStage[3]->click();
+    EXPECT_EQ(r.WStatePageNew, 33);
+    EXPECT_EQ(r.lbStateStageNew->text(), QStringLiteral("CS4"));
+    r.btS->click();
+    r.btStage[3]->click();
+    EXPECT_EQ(r.WStatePageNew, 23);
+    EXPECT_EQ(r.lbStateStageNew->text(), QStringLiteral("C4"));
+    r.btC->click();
+    r.btStage[5]->click();
+    EXPECT_EQ(r.WStatePageNew, 5);
+    // Edit-DMX mode only shows the offered stage: the first row keeps the current one.
+    EXPECT_EQ(r.WStatePage, 0);
+    EXPECT_EQ(name(0), QStringLiteral("Warm"));
+    EXPECT_EQ(r.WStateLabelNameNew[2]->text(), QStringLiteral("Five"));
+    EXPECT_EQ(r.WStateLabelNameNew[0]->text(), QStringLiteral("FiveA"));
+
+    click(2);
+    EXPECT_EQ(r.WStatePage, 5);
+    EXPECT_EQ(r.lbStateStage->text(), QStringLiteral("6"));
+    EXPECT_TRUE(r.lbStateStageNew->text().isEmpty());
+    EXPECT_TRUE(r.WStateLabelNameNew[2]->text().isEmpty());
+    EXPECT_EQ(name(2), QStringLiteral("Five"));
+    EXPECT_TRUE(r.WStateButton[2]->Down());
+    EXPECT_FALSE(r.WStateButton[0]->Down());
+    tick();
+    EXPECT_EQ(ChannelOut[5], 0x32);
+    EXPECT_EQ(ChannelOut[1], 0);
+
+    // The stage menu shows an offered stage; its stage key then changes nothing.
+    r.mnuStageItem[3]->trigger();
+    EXPECT_EQ(r.WStatePageNew, 3);
+    EXPECT_EQ(r.WStateLabelNameNew[2]->text(), QStringLiteral("Three"));
+}
+
+TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
+{
+    TfrmMain& w = open();
+    w.Engine->WProcessOutput.ValuesManual[7] = 90;
+    tick();
+    ASSERT_EQ(ChannelOut[1], 200);
+    ASSERT_EQ(ChannelOut[7], 90);
+    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("Spot1")});
+    EXPECT_FALSE(w.Show->Modified);
+
+    // A press with a key held does nothing.
+    QTest::mouseClick(w.StateRow->WStateButton[9], Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(at(0, 9), nullptr);
+    EXPECT_FALSE(w.Show->Modified);
+
+    click(9);
+    tick();
+    EXPECT_EQ(ChannelOut[1], 0);
+    EXPECT_EQ(ChannelOut[7], 0);
+    EXPECT_TRUE(w.Show->Modified);
+    ASSERT_NE(at(0, 9), nullptr);
+    EXPECT_TRUE(at(0, 9)->Empty());
+    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 9));
+    EXPECT_TRUE(w.FixtureArea->DeviceList->SelectedDevicesList().isEmpty());
+    EXPECT_TRUE(w.FixtureArea->lstDevices->count() == 0);
+    // An empty state is not written to the file.
+    EXPECT_FALSE(savedState(savedShow(), 0, 9));
+}
+
+TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
+{
+    TfrmMain& w = open();
+    TPrograms& programs = w.Show->Programs;
+    programs.ProgramSequence = {QStringLiteral("P")};
+    programs.CompleteProgramsList();
+    TTamorinProgram* p = programs.GetProgram(QStringLiteral("P"));
+    p->PlayCount = 5;
+    p->SetStartSceneIndex(2);
+    p->SetLoopSceneIndex(3);
+    p->SetStopSceneIndex(0);
+    w.Engine->WProcessOutput.ValuesManual[3] = 77;
+    w.ProgramsPanel->fadeTimeFactor->setValue(250);
+
+    // The slot holds no state: only saving is offered.
+    rightPress(2);
+    EXPECT_FALSE(w.StateRow->mnuClearState->isEnabled());
+    EXPECT_FALSE(w.StateRow->mnuChannelOverride->isEnabled());
+    w.StateRow->popUpState->hide();
+    reporter->QueueInput(QStringLiteral("a/b"));
+    menu(2, w.StateRow->mnuSaveState);
+    ASSERT_NE(at(0, 2), nullptr);
+    EXPECT_EQ(at(0, 2)->StateName, QStringLiteral("a_b"));
+    EXPECT_EQ(name(2), QStringLiteral("a_b"));
+    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 2));
+
+    // Everything changed, then the state clicked again.
+    click(0);
+    p->PlayCount = 1;
+    w.Engine->WProcessOutput.ValuesManual[3] = 0;
+    w.ProgramsPanel->fadeTimeFactor->setValue(100);
+    click(2);
+    tick();
+    EXPECT_EQ(ChannelOut[3], 77);
+    EXPECT_EQ(ChannelOut[1], 200); // Warm's value was on the surface when it was saved
+    EXPECT_EQ(programs.ProgramSequence, QStringList{QStringLiteral("P")});
+    EXPECT_EQ(p->PlayCount, 5);
+    EXPECT_EQ(p->StartSceneIndex(), 2);
+    EXPECT_EQ(p->LoopSceneIndex(), 3);
+    EXPECT_EQ(p->StopSceneIndex(), 0);
+    EXPECT_EQ(w.ProgramsPanel->fadeTimeFactor->value(), 250);
+    EXPECT_EQ(programs.TimeFactor(), 150);
+
+    const pugi::xml_node root = savedShow();
+    const pugi::xml_node s = savedState(root, 0, 2);
+    ASSERT_TRUE(s);
+    EXPECT_STREQ(s.attribute("name").value(), "a_b");
+    EXPECT_STREQ(s.attribute("programStartScene").value(), "P*2|");
+    EXPECT_STREQ(s.attribute("programLoopScene").value(), "P*3|");
+    EXPECT_STREQ(s.attribute("programStopScene").value(), "P*0|");
+    EXPECT_STREQ(s.attribute("programPlayCount").value(), "P*5|");
+    EXPECT_EQ(s.attribute("timerDelay").as_int(), 150);
+    // The selected state is where the file says.
+    EXPECT_EQ(root.attribute("activeStage").as_int(), 0);
+    EXPECT_EQ(root.attribute("activeState").as_int(), 2);
+
+    // Cancelling a save on an empty slot still leaves a state there, which can be cleared.
+    reporter->QueueInputCancel();
+    menu(4, w.StateRow->mnuSaveState);
+    ASSERT_NE(at(0, 4), nullptr);
+    EXPECT_TRUE(at(0, 4)->Empty());
+    rightPress(4);
+    EXPECT_TRUE(w.StateRow->mnuClearState->isEnabled());
+    w.StateRow->popUpState->hide();
+}
+
+TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModifiedFlag)
+{
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified);
+        TfrmMain& w = open();
+        // The surface moved away from the selected state.
+        w.Engine->WProcessOutput.ValuesManual[1] = 10;
+        w.Engine->WProcessOutput.ValuesManual[5] = 99;
+        w.Show->Modified = modified;
+
+        w.ToolBar->btPlayback->click();
+        ASSERT_EQ(WPMode, pmPlayback);
+        EXPECT_FALSE(w.ToolBar->btNew->isEnabled());
+        EXPECT_TRUE(w.PlaybackDesk->btTrigger->isEnabled());
+        EXPECT_FALSE(w.StateRow->WStateButton[16]->isHidden());
+        w.PlaybackDesk->WPlaybackFader[0]->setValue(255);
+        tick();
+        EXPECT_EQ(ChannelOut[1], 200);
+        EXPECT_EQ(ChannelOut[5], 0);
+
+        w.ToolBar->btZezeDIR->click();
+        ASSERT_EQ(WPMode, pmZezeDIR);
+        tick();
+        EXPECT_EQ(ChannelOut[1], 200);
+        EXPECT_EQ(ChannelOut[5], 0);
+        EXPECT_EQ(w.Show->Modified, modified);
+        EXPECT_TRUE(w.ToolBar->btNew->isEnabled());
+        EXPECT_TRUE(w.StateRow->WStateButton[16]->isHidden());
+        // The fader left up plays nothing now, and its playback stands still.
+        const TPlayback& p = *w.Engine->WPlayback[0];
+        EXPECT_EQ(p.ProcessOutput.ChannelOutArray, TDMXArray{});
+        EXPECT_FALSE(p.PlaybackPrograms.Active());
+        w.Engine->WProcessOutput.ValuesManual[1] = 0;
+        tick();
+        EXPECT_EQ(ChannelOut[1], 0);
+        window.reset();
+    }
+}
+
+TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
+{
+    TfrmMain& w = open();
+    TPlaybackDesk& d = *w.PlaybackDesk;
+    w.ToolBar->btPlayback->click();
+    struct {
+        int position;
+        const char* label;
+        int out;
+    } levels[] = {{128, "50", 100}, {200, "78", 156}, {255, "100", 200}, {0, "0", 0}};
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.position);
+        d.WPlaybackFader[0]->setValue(l.position);
+        tick();
+        EXPECT_EQ(d.WPlaybackStateLabel[0]->text(), QString::fromLatin1(l.label));
+        EXPECT_EQ(w.StateRow->WStateButton[0]->Percent(), QString::fromLatin1(l.label).toInt());
+        EXPECT_EQ(ChannelOut[1], l.out);
+    }
+
+    // The state button fills toward white as its fader rises.
+    TStateButton* b = w.StateRow->WStateButton[0];
+    const QColor face = b->ParentColor().toRgb();
+    auto centre = [b] { return b->grab().toImage().pixelColor(b->width() / 2, b->height() - 4); };
+    EXPECT_EQ(centre(), face);
+    d.WPlaybackFader[0]->setValue(255);
+    EXPECT_EQ(centre(), QColor(Qt::white));
+    d.WPlaybackFader[0]->setValue(0);
+
+    // A click on a state button: to full from zero, else to zero.
+    click(3);
+    EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
+    click(3);
+    EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
+    d.WPlaybackFader[3]->setValue(100);
+    click(3);
+    EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
+
+    // The INPUT fader moves only its own label and button.
+    d.WPlaybackFader[16]->setValue(128);
+    EXPECT_EQ(d.WPlaybackStateLabel[16]->text(), QStringLiteral("50"));
+    EXPECT_EQ(w.StateRow->WStateButton[16]->Percent(), 50);
+
+    d.fadeTimeFactorPlayback->setValue(0);
+    EXPECT_EQ(d.lbTimeFactorPlayback->text(), QStringLiteral("-100%"));
+    EXPECT_EQ(w.Engine->WPlayback[0]->TimeFactor(), -100);
+    d.btTimeFactorZero->click();
+    EXPECT_EQ(d.fadeTimeFactorPlayback->value(), 100);
+    EXPECT_EQ(d.lbTimeFactorPlayback->text(), QStringLiteral("0%"));
+    EXPECT_EQ(w.Engine->WPlayback[15]->TimeFactor(), 0);
+}
+
+TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
+{
+    TfrmMain& w = open();
+    TPlaybackDesk& d = *w.PlaybackDesk;
+    // The file's lock to a cell without a state was let go when the show opened.
+    EXPECT_EQ(w.Engine->WPlaybackLock[7], -1);
+    w.Show->Modified = false;
+
+    w.ToolBar->btPlayback->click();
+    w.StateRow->btStage[3]->click();
+    EXPECT_EQ(w.StateRow->WStatePage, 3);
+    EXPECT_EQ(w.StateRow->lbStateStage->text(), QStringLiteral("4"));
+    d.WPlaybackFader[2]->setValue(255);
+    tick();
+    EXPECT_EQ(ChannelOut[5], 0x64);
+    d.WPlaybackLockButton[2]->click();
+    EXPECT_EQ(w.Engine->WPlaybackLock[2], 3);
+    EXPECT_EQ(name(2), QStringLiteral("Three[L]"));
+    EXPECT_TRUE(w.Show->Modified);
+
+    w.StateRow->btStage[5]->click();
+    EXPECT_EQ(w.Engine->WPlayback[2]->State(), at(3, 2));
+    EXPECT_EQ(w.Engine->WPlayback[0]->State(), at(5, 0));
+    EXPECT_EQ(name(2), QStringLiteral("Three[L]"));
+    EXPECT_EQ(name(0), QStringLiteral("FiveA"));
+    tick();
+    EXPECT_EQ(ChannelOut[5], 0x64);
+
+    // The "T" of a locked fader acts on the state it plays.
+    d.WPlaybackTriggerButton[2]->click();
+    EXPECT_TRUE(at(3, 2)->Triggered());
+    EXPECT_FALSE(at(5, 2)->Triggered());
+
+    const pugi::xml_node root = savedShow();
+    int locks = 0;
+    for (pugi::xml_node lock : root.child("playback").children("lock")) {
+        ++locks;
+        EXPECT_EQ(lock.attribute("state").as_int(), 2);
+        EXPECT_EQ(lock.attribute("stage").as_int(), 3);
+    }
+    EXPECT_EQ(locks, 1);
+    EXPECT_TRUE(savedState(root, 3, 2).attribute("triggered").as_bool());
+
+    // Unlocking takes the current stage's state at once.
+    d.WPlaybackLockButton[2]->click();
+    EXPECT_EQ(w.Engine->WPlaybackLock[2], -1);
+    EXPECT_EQ(w.Engine->WPlayback[2]->State(), at(5, 2));
+    EXPECT_EQ(name(2), QStringLiteral("Five"));
+    tick();
+    EXPECT_EQ(ChannelOut[5], 0x32);
+
+    // Nothing to lock on an empty cell: the button pops back up.
+    d.WPlaybackLockButton[5]->click();
+    EXPECT_FALSE(d.WPlaybackLockButton[5]->isChecked());
+    EXPECT_EQ(w.Engine->WPlaybackLock[5], -1);
+    d.WPlaybackTriggerButton[5]->click();
+    EXPECT_FALSE(d.WPlaybackTriggerButton[5]->isChecked());
+}
+
+TEST_F(StateRowTest, ClearingAStateThatPlaybacksHoldLetsGoOfItEverywhere)
+{
+    TfrmMain& w = open();
+    TState* warm = at(0, 0);
+    w.ToolBar->btPlayback->click();
+    w.PlaybackDesk->WPlaybackFader[0]->setValue(255);
+    tick();
+    ASSERT_EQ(w.Engine->WPlayback[0]->State(), warm);
+    w.Engine->WQuickMacroPlayback[0]->SetState(warm);
+    w.ToolBar->btZezeDIR->click();
+
+    menu(0, w.StateRow->mnuClearState);
+    TState* fresh = at(0, 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->Empty());
+    EXPECT_EQ(w.StateRow->SelectedState(), fresh);
+    EXPECT_EQ(w.Engine->WPlayback[0]->State(), nullptr);
+    EXPECT_EQ(w.Engine->WQuickMacroPlayback[0]->State(), nullptr);
+    tick();
+    EXPECT_EQ(ChannelOut[1], 0);
+
+    w.ToolBar->btPlayback->click();
+    tick();
+    EXPECT_EQ(w.Engine->WPlayback[0]->State(), fresh);
+    EXPECT_EQ(ChannelOut[1], 0);
+    EXPECT_TRUE(name(0).isEmpty());
+    w.ToolBar->btZezeDIR->click();
+}
+
+TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
+{
+    // The two LED frames that the stored state places.
+    TfrmMain& w = open(R"(<device name="Panel A" ChannelCount="12" StartChannel="101" FixtureType="8"
+        LedFrameRows="2" LedFrameCols="2" LedFrameColorMode="2"/>
+      <device name="Panel B" ChannelCount="12" StartChannel="201" FixtureType="8"
+        LedFrameRows="2" LedFrameCols="2" LedFrameColorMode="2"/>
+)");
+    const auto placement = [&w](const char* name) {
+        for (const auto& f : w.LedFrames().LedFrames)
+            if (f->LedFrameName == QLatin1String(name))
+                return std::tuple{f->PosX, f->PosY, f->Active};
+        ADD_FAILURE() << "no frame " << name;
+        return std::tuple{-1, -1, false};
+    };
+    ASSERT_EQ(w.LedFrames().LedFrames.size(), 2u);
+    EXPECT_EQ(placement("Panel A"), std::tuple(10, 20, true)) << "opening restores the stored state";
+    EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
+    click(1);
+    EXPECT_EQ(placement("Panel A"), std::tuple(0, 0, false)) << "an empty state places no frame";
+    click(0);
+    EXPECT_EQ(placement("Panel A"), std::tuple(10, 20, true));
+    EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
+    ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
+    reporter->QueueInput(QStringLiteral("Warm"));
+    menu(0, w.StateRow->mnuSaveState);
+    ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
+
+    const pugi::xml_node s = savedState(savedShow(), 0, 0);
+    ASSERT_TRUE(s);
+    QStringList frames;
+    for (pugi::xml_node f : s.child("ledFramesConfig").children("ledFrameConfig"))
+        frames << QStringLiteral("%1 %2 %3 %4")
+                      .arg(QString::fromUtf8(f.attribute("ledFrameName").value()))
+                      .arg(f.attribute("posX").as_int())
+                      .arg(f.attribute("posY").as_int())
+                      .arg(QString::fromUtf8(f.attribute("active").value()));
+    EXPECT_EQ(frames, (QStringList{QStringLiteral("Panel A 10 20 True"), QStringLiteral("Panel B 0 45 False")}));
+}
+
+TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)
+{
+    TfrmMain& w = open();
+    w.ToolBar->btPlayback->click();
+    w.PlaybackDesk->WPlaybackLockButton[0]->click();
+    ASSERT_EQ(w.Engine->WPlaybackLock[0], 0);
+    w.ToolBar->btZezeDIR->click();
+    reporter->QueueAnswer(mrNo);
+    w.ToolBar->btNew->click();
+    EXPECT_EQ(w.Engine->WPlaybackLock[0], -1);
+    ASSERT_NE(at(0, 0), nullptr);
+    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 0));
+    EXPECT_TRUE(name(0).isEmpty());
+    EXPECT_FALSE(w.Show->Modified);
+    tick();
+    EXPECT_EQ(ChannelOut[1], 0);
+}
+
+TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
+{
+    TfrmMain& w = open();
+    TStateRow& r = *w.StateRow;
+    // Edit-DMX mode: 16 columns after the 32 pixels of the stage labels, the last to the edge.
+    r.resize(32 + 800, 64);
+    EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 50, 62));
+    EXPECT_EQ(r.WStateButton[1]->geometry(), QRect(83, 0, 50, 62));
+    EXPECT_EQ(r.WStateButton[15]->geometry(), QRect(32 + 15 * 51, 0, 800 - 15 * 51, 62));
+    EXPECT_EQ(r.WStateLabelName[3]->geometry(), QRect(0, 22, 50, 15));
+    EXPECT_EQ(r.WStateLabelNameNew[3]->geometry(), QRect(0, 42, 50, 15));
+
+    // The stage column: twelve rows, the last button takes what is left.
+    r.pnlStages->show();
+    r.pnlStages->resize(40, 250);
+    EXPECT_EQ(r.btC->geometry(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(r.btS->geometry(), QRect(0, 20, 40, 20));
+    EXPECT_EQ(r.btStage[8]->geometry(), QRect(0, 200, 40, 20));
+    EXPECT_EQ(r.btStage[9]->geometry(), QRect(0, 220, 40, 30));
+
+    w.ToolBar->btPlayback->click();
+    r.resize(32 + 17 * 40, 64);
+    EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 40, 62));
+    EXPECT_EQ(r.WStateButton[16]->geometry(), QRect(32 + 16 * 41, 0, 680 - 16 * 41, 62));
+
+    TPlaybackDesk& d = *w.PlaybackDesk;
+    d.pnlPlayback->resize(30 + 17 * 40, 300);
+    const QRect fader = d.WPlaybackFader[1]->geometry();
+    EXPECT_EQ(fader.top(), 30);
+    EXPECT_EQ(fader.height(), 230);
+    EXPECT_EQ(fader.left(), 70 + (40 - fader.width()) / 2); // centred in its column
+    EXPECT_EQ(d.WPlaybackTriggerButton[1]->geometry(), QRect(72, 5, 12, 20));
+    EXPECT_EQ(d.WPlaybackLockButton[1]->geometry(), QRect(84, 5, 12, 20));
+    EXPECT_EQ(d.WPlaybackBlackout[1]->geometry(), QRect(96, 5, 12, 20));
+    EXPECT_EQ(d.WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
+    EXPECT_EQ(d.WPlaybackStateLabel[1]->geometry(), QRect(70, d.pnlPlayback->y() + 225, 40, 30));
+    w.ToolBar->btZezeDIR->click();
+}
+
+TEST_F(StateRowTest, TheOverrideItemEditsTheStateAtTheMenusPlace)
+{
+    TfrmMain& w = open();
+    w.StateRow->btStage[3]->click();
+    reporter->QueueDialogResult(mrOk);
+    menu(2, w.StateRow->mnuChannelOverride);
+    const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].DialogClass, QStringLiteral("TfrmStateChannelOverride"));
+    // The menu works on the offered stage; the surface stays on the current one.
+    EXPECT_EQ(w.StateRow->WStatePage, 0);
+    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 0));
+}

@@ -153,6 +153,9 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
     mnuRemoveGroup = NewMenuItem(popUpGroups, "mnuRemoveGroup");
     DeviceList->DevicePopup = popup;
     connectHandlers();
+    // Edit-DMX controls: the key command line offers them in that mode only.
+    for (TSpeedButton* b : findChildren<TSpeedButton*>())
+        b->setProperty("Tag", 1);
 }
 
 void TFixtureArea::connectHandlers()

@@ -185,6 +185,9 @@ TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
         bt->setAutoExclusive(true);
     }
     btFunction->setChecked(true);
+    // Edit-DMX controls: the key command line offers them in that mode only.
+    for (TSpeedButton* bt : {btFunction, btDescription})
+        bt->setProperty("Tag", 1);
     pnlButtonsParameter->installEventFilter(this);
     l->addWidget(pnlButtonsParameter);
 

@@ -17,6 +17,8 @@
 #include "interfaces/frhardwaresetup.h"
 #include "interfaces/frinterfacestatus.h"
 #include "interfaces/frsainterfacecopyprogram.h"
+#include "led/classlededitgui.h"
+#include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
@@ -25,7 +27,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frintro.h"
-#include "led/classlededitgui.h"
+#include "mainwindow/frkeycommand.h"
 #include "mainwindow/frledpage.h"
 #include "mainwindow/frmainsurface.h"
 #include "mainwindow/frmaintoolbar.h"
@@ -38,6 +40,7 @@
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
+#include "mainwindow/keymapgui.h"
 #include "mainwindow/terminationgui.h"
 #include "show/classtamorinpad.h"
 
@@ -130,6 +133,15 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
     createPanels();
     placePanels();
     connectPanels();
+    Dispatcher = std::make_unique<TCommandDispatcher>(*this);
+    Keys = std::make_unique<TKeyMap>(*this, Dispatcher->Hooks);
+    WKeyCommand = new TfrmKeyCommand(this);
+    // The programs' play button comes before the pad's, which shares its caption.
+    WKeyCommand->Areas = {ToolBar,      FixtureArea,   ProgramsPanel, PlaybackDesk, StateRow,   PresetRow,
+                          QuickMacroRow, FunctionsPanel, PadPanel,      OutputPanel,  SignalPanel};
+    // The playback desk hands its fader button over itself; the others are connected here.
+    PlaybackDesk->Command = [this](QWidget* Control) { WKeyCommand->Command(qobject_cast<TSpeedButton*>(Control)); };
+    WKeyCommand->ConnectFaderButtons({PlaybackDesk->btFadeTimeFactorPlayback});
     tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
@@ -519,6 +531,11 @@ void TfrmMain::changeEvent(QEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (Keys && Keys->Filter(watched, event))
+        return true;
+    // A key released in another window never reaches us: nothing stays held.
+    if (watched == this && event->type() == QEvent::WindowDeactivate && Keys)
+        Keys->ClearHeldKeys();
     // The hint switch of the Help menu holds for every window of the program.
     if (event->type() == QEvent::ToolTip && !ToolBar->mnuShowHints->isChecked())
         return true;
@@ -995,11 +1012,12 @@ void TfrmMain::tmrKeyTimer()
 
 void TfrmMain::ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel)
 {
-    // The command dispatcher moves the live controls; none acts yet.
-    Q_UNUSED(pCommand);
-    Q_UNUSED(pValue1);
-    Q_UNUSED(pValueChannel);
+    Dispatcher->ExternalCommand(pCommand, pValue1, pValueChannel);
 }
+
+void TfrmMain::Command(TSpeedButton* Button) { WKeyCommand->Command(Button); }
+bool TfrmMain::FormKeyDown(QKeyEvent* Key) { return Keys->FormKeyDown(Key); }
+bool TfrmMain::FormKeyUp(QKeyEvent* Key) { return Keys->FormKeyUp(Key); }
 
 void TfrmMain::SetPadPan(std::int32_t I) { PadPanel->SetPadPan(I); }
 void TfrmMain::SetPadFinePan(std::int32_t I) { PadPanel->SetPadFinePan(I); }
@@ -1049,15 +1067,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
     bool close = false;
     Guarded(QStringLiteral("Close"), [&] { close = formClose(); });
     event->setAccepted(close);
-}
-
-void TfrmMain::changeEvent(QEvent* event)
-{
-    // A key released while another window had the focus never reaches us: the
-    // held keys are let go when the window loses activation.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        WQuickMacroKeyPressed.fill(false);
-    QWidget::changeEvent(event);
 }
 
 bool TfrmMain::formClose()

@@ -23,7 +23,12 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QSplitter;
+class TCommandDispatcher;
+class TKeyMap;
+class TSpeedButton;
+class TfrmKeyCommand;
 class TFixReset;
 class TFixtureArea;
 class TFunctionsPanel;
@@ -115,6 +120,11 @@ public:
     TLedPage* LedPage = nullptr;
     // The fixture reset behind the toolbar's button (made once the show exists).
     TFixReset* FixReset = nullptr;
+    // The key command line, made once with the window.
+    TfrmKeyCommand* WKeyCommand = nullptr;
+    // Action codes and keys moving the live controls.
+    std::unique_ptr<TCommandDispatcher> Dispatcher;
+    std::unique_ptr<TKeyMap> Keys;
     // The edit-DMX surface that states are stored from and put back on.
     std::unique_ptr<TMainSurface> Surface;
 
@@ -187,8 +197,6 @@ public:
     // programs stop and the selection is cleared before, the views follow after.
     void btShowConfigClick();
 
-    // The quick-macro keys F1..F12 held down, read by the key timer.
-    std::array<bool, 12> WQuickMacroKeyPressed{};
     // The fixture buttons panel's: the show's fixture of that exact name, and the
     // rebuild of the buttons from the show's fixtures.
     TDevice* GetDevice(const QString& Name) const;
@@ -244,6 +252,12 @@ public:
     void ChangePoints(std::int32_t I);
     void SetTrajectory(bool B);
 
+    // Opens the key command line with the code of Button's caption.
+    void Command(TSpeedButton* Button);
+    // The keyboard map; true when the key is consumed.
+    bool FormKeyDown(QKeyEvent* Key);
+    bool FormKeyUp(QKeyEvent* Key);
+
     // TActionDispatcher
     void ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel) override;
     // TInterfacePumpHost
@@ -266,7 +280,6 @@ protected:
     // Losing activation releases the held quick-macro keys: their key-up may land elsewhere.
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

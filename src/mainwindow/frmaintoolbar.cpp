@@ -67,6 +67,9 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
     mnuFixReset = NewMenu(this, "mnuFixReset");
     l->addWidget(pnlInterfaces);
     RefreshInterfacesPanel(false);
+    // Controls of both modes for the key command line.
+    for (TSpeedButton* b : findChildren<TSpeedButton*>())
+        b->setProperty("Tag", 0);
 }
 
 void TMainToolBar::RefreshInterfacesPanel(bool StatusVisible)

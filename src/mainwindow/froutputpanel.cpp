@@ -57,6 +57,8 @@ TOutputPanel::TOutputPanel(QWidget* parent) : QWidget(parent)
         *f.buttonSlot = NewSpeedButton(pl0, f.button, QString::fromLatin1(f.caption));
         *f.faderSlot = NewTrackBar(pl0, f.fader, 0, f.max, f.pos);
         *f.labelSlot = NewNamed<QLabel>(pl0, f.label);
+        // The key command line reads the faders' tags as units: 1 is ms, 2 is %.
+        (*f.faderSlot)->setProperty("Tag", f.max == 50 ? 1 : 2);
         g->addWidget(*f.buttonSlot, 0, col);
         g->addWidget(*f.faderSlot, 1, col, 2, 1);
         g->addWidget(*f.labelSlot, 3, col);
@@ -84,6 +86,9 @@ TOutputPanel::TOutputPanel(QWidget* parent) : QWidget(parent)
     connect(bt0r, &QToolButton::clicked, this, Guard("bt0r", [this] { bt0rClick(); }));
     connect(sc0, &QScrollBar::valueChanged, this, Guard("sc0", [this] { sc0Change(); }));
     RedrawUniverses(1);
+    // Edit-DMX controls: the key command line offers them in that mode only.
+    for (TSpeedButton* b : findChildren<TSpeedButton*>())
+        b->setProperty("Tag", 1);
 }
 
 void TOutputPanel::SetProcessOutput(TProcessOutput* Processor)

@@ -78,6 +78,12 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     c->addWidget(btTrigger);
     l->addWidget(pnlPlaybackControl);
     lbTimeFactorPlayback->setText(PlaybackTimeFactorText(fadeTimeFactorPlayback->value()));
+    // The key command line offers the time factor's button in both modes and reads
+    // its fader's tag as the unit; the other two buttons belong to playback mode.
+    fadeTimeFactorPlayback->setProperty("Tag", 9);
+    btFadeTimeFactorPlayback->setProperty("Tag", 0);
+    btTimeFactorZero->setProperty("Tag", 1);
+    btTrigger->setProperty("Tag", 1);
 
     for (int i = 0; i < STATE_COLUMNS; ++i) {
         const auto at = static_cast<std::size_t>(i);

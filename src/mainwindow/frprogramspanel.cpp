@@ -73,6 +73,7 @@ TProgramsPanel::TProgramsPanel(QWidget* parent) : QWidget(parent)
     auto* tfl = NewVBox(tf);
     btFadeTimeFactor = NewSpeedButton(tf, "btFadeTimeFactor", QStringLiteral("TFac"));
     fadeTimeFactor = NewTrackBar(tf, "fadeTimeFactor", 0, 1000, 100);
+    fadeTimeFactor->setProperty("Tag", 9); // the key command line's unit: a time factor
     fadeTimeFactor->setPageStep(10);
     lbTimeFactor = NewNamed<QLabel>(tf, "lbTimeFactor");
     lbTimeFactor->setAlignment(Qt::AlignCenter);
@@ -84,6 +85,7 @@ TProgramsPanel::TProgramsPanel(QWidget* parent) : QWidget(parent)
     btFadeSceneTime = NewSpeedButton(st, "btFadeSceneTime", QStringLiteral("STim"));
     // Start-up moves it to 100, which runs its handler once.
     fadeSceneTime = NewTrackBar(st, "fadeSceneTime", 1, 6000, 1);
+    fadeSceneTime->setProperty("Tag", 8); // the key command line's unit: ms
     lbSceneTime = NewNamed<QLabel>(st, "lbSceneTime");
     lbSceneTime->setAlignment(Qt::AlignCenter);
     stl->addWidget(btFadeSceneTime);
@@ -158,6 +160,9 @@ TProgramsPanel::TProgramsPanel(QWidget* parent) : QWidget(parent)
     mnuFilterEdit = NewMenuItem(popupFilter, "mnuFilterEdit");
 
     connectCommands();
+    // Edit-DMX controls: the key command line offers them in that mode only.
+    for (TSpeedButton* b : findChildren<TSpeedButton*>())
+        b->setProperty("Tag", 1);
 }
 
 int TProgramsPanel::ListWidth() const { return lstPrograms->width(); }

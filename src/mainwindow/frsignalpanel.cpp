@@ -109,6 +109,11 @@ TSignalPanel::TSignalPanel(QWidget* parent, TOutputPanel& OutputPage) : QWidget(
     connect(btnDMXIn, &QToolButton::clicked, this, Guard("btnDMXIn", [this] { btnDMXInClick(); }));
     connect(btnPatch, &QToolButton::clicked, this, Guard("btnPatch", [this] { btnPatchClick(); }));
     connect(btnMinMax, &QToolButton::clicked, this, Guard("btnMinMax", [this] { btnMinMaxClick(); }));
+    // The page buttons serve both modes; the rest edit-DMX mode only (key command line).
+    for (TSpeedButton* b : {btOutput, btInput, btTables})
+        b->setProperty("Tag", 0);
+    for (TSpeedButton* b : {btRecordDMX, btnMIDI, btnDMXIn, btnPatch, btnMinMax})
+        b->setProperty("Tag", 1);
 }
 
 bool TSignalPanel::eventFilter(QObject* watched, QEvent* event)

@@ -143,6 +143,9 @@ TStateRow::TStateRow(QWidget* parent, QWidget* StagesParent) : QWidget(parent)
     }
     pnlStages->installEventFilter(this);
     pnlStages->hide();
+    // The stage buttons are never offered by the key command line.
+    for (TSpeedButton* b : pnlStages->findChildren<TSpeedButton*>())
+        b->setProperty("Tag", 99);
 
     popUpState = NewMenu(this, "popUpState");
     mnuSaveState = NewMenuItem(popUpState, "mnuSaveState");

@@ -1,0 +1,266 @@
+// The command dispatcher in the running main window: an action code moves the
+// control it names, in its mode only, and the effect reaches the output frame;
+// codes fired from DMX input through the pump do the same.
+
+#include "common/dmxpublic.h"
+#include "mainwindow/commanddispatchgui.h"
+#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
+#include "mainwindow/frstaterow.h"
+#include "show/classstate.h"
+#include "mainwindow/frmaintoolbar.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/froutputpanel.h"
+#include "mainwindow/frpadpanel.h"
+#include "mainwindow/frplaybackdesk.h"
+#include "mainwindow/frprogramspanel.h"
+#include "show/classaction.h"
+#include "show/classdevice.h"
+#include "show/classtamorinpad.h"
+#include "support/testreporter.h"
+#include "support/testsupport.h"
+
+#include <QListWidget>
+#include <QSlider>
+
+#include <memory>
+
+namespace {
+
+class Dispatcher : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        InstallTestReporter();
+        TfrmMain::CloseSettleMs = 0;
+        writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
+        w = std::make_unique<TfrmMain>();
+        w->tmrTimeBase->stop();
+        w->tmrProcessInterfaces->stop();
+        WPMode = pmZezeDIR;
+    }
+    void TearDown() override
+    {
+        WPMode = pmZezeDIR;
+        w->Show->Modified = false;
+        w.reset();
+        KorvaneTest::TearDown();
+    }
+    void mode(TProgramMode Mode)
+    {
+        (Mode == pmPlayback ? w->ToolBar->btPlayback : w->ToolBar->btZezeDIR)->click();
+        ASSERT_EQ(WPMode, Mode);
+    }
+    void command(const char* Code, int Value, int Channel = 0)
+    {
+        w->ExternalCommand(QString::fromLatin1(Code), Value, Channel);
+    }
+    int out(int Channel)
+    {
+        w->tmrTimeBaseTimer();
+        return ChannelOut[Channel];
+    }
+
+    std::unique_ptr<TfrmMain> w;
+};
+
+// Faders by the fader rule, each in its mode only.
+TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
+{
+    struct Case {
+        TProgramMode Mode;
+        const char* Code;
+        int Value;
+        QSlider* Fader;
+        int Position;
+    };
+    TProgramsPanel* pr = w->ProgramsPanel;
+    TPlaybackDesk* pb = w->PlaybackDesk;
+    TPadPanel* pad = w->PadPanel;
+    TOutputPanel* o = w->OutputPanel;
+    const TProgramMode E = pmZezeDIR;
+    const TProgramMode P = pmPlayback;
+    const Case cases[] = {
+        {E, "MF01", 23, pr->fadeTimeFactor, 90},
+        {E, "MF01", 25, pr->fadeTimeFactor, 100},
+        {E, "MF01", 27, pr->fadeTimeFactor, 105},
+        {E, "MF01", 255, pr->fadeTimeFactor, 1000},
+        {P, "MF01", 25, pb->fadeTimeFactorPlayback, 100},
+        {P, "MF01", 0, pb->fadeTimeFactorPlayback, 0},
+        {P, "FF01", 200, pb->WPlaybackFader[0], 200},
+        {P, "FF16", 7, pb->WPlaybackFader[15], 7},
+        {P, "FF17", 99, pb->WPlaybackFader[16], 99},
+        {E, "PF05", 255, pad->fadePadInterval, 100},
+        {E, "PF05", 0, pad->fadePadInterval, 1}, // below its minimum: held there
+        {E, "PF06", 128, pad->fadePadprecision, 50},
+        {E, "PF07", 51, pad->fadePadBuffer, 20},
+        {E, "DF01", 255, o->fadeDelay, 50},
+        {E, "DF02", 128, o->fadeDelayPT, 25},
+        {E, "DF03", 0, o->fadeDimmerD, 0},
+        {E, "DF04", 128, o->fadeDimmer, 50},
+    };
+    for (const Case& c : cases) {
+        mode(c.Mode);
+        command(c.Code, c.Value);
+        EXPECT_EQ(c.Fader->value(), c.Position) << c.Code << " " << c.Value;
+    }
+    // In the other mode nothing moves.
+    mode(E);
+    pb->WPlaybackFader[0]->setValue(3);
+    pb->WPlaybackFader[16]->setValue(3);
+    command("FF01", 200);
+    command("FF17", 200);
+    EXPECT_EQ(pb->WPlaybackFader[0]->value(), 3);
+    EXPECT_EQ(pb->WPlaybackFader[16]->value(), 3);
+    mode(P);
+    o->fadeDimmer->setValue(100);
+    command("DF04", 0);
+    command("PF05", 200);
+    EXPECT_EQ(o->fadeDimmer->value(), 100);
+    EXPECT_EQ(pad->fadePadInterval->value(), 1);
+}
+
+TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
+{
+    TProcessOutput& po = w->Engine->WProcessOutput;
+    command("GC01", 77, 1);
+    command("GC01", 66, 513);
+    EXPECT_EQ(po.ValuesManual[1], 77);
+    EXPECT_EQ(out(1), 77);
+
+    command("DB02", 126);
+    EXPECT_FALSE(po.Blackout());
+    command("DB02", 127);
+    EXPECT_TRUE(po.Blackout());
+    EXPECT_EQ(out(1), 0);
+    command("DB02", 0);
+    EXPECT_EQ(out(1), 77);
+
+    command("DF04", 128); // master dimmer at 50
+    EXPECT_EQ(out(1), 38);
+    command("DF04", 255);
+
+    command("DB01", 127);
+    EXPECT_NE(po.ChannelSwitch[1], 0);
+    command("DB01", 126);
+    EXPECT_EQ(po.ChannelSwitch[1], 0);
+
+    command("MB01", 127);
+    EXPECT_TRUE(w->Show->Programs.Active());
+    EXPECT_FALSE(w->Show->Programs.Cont());
+    command("MB01", 126);
+    EXPECT_FALSE(w->Show->Programs.Active());
+
+    command("PB01", 127);
+    EXPECT_TRUE(w->Pad->TimerEnabled());
+    EXPECT_TRUE(w->PadPanel->btPlayPad->isChecked());
+    command("PB01", 126);
+    EXPECT_FALSE(w->Pad->TimerEnabled());
+
+    command("PB02", 125);
+    EXPECT_FALSE(w->Pad->Trajectory());
+    command("PB02", 127);
+    EXPECT_TRUE(w->Pad->Trajectory());
+
+    // GC01 does nothing in playback mode; codes are exact.
+    mode(pmPlayback);
+    command("GC01", 5, 1);
+    EXPECT_EQ(po.ValuesManual[1], 77);
+    mode(pmZezeDIR);
+    command("db02", 200);
+    command("DB0", 200);
+    EXPECT_FALSE(po.Blackout());
+}
+
+TEST_F(Dispatcher, PagesStatesMacrosAndParametersGoThroughTheirOwners)
+{
+    QList<int> on, off;
+    TLiveControlHooks& h = w->Dispatcher->Hooks;
+    h.ActivateMacro = [&](int i) { on.append(i); };
+    h.DeactivateMacro = [&](int i) { off.append(i); };
+
+    command("MF03", 128);
+    EXPECT_EQ(w->StateRow->WStatePageNew, 20);
+    command("MF03", 255);
+    EXPECT_EQ(w->StateRow->WStatePageNew, 39);
+    EXPECT_EQ(w->StateRow->WStatePage, 0); // offered only, until a state is clicked
+    command("MF04", 255);
+    EXPECT_EQ(w->StateRow->WStatePage, 39);
+    ASSERT_NE(w->StateRow->SelectedState(), nullptr);
+    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(39, 15));
+
+    command("XF15", 200);
+    EXPECT_EQ(w->FunctionsPanel->Faders[14]->value(), 200);
+
+    mode(pmPlayback);
+    command("MF04", 0); // playback mode: fader 1 between its ends
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 255);
+    command("MF04", 0);
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 0);
+    command("MQ01", 127);
+    command("MQ12", 126);
+    command("mq01", 127);
+    EXPECT_EQ(on, QList<int>{0});
+    EXPECT_EQ(off, QList<int>{11});
+    command("XF15", 9);
+    EXPECT_EQ(w->FunctionsPanel->Faders[14]->value(), 200); // edit-DMX mode only
+}
+
+TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
+{
+    for (int i = 1; i <= 4; ++i) {
+        auto d = std::make_unique<TDevice>();
+        d->DeviceName = QStringLiteral("F%1").arg(i);
+        d->StartChannel = i;
+        d->ChannelCount = 1;
+        w->Show->Devices.push_back(std::move(d));
+        w->Show->GroupNames.append(QStringLiteral("G%1").arg(i));
+        w->Show->GroupDevices.append(QStringLiteral("F%1").arg(i));
+    }
+    w->RefreshDeviceList();
+    w->FixtureArea->RefreshGroups();
+    command("MS01", 7);
+    EXPECT_EQ(w->FixtureArea->lstGroups->currentRow(), 3);
+    EXPECT_EQ(w->FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
+
+    w->Show->GroupNames.removeLast();
+    w->Show->GroupDevices.removeLast();
+    w->FixtureArea->RefreshGroups();
+    w->FixtureArea->lstGroups->setCurrentRow(0);
+    w->FixtureArea->lstGroupsClick();
+    command("MS01", 7);
+    EXPECT_EQ(w->FixtureArea->lstGroups->currentRow(), 0);
+    EXPECT_EQ(w->FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
+}
+
+TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
+{
+    TActionsList* table = w->Show->DMXInAction.ActiveActionsList;
+    ASSERT_NE(table, nullptr);
+    TAction fader;
+    fader.Action = QStringLiteral("FF01");
+    table->AddActions(3)->Add(fader);
+    TAction copy;
+    copy.Action = QStringLiteral("GC01");
+    copy.DestinationChannel = 0; // the input's own channel
+    table->AddActions(4)->Add(copy);
+
+    WPInputDMX[3] = 200;
+    WPInputDMX[4] = 90;
+    WPProcessInput = true;
+    w->tmrProcessInterfacesTimer();
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
+    EXPECT_EQ(out(4), 90);
+
+    mode(pmPlayback);
+    WPInputDMX[3] = 201;
+    WPProcessInput = true;
+    w->tmrProcessInterfacesTimer();
+    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 201);
+    WPInputDMX.fill(0);
+    ChannelIn.fill(0);
+}
+
+} // namespace

@@ -93,7 +93,9 @@ private:
 // Construction: the running system is put together here, in this order, since
 // each step reads what an earlier one made.
 
-TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
+TfrmMain::TfrmMain(const QStringList& Arguments) : TfrmMain(Arguments, RealInterfaceIO()) {}
+
+TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("frmMain"));
     SetMainWindow(this);
@@ -146,7 +148,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments) : QWidget(nullptr)
 
     // The settings document, read once; everything below that is stored reads it.
     Settings.Load(WPConfigFile);
-    InterfacesInfo = std::make_unique<TInterfacesInfo>(RealInterfaceIO());
+    InterfacesInfo = std::make_unique<TInterfacesInfo>(std::move(IO));
     if (pugi::xml_node node = Settings.InterfacesNode())
         Guarded(QStringLiteral("interfaces"), [&] { InterfacesInfo->Define(node); });
     ToolBar->mnuShowHints->setChecked(Settings.Bool("showhint", true));

@@ -6,6 +6,7 @@
 // ask of it to the panel or model that does the work.
 
 #include "common/outputmonitor.h"
+#include "interfaces/classinterfaceinfo.h"
 #include "interfaces/hardwaredetect.h"
 #include "interfaces/inputdmxmodel.h"
 #include "interfaces/interfacepump.h"
@@ -67,6 +68,9 @@ public:
     // Builds the whole running system in its fixed order (see the constructor).
     // Arguments: the command line without the program name.
     explicit TfrmMain(const QStringList& Arguments = {});
+    // The interfaces talk through IO: this machine's network and USB devices in the
+    // program, an in-memory network or the FTDI simulator in tests.
+    TfrmMain(const QStringList& Arguments, TInterfaceIO IO);
     ~TfrmMain() override;
 
     // --- the running system ---------------------------------------------------

@@ -44,7 +44,7 @@ protected:
     {
         writeFile(baseDir() + q("config.xml"),
                   "<config language=\"en\" showhint=\"False\"><interfaces>" + ports + "</interfaces></config>");
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<TfrmMain>(QStringList{}, TInterfaceIO{nullptr, sim});
         window->tmrTimeBase->stop();
         window->tmrProcessInterfaces->stop();
         return *window;

@@ -173,6 +173,16 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     QuickMacroRow->PNextValue = [this](const QString& Code) { PNextValue(Code); };
     PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &StateRow->WStatePage, &StateRow->WStatePageNew);
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
+    // The keys and input actions reach the presets and quick macros the rows own.
+    Dispatcher->Hooks.LoadPreset = [this](std::int32_t Index) { PresetRow->LoadPreset(Index); };
+    Dispatcher->Hooks.ActivateMacro = [this](std::int32_t Index) {
+        QuickMacroRow->Keys.SwitchMacro(Index, true);
+        QuickMacroRow->update();
+    };
+    Dispatcher->Hooks.DeactivateMacro = [this](std::int32_t Index) {
+        QuickMacroRow->Keys.SwitchMacro(Index, false);
+        QuickMacroRow->update();
+    };
     PresetRow->LoadPlaybackStages = [this] { LoadPlaybackStages(true); };
     PresetRow->RefreshPlaybackValues = [this] { RefreshPlaybackValues(); };
     PresetRow->RefreshStateNames = [this] { RefreshStateNames(); };

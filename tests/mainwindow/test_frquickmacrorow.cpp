@@ -6,6 +6,7 @@
 #include "common/dmxpublic.h"
 #include "common/language.h"
 #include "editors/frquickmacroeditor.h"
+#include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frmain.h"
@@ -125,6 +126,35 @@ TEST_F(QuickMacrosInMainWindowTest, TwoMacrosOnOneChannelFollowTheKeysInBothMode
         EXPECT_EQ(ChannelOut[10], 0);
         EXPECT_FALSE(row()->WQuickMacroButton[4]->Down());
     }
+}
+
+// An input action switches a quick macro without touching its stored behaviour: a
+// value macro switched on stays on until the action switches it off. The keys'
+// preset letters reach the preset row the same way.
+TEST_F(QuickMacrosInMainWindowTest, ActionCodesSwitchQuickMacrosAndRecallPresets)
+{
+    TMacro* m = macro(0, false, {{10, 200}});
+    tick();
+    window->ExternalCommand(QStringLiteral("MQ01"), 200, 0);
+    tick();
+    EXPECT_EQ(ChannelOut[10], 200);
+    EXPECT_TRUE(row()->WQuickMacroButton[0]->Down());
+    tick();
+    EXPECT_EQ(ChannelOut[10], 200) << "not released like a momentary key";
+    window->ExternalCommand(QStringLiteral("MQ01"), 100, 0);
+    tick();
+    EXPECT_EQ(ChannelOut[10], 0);
+    EXPECT_FALSE(row()->WQuickMacroButton[0]->Down());
+    EXPECT_FALSE(m->Tag1);
+
+    state(0, 3, 40, 200);
+    window->btPlaybackClick();
+    window->PlaybackDesk->WPlaybackFader[3]->setValue(255);
+    reporter->QueueInput(QStringLiteral("Full"));
+    QTest::mouseClick(presets()->WPresetButton[2], Qt::RightButton);
+    window->PlaybackDesk->WPlaybackFader[3]->setValue(0);
+    window->Dispatcher->Hooks.LoadPreset(2);
+    EXPECT_EQ(window->PlaybackDesk->WPlaybackFader[3]->value(), 255);
 }
 
 TEST_F(QuickMacrosInMainWindowTest, TheNameLabelTakesTheClickForItsButton)

@@ -1,4 +1,5 @@
 #include "editors/frscenelibrary.h"
+#include "show/progresswindowgui.h"
 
 #include "common/dialogpartsgui.h"
 #include "common/dmxutilsgui.h"
@@ -19,33 +20,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// The progress window of bringing the linked scenes in line with the library.
-class TLibraryProgress : public TProgressSink {
-public:
-    explicit TLibraryProgress(QWidget* owner) : owner_(owner) {}
-    void Start(const QString& Caption, std::int32_t Max) override
-    {
-        window_ = std::make_unique<TfrmProgress>(owner_);
-        window_->setWindowTitle(Caption);
-        window_->progress->setMaximum(Max);
-        window_->show();
-    }
-    void MoveNext(const QString& Text) override
-    {
-        if (window_)
-            window_->MoveNext(Text);
-    }
-    void Finish() override { window_.reset(); }
-
-private:
-    QWidget* owner_;
-    std::unique_ptr<TfrmProgress> window_;
-};
-
-} // namespace
 
 TfrmSceneLibrary::TfrmSceneLibrary(QWidget* parent) : QDialog(parent)
 {
@@ -173,7 +147,7 @@ void TfrmSceneLibrary::Closed()
 {
     if (!editor_)
         return;
-    TLibraryProgress progress(parentWidget());
+    TProgressWindow progress(parentWidget());
     editor_->Close(&progress);
     const QSignalBlocker block(ckPreview);
     ckPreview->setChecked(false);

@@ -42,6 +42,7 @@
 #include "mainwindow/guard.h"
 #include "mainwindow/keymapgui.h"
 #include "mainwindow/terminationgui.h"
+#include "show/progresswindowgui.h"
 #include "show/classtamorinpad.h"
 
 #include <QAction>
@@ -66,28 +67,6 @@ std::int32_t WPMIDIOutput = 0;
 
 int TfrmMain::CloseSettleMs = 300;
 
-// The progress window of opening and saving a show, shown over the main window.
-class TProgressWindow : public TProgressSink {
-public:
-    explicit TProgressWindow(QWidget* owner) : owner_(owner) {}
-    void Start(const QString& Caption, std::int32_t Max) override
-    {
-        window_ = std::make_unique<TfrmProgress>(owner_);
-        window_->setWindowTitle(Caption);
-        window_->progress->setMaximum(Max);
-        window_->show();
-    }
-    void MoveNext(const QString& Text) override
-    {
-        if (window_)
-            window_->MoveNext(Text);
-    }
-    void Finish() override { window_.reset(); }
-
-private:
-    QWidget* owner_;
-    std::unique_ptr<TfrmProgress> window_;
-};
 
 // ---------------------------------------------------------------------------
 // Construction: the running system is put together here, in this order, since

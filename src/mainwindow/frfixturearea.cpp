@@ -19,6 +19,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -57,6 +60,66 @@ private:
     QWidget* strip_;
     std::array<QWidget*, 7> buttons_;
 };
+
+} // namespace
+
+namespace {
+
+enum class TLedTool { Pointer, Pencil, Line, Fill, Rectangle, Circle, MoveRecord };
+
+// The drawing tools' pictures, drawn here so the buttons show what they do.
+QIcon LedToolIcon(TLedTool Tool)
+{
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.6));
+    switch (Tool) {
+    case TLedTool::Pointer: {
+        QPainterPath arrow;
+        arrow.moveTo(5, 2);
+        arrow.lineTo(5, 16);
+        arrow.lineTo(8.5, 12.5);
+        arrow.lineTo(11.5, 18);
+        arrow.lineTo(13.5, 17);
+        arrow.lineTo(10.5, 11.5);
+        arrow.lineTo(15, 11.5);
+        arrow.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+        break;
+    }
+    case TLedTool::Pencil:
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 15), QPointF(15, 5));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(3, 17), QPointF(5, 15));
+        break;
+    case TLedTool::Line:
+        p.drawLine(QPointF(3, 17), QPointF(17, 3));
+        break;
+    case TLedTool::Fill:
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(4, 4, 12, 12));
+        break;
+    case TLedTool::Rectangle:
+        p.drawRect(QRectF(3.5, 5.5, 13, 9));
+        break;
+    case TLedTool::Circle:
+        p.drawEllipse(QRectF(3.5, 3.5, 13, 13));
+        break;
+    case TLedTool::MoveRecord:
+        p.drawLine(QPointF(2, 10), QPointF(14, 10));
+        p.drawLine(QPointF(10, 6), QPointF(14, 10));
+        p.drawLine(QPointF(10, 14), QPointF(14, 10));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::red);
+        p.drawEllipse(QRectF(14, 2, 5, 5));
+        break;
+    }
+    return QIcon(pm);
+}
 
 } // namespace
 
@@ -131,8 +194,17 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
             grpLedTools->addButton(b);
             t->addWidget(b);
         }
+        const std::pair<TSpeedButton*, TLedTool> pictures[] = {
+            {btLedMousePointer, TLedTool::Pointer}, {btLedPencil, TLedTool::Pencil},
+            {btLedLine, TLedTool::Line},            {btLedFill, TLedTool::Fill},
+            {btLedRectangle, TLedTool::Rectangle},  {btLedCircle, TLedTool::Circle},
+            {btLedMoveCreateScene, TLedTool::MoveRecord}};
+        for (const auto& [button, tool] : pictures)
+            button->setIcon(LedToolIcon(tool));
         btLedMousePointer->setChecked(true);
         t->addWidget(btLedGetImage);
+        // Taking the image back from a scene is not offered.
+        btLedGetImage->hide();
         t->addStretch(1);
         l->addWidget(ckLedFrames);
         l->addWidget(tools);

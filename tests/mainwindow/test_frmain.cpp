@@ -905,6 +905,10 @@ TEST_F(MainWindowTest, Screenshot)
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/playback.png"));
     w.ToolBar->btZezeDIR->click();
+    w.FixtureArea->btEditMode->click();
+    QApplication::processEvents();
+    w.grab().save(out + QStringLiteral("/led.png"));
+    w.FixtureArea->btEditMode->click();
     EXPECT_TRUE(w.close());
 }
 

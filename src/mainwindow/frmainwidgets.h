@@ -3,6 +3,8 @@
 // the status light, boxes without margins, named controls, the framed row cell
 // and the setters of captions and hints.
 
+#include "common/dialogpartsgui.h"
+
 #include <QLabel>
 #include <QToolButton>
 
@@ -37,16 +39,6 @@ protected:
 // Box layouts without margins.
 QVBoxLayout* NewVBox(QWidget* owner, int spacing = 0);
 QHBoxLayout* NewHBox(QWidget* owner, int spacing = 0);
-
-// A control of class T with its object name, so that what a person or a test
-// prints of the window still says which control it is.
-template <typename T>
-T* NewNamed(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QWidget* NewPanel(QWidget* parent, const char* name);
 TSpeedButton* NewSpeedButton(QWidget* parent, const char* name, const QString& caption = QString());

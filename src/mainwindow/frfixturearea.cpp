@@ -529,6 +529,9 @@ void TFixtureArea::mnuRemoveGroupClick()
         return;
     delete lstGroups->takeItem(index);
     delete lstGroupsDevices->takeItem(index);
+    // No group is chosen after the removal: a second "G-" must not take the
+    // neighbour the list would otherwise make current without showing it.
+    lstGroups->setCurrentRow(-1);
     if (index < show_->GroupNames.size())
         show_->GroupNames.removeAt(index);
     if (index < show_->GroupDevices.size())
@@ -575,8 +578,8 @@ void TFixtureArea::btEditModeClick()
 {
     EditMode = EditMode == 0 ? 1 : 0;
     RefreshEditMode();
-    if (OnProcessRequest)
-        OnProcessRequest();
+    if (OnProcessNext)
+        OnProcessNext();
 }
 
 void TFixtureArea::RefreshEditMode()

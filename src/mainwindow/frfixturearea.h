@@ -94,6 +94,8 @@ public:
     // does the work connects it.
     // The functions panel's delayed rebuild after a selection change.
     std::function<void()> OnProcessRequest;
+    // The functions panel's rebuild at the timer's next tick (a change of edit mode).
+    std::function<void()> OnProcessNext;
     // The main pad's cursor to a pad position, without moving any fixture.
     std::function<void(std::uint16_t P, std::uint16_t T)> MovePad;
     // The output monitor's fixture data at each rebuild; until the monitor takes

@@ -374,6 +374,11 @@ void TfrmMain::connectPanels()
         if (!tmrProcess->isActive())
             tmrProcess->start();
     };
+    FixtureArea->OnProcessNext = [this] {
+        WCanProcess = true;
+        if (!tmrProcess->isActive())
+            tmrProcess->start();
+    };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
     FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };

@@ -375,6 +375,10 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
     EXPECT_EQ(devices->count(), 2);
     EXPECT_EQ(w.Show->GroupNames, (QStringList{"G1", "Last"}));
+    // Pressed again with no group chosen, "G-" removes nothing.
+    w.FixtureArea->btZezeDIR3->click();
+    EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
+    EXPECT_EQ(devices->count(), 2);
 
     // Through a saved show and back.
     const QString file = saveShow();
@@ -544,7 +548,11 @@ TEST_F(FixtureAreaTest, TheStripSwitchesToLedModeAndBack)
     w.tmrProcess->stop();
     w.FixtureArea->btEditMode->click();
     EXPECT_EQ(w.FixtureArea->EditMode, 1);
+    // The functions panel follows the mode at the timer's very next tick.
     EXPECT_TRUE(w.tmrProcess->isActive());
+    EXPECT_TRUE(w.WCanProcess);
+    w.tmrProcessTimer();
+    EXPECT_FALSE(w.tmrProcess->isActive());
     QStringList captions;
     for (TSpeedButton* b : {w.FixtureArea->btZezeDIR1, w.FixtureArea->btZezeDIR2, w.FixtureArea->btZezeDIR3,
                             w.FixtureArea->btZezeDIR4, w.FixtureArea->btZezeDIR5, w.FixtureArea->btEditMode})

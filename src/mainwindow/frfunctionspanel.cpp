@@ -51,13 +51,16 @@ QLabel* NewValueLabel(QWidget* Parent, const QString& Name)
     return l;
 }
 
-// A scroll bar set to a new range at position 0, without running its handler.
+// A scroll bar set to a new range at position 0, without running its handler. A
+// page that fits leaves the steps as they were.
 void ResetScrollBar(QScrollBar* Bar, const TScrollRange& Range)
 {
     const QSignalBlocker block(Bar);
     Bar->setRange(0, Range.Maximum);
-    Bar->setPageStep(Range.LargeChange);
-    Bar->setSingleStep(Range.SmallChange);
+    if (Range.Maximum > 0) {
+        Bar->setPageStep(Range.LargeChange);
+        Bar->setSingleStep(Range.SmallChange);
+    }
     Bar->setValue(0);
 }
 

@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -386,9 +387,11 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     QStringList names;
     for (const TFix& f : many)
         names << f.name;
-    select(names);
     TFunctionsPanel& p = panel();
+    select(names);
     ASSERT_GT(p.vFunctions->maximum(), 40);
+    EXPECT_EQ(p.vFunctions->pageStep(), std::max(1, p.vFunctions->maximum() / 3));
+    EXPECT_EQ(p.vFunctions->singleStep(), std::max(1, p.vFunctions->maximum() / 6));
     const int dimmerTop = label(frDimmer)->y();
     const int macroTop = p.MacroButtons[3]->y();
     p.vFunctions->setValue(40);
@@ -420,6 +423,15 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_FALSE(p.pnlFunctions->isHidden());
     EXPECT_TRUE(p.btFunction->isChecked());
     EXPECT_FALSE(p.btDescription->isChecked());
+
+    // Pages that fit get no range and keep the steps the bars had.
+    const int pageStep = p.vFunctions->pageStep();
+    const int singleStep = p.vDescriptions->singleStep();
+    select({});
+    EXPECT_EQ(p.vFunctions->maximum(), 0);
+    EXPECT_EQ(p.vDescriptions->maximum(), 0);
+    EXPECT_EQ(p.vFunctions->pageStep(), pageStep);
+    EXPECT_EQ(p.vDescriptions->singleStep(), singleStep);
 }
 
 TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)

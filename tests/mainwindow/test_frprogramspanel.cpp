@@ -314,6 +314,25 @@ TEST_F(ProgramsPanelTest, SceneCellsPaintTheirMarksTimesAndNames)
     EXPECT_EQ(image.pixelColor(4, 14), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(56, 4), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(56, 13), QColor(0, 0, 0));
+    // The stop square and the active dot end inside their bounds, right and bottom exclusive:
+    // the square's frame is at x 2 and 6, the dot spans x 54 to 58.
+    {
+        TTamorinScene marks;
+        marks.StopScene = true;
+        marks.ActiveScene = true;
+        QImage bounds(60, 20, QImage::Format_RGB32);
+        bounds.fill(Qt::white);
+        QPainter p(&bounds);
+        PaintGridCell(p, QRect(0, 0, 60, 20), false, false, false, QString(), &marks, false, grid()->font(), colors);
+        p.end();
+        EXPECT_EQ(bounds.pixelColor(6, 14), QColor(Qt::black));
+        EXPECT_EQ(bounds.pixelColor(7, 14), QColor(Qt::white));
+        EXPECT_EQ(bounds.pixelColor(4, 16), QColor(Qt::black));
+        EXPECT_EQ(bounds.pixelColor(4, 17), QColor(Qt::white));
+        EXPECT_EQ(bounds.pixelColor(58, 13), QColor(Qt::black));
+        EXPECT_EQ(bounds.pixelColor(59, 13), QColor(Qt::white));
+        EXPECT_EQ(bounds.pixelColor(56, 16), QColor(Qt::white));
+    }
     // Nothing is drawn past the cell's edge.
     QImage wide(200, 20, QImage::Format_RGB32);
     wide.fill(Qt::white);

@@ -203,6 +203,7 @@ void TProgramSceneGrid::keyPressEvent(QKeyEvent* event)
         emit PlayCountKey(1);
         return;
     case Qt::Key_Minus:
+    case Qt::Key_Underscore: // the minus key with Shift: the shift state does not matter
         emit PlayCountKey(-1);
         return;
     default:

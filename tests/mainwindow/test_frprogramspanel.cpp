@@ -256,6 +256,9 @@ TEST_F(ProgramsPanelTest, PlayCountKeysStayWithin0And999AndMarkTheShow)
     EXPECT_EQ(p->PlayCount, 0);
     QTest::keyClick(grid(), Qt::Key_Equal);
     EXPECT_EQ(p->PlayCount, 1);
+    // The minus key with Shift still lowers it.
+    QTest::keyClick(grid(), Qt::Key_Underscore, Qt::ShiftModifier);
+    EXPECT_EQ(p->PlayCount, 0);
     // Letters are left to the window (its keyboard map), not searched in the grid.
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
     QApplication::sendEvent(grid(), &letter);

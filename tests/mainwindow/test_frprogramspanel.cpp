@@ -483,6 +483,33 @@ TEST_F(ProgramsPanelTest, RenameRemoveAndTheSequenceButtonsWorkOnTheirOwnProgram
     EXPECT_EQ(model()->rowCount(), 2);
 }
 
+TEST_F(ProgramsPanelTest, TheCurrentCellStaysWhenTheSequenceChanges)
+{
+    addProgram(QStringLiteral("P"), 2);
+    addProgram(QStringLiteral("Q"), 2);
+    addProgram(QStringLiteral("R"), 1, false);
+    panel->RefreshProgramList();
+    grid()->SetCurrent(1, 4);
+
+    // ">>" rebuilds the grid; the current cell is still Q's second scene.
+    selectListProgram(QStringLiteral("R"));
+    panel->btAddProgramToScene->click();
+    EXPECT_EQ(grid()->CurrentRow(), 1);
+    EXPECT_EQ(grid()->CurrentCol(), 4);
+    EXPECT_EQ(panel->CurrentProgram(), show->Programs.GetProgram(QStringLiteral("Q")));
+
+    // "<<" twice removes the current row's entry and then the one that took its place.
+    panel->btRemoveProgramFromScene->click();
+    EXPECT_EQ(show->Programs.ProgramSequence, (QStringList{"P", "R"}));
+    EXPECT_EQ(grid()->CurrentRow(), 1);
+    panel->btRemoveProgramFromScene->click();
+    EXPECT_EQ(show->Programs.ProgramSequence, QStringList{QStringLiteral("P")});
+    // The last row gone, the current cell moves up to the row that is left.
+    EXPECT_EQ(grid()->CurrentRow(), 0);
+    panel->btSceneAdd->click();
+    EXPECT_EQ(show->Programs.GetProgram(QStringLiteral("P"))->SceneCount(), 3);
+}
+
 TEST_F(ProgramsPanelTest, CopyThenPasteGivesANumberedProgramOutsideTheSequence)
 {
     TTamorinProgram* fade = addProgram(QStringLiteral("Fade"), 2, false);

@@ -89,6 +89,9 @@ QVariant TProgramGrid::data(const QModelIndex& index, int role) const
 
 QVariant TProgramGrid::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Header texts stand at the left of their cells, like the other fixed cells' texts.
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+        return QVariant::fromValue(static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The fixed columns have no header text; scene columns count from 0.

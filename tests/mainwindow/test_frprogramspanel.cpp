@@ -146,6 +146,20 @@ TEST_F(ProgramsPanelTest, TheGridShowsOneRowPerSequenceEntryAndTheListTheRest)
     EXPECT_EQ(header->sectionSize(2), 25);
     EXPECT_EQ(header->sectionSize(3), 60);
     EXPECT_EQ(grid()->verticalHeader()->sectionSize(0), 20);
+    // A scene column's number stands at the left of its header cell, not in its middle.
+    {
+        const QImage shot = grid()->horizontalHeader()->grab().toImage();
+        const int left = header->sectionViewportPosition(3);
+        int firstInk = -1;
+        for (int x = left; x < left + 60 && firstInk < 0; ++x)
+            for (int y = 2; y < shot.height() - 2; ++y)
+                if (shot.pixelColor(x, y).lightness() < 100) {
+                    firstInk = x - left;
+                    break;
+                }
+        EXPECT_GE(firstInk, 0);
+        EXPECT_LT(firstInk, 15);
+    }
     // Only the three fixed columns show in the frozen part.
     EXPECT_FALSE(grid()->Frozen->isColumnHidden(2));
     EXPECT_TRUE(grid()->Frozen->isColumnHidden(3));

@@ -849,6 +849,33 @@ TEST_F(ProgramsInMainWindowTest, TheFadersAreAppliedAtStartAndTheShowIsNotModifi
     EXPECT_TRUE(window->Show->Modified);
 }
 
+TEST_F(ProgramsInMainWindowTest, ThePlayCountKeysReachTheGridThroughTheWindowsKeys)
+{
+    TTamorinProgram* p = window->AddProgram(QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    window->show();
+    TProgramSceneGrid* grid = panel()->programscene;
+    grid->SetCurrent(0, 3);
+    grid->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int count;
+    } cases[] = {
+        {Qt::Key_Plus, Qt::NoModifier, 1},
+        {Qt::Key_Plus, Qt::ControlModifier, 2},
+        {Qt::Key_Plus, Qt::KeypadModifier, 3},
+        {Qt::Key_Equal, Qt::ControlModifier, 4},
+        {Qt::Key_Minus, Qt::ControlModifier, 3},
+        {Qt::Key_Minus, Qt::KeypadModifier, 2},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(grid, c.key, c.mods);
+        EXPECT_EQ(p->PlayCount, c.count) << c.key << " " << c.mods;
+    }
+    EXPECT_EQ(model()->CellText(0, 2), QStringLiteral("2"));
+}
+
 TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreedScene)
 {
     const QString file = baseDir() + QStringLiteral("shows/two.korvshow");

@@ -102,7 +102,17 @@ TProgramSceneGrid::TProgramSceneGrid(QWidget* parent) : QTableView(parent)
             &QAbstractSlider::setValue);
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, Frozen->verticalScrollBar(),
             &QAbstractSlider::setValue);
-    connect(Grid, &QAbstractItemModel::modelReset, this, [this] { ApplyLayout(); });
+    // A rebuild keeps the current cell where it was (within the new rows), as the
+    // commands on the current row expect after the sequence changed.
+    connect(Grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        keptRow_ = CurrentRow();
+        keptCol_ = CurrentCol();
+    });
+    connect(Grid, &QAbstractItemModel::modelReset, this, [this] {
+        ApplyLayout();
+        if (keptRow_ >= 0 && Grid->rowCount() > 0)
+            SetCurrent(std::min(keptRow_, Grid->rowCount() - 1), keptCol_);
+    });
     connect(Grid, &QAbstractItemModel::columnsInserted, this, [this] { ApplyLayout(); });
     connect(Grid, &QAbstractItemModel::columnsRemoved, this, [this] { ApplyLayout(); });
     ApplyLayout();
@@ -203,6 +213,7 @@ void TProgramSceneGrid::keyPressEvent(QKeyEvent* event)
         emit PlayCountKey(1);
         return;
     case Qt::Key_Minus:
+    case Qt::Key_Underscore: // the minus key with Shift: the shift state does not matter
         emit PlayCountKey(-1);
         return;
     default:

@@ -53,4 +53,7 @@ private:
     void updateFrozenGeometry();
     int frozenWidth() const;
     void showHint(const QPoint& GlobalPos);
+
+    int keptRow_ = -1;
+    int keptCol_ = -1;
 };

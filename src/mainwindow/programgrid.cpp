@@ -89,6 +89,9 @@ QVariant TProgramGrid::data(const QModelIndex& index, int role) const
 
 QVariant TProgramGrid::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Header texts stand at the left of their cells, like the other fixed cells' texts.
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+        return QVariant::fromValue(static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter));
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The fixed columns have no header text; scene columns count from 0.
@@ -291,15 +294,17 @@ void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool 
         polygon(QColor(0, 255, 0), {{2, 1}, {6, 3}, {2, 6}});
     if (Scene->LoopScene)
         polygon(QColor(128, 0, 128), {{2, 6}, {6, 9}, {2, 12}});
+    // A stroked rectangle or ellipse covers one pixel more than its QRect, so these
+    // end one short to stay within the bounds given (right and bottom exclusive).
     if (Scene->StopScene) {
         P.setBrush(QColor(255, 0, 0));
-        P.drawRect(QRect(QPoint(L + 2, T + 12), QPoint(L + 6, T + 16)));
+        P.drawRect(QRect(QPoint(L + 2, T + 12), QPoint(L + 5, T + 15)));
     }
     if (Scene->SceneType == stTransition)
         polygon(QColor(0, 0, 255), {{54, 6}, {56, 1}, {58, 6}});
     if (Scene->ActiveScene) {
         P.setBrush(QColor(0, 0, 0));
-        P.drawEllipse(QRect(QPoint(L + 54, T + 11), QPoint(L + 58, T + 15)));
+        P.drawEllipse(QRect(QPoint(L + 54, T + 11), QPoint(L + 57, T + 14)));
     }
     P.restore();
 }

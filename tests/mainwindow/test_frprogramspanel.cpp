@@ -146,6 +146,20 @@ TEST_F(ProgramsPanelTest, TheGridShowsOneRowPerSequenceEntryAndTheListTheRest)
     EXPECT_EQ(header->sectionSize(2), 25);
     EXPECT_EQ(header->sectionSize(3), 60);
     EXPECT_EQ(grid()->verticalHeader()->sectionSize(0), 20);
+    // A scene column's number stands at the left of its header cell, not in its middle.
+    {
+        const QImage shot = grid()->horizontalHeader()->grab().toImage();
+        const int left = header->sectionViewportPosition(3);
+        int firstInk = -1;
+        for (int x = left; x < left + 60 && firstInk < 0; ++x)
+            for (int y = 2; y < shot.height() - 2; ++y)
+                if (shot.pixelColor(x, y).lightness() < 100) {
+                    firstInk = x - left;
+                    break;
+                }
+        EXPECT_GE(firstInk, 0);
+        EXPECT_LT(firstInk, 15);
+    }
     // Only the three fixed columns show in the frozen part.
     EXPECT_FALSE(grid()->Frozen->isColumnHidden(2));
     EXPECT_TRUE(grid()->Frozen->isColumnHidden(3));
@@ -256,6 +270,9 @@ TEST_F(ProgramsPanelTest, PlayCountKeysStayWithin0And999AndMarkTheShow)
     EXPECT_EQ(p->PlayCount, 0);
     QTest::keyClick(grid(), Qt::Key_Equal);
     EXPECT_EQ(p->PlayCount, 1);
+    // The minus key with Shift still lowers it.
+    QTest::keyClick(grid(), Qt::Key_Underscore, Qt::ShiftModifier);
+    EXPECT_EQ(p->PlayCount, 0);
     // Letters are left to the window (its keyboard map), not searched in the grid.
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier, QStringLiteral("t"));
     QApplication::sendEvent(grid(), &letter);
@@ -314,6 +331,25 @@ TEST_F(ProgramsPanelTest, SceneCellsPaintTheirMarksTimesAndNames)
     EXPECT_EQ(image.pixelColor(4, 14), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(56, 4), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(56, 13), QColor(0, 0, 0));
+    // The stop square and the active dot end inside their bounds, right and bottom exclusive:
+    // the square's frame is at x 2 and 6, the dot spans x 54 to 58.
+    {
+        TTamorinScene marks;
+        marks.StopScene = true;
+        marks.ActiveScene = true;
+        QImage bounds(60, 20, QImage::Format_RGB32);
+        bounds.fill(Qt::white);
+        QPainter p(&bounds);
+        PaintGridCell(p, QRect(0, 0, 60, 20), false, false, false, QString(), &marks, false, grid()->font(), colors);
+        p.end();
+        EXPECT_EQ(bounds.pixelColor(6, 14), QColor(Qt::black));
+        EXPECT_EQ(bounds.pixelColor(7, 14), QColor(Qt::white));
+        EXPECT_EQ(bounds.pixelColor(4, 16), QColor(Qt::black));
+        EXPECT_EQ(bounds.pixelColor(4, 17), QColor(Qt::white));
+        EXPECT_EQ(bounds.pixelColor(58, 13), QColor(Qt::black));
+        EXPECT_EQ(bounds.pixelColor(59, 13), QColor(Qt::white));
+        EXPECT_EQ(bounds.pixelColor(56, 16), QColor(Qt::white));
+    }
     // Nothing is drawn past the cell's edge.
     QImage wide(200, 20, QImage::Format_RGB32);
     wide.fill(Qt::white);
@@ -459,6 +495,33 @@ TEST_F(ProgramsPanelTest, RenameRemoveAndTheSequenceButtonsWorkOnTheirOwnProgram
     EXPECT_FALSE(show->Programs.Active());
     EXPECT_EQ(listNames(), QStringList());
     EXPECT_EQ(model()->rowCount(), 2);
+}
+
+TEST_F(ProgramsPanelTest, TheCurrentCellStaysWhenTheSequenceChanges)
+{
+    addProgram(QStringLiteral("P"), 2);
+    addProgram(QStringLiteral("Q"), 2);
+    addProgram(QStringLiteral("R"), 1, false);
+    panel->RefreshProgramList();
+    grid()->SetCurrent(1, 4);
+
+    // ">>" rebuilds the grid; the current cell is still Q's second scene.
+    selectListProgram(QStringLiteral("R"));
+    panel->btAddProgramToScene->click();
+    EXPECT_EQ(grid()->CurrentRow(), 1);
+    EXPECT_EQ(grid()->CurrentCol(), 4);
+    EXPECT_EQ(panel->CurrentProgram(), show->Programs.GetProgram(QStringLiteral("Q")));
+
+    // "<<" twice removes the current row's entry and then the one that took its place.
+    panel->btRemoveProgramFromScene->click();
+    EXPECT_EQ(show->Programs.ProgramSequence, (QStringList{"P", "R"}));
+    EXPECT_EQ(grid()->CurrentRow(), 1);
+    panel->btRemoveProgramFromScene->click();
+    EXPECT_EQ(show->Programs.ProgramSequence, QStringList{QStringLiteral("P")});
+    // The last row gone, the current cell moves up to the row that is left.
+    EXPECT_EQ(grid()->CurrentRow(), 0);
+    panel->btSceneAdd->click();
+    EXPECT_EQ(show->Programs.GetProgram(QStringLiteral("P"))->SceneCount(), 3);
 }
 
 TEST_F(ProgramsPanelTest, CopyThenPasteGivesANumberedProgramOutsideTheSequence)
@@ -784,6 +847,33 @@ TEST_F(ProgramsInMainWindowTest, TheFadersAreAppliedAtStartAndTheShowIsNotModifi
     EXPECT_EQ(model()->EntryName(0), QStringLiteral("Intro"));
     EXPECT_EQ(panel()->programscene->CurrentRow(), 0);
     EXPECT_TRUE(window->Show->Modified);
+}
+
+TEST_F(ProgramsInMainWindowTest, ThePlayCountKeysReachTheGridThroughTheWindowsKeys)
+{
+    TTamorinProgram* p = window->AddProgram(QStringLiteral("P"));
+    ASSERT_NE(p, nullptr);
+    window->show();
+    TProgramSceneGrid* grid = panel()->programscene;
+    grid->SetCurrent(0, 3);
+    grid->setFocus();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int count;
+    } cases[] = {
+        {Qt::Key_Plus, Qt::NoModifier, 1},
+        {Qt::Key_Plus, Qt::ControlModifier, 2},
+        {Qt::Key_Plus, Qt::KeypadModifier, 3},
+        {Qt::Key_Equal, Qt::ControlModifier, 4},
+        {Qt::Key_Minus, Qt::ControlModifier, 3},
+        {Qt::Key_Minus, Qt::KeypadModifier, 2},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(grid, c.key, c.mods);
+        EXPECT_EQ(p->PlayCount, c.count) << c.key << " " << c.mods;
+    }
+    EXPECT_EQ(model()->CellText(0, 2), QStringLiteral("2"));
 }
 
 TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreedScene)

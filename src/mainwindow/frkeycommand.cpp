@@ -94,7 +94,9 @@ std::vector<TSpeedButton*> TfrmKeyCommand::Candidates() const
     std::vector<TSpeedButton*> found;
     for (TSpeedButton* b : ordered) {
         // The button's own flags: one on a hidden panel is still offered.
-        if (b->metaObject() != &TSpeedButton::staticMetaObject || b->isHidden() ||
+        // Only the window's own buttons, which all carry a name: those made at run
+        // time for a row of controls (the fader desk's T, L and B) belong to their panel.
+        if (b->metaObject() != &TSpeedButton::staticMetaObject || b->objectName().isEmpty() || b->isHidden() ||
             b->testAttribute(Qt::WA_ForceDisabled))
             continue;
         const int tag = b->property("Tag").toInt();

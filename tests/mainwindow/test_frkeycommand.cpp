@@ -11,6 +11,7 @@
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frsignalpanel.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -151,6 +152,25 @@ TEST_F(KeyCommandLine, EnterPressesTheFirstButtonOfTheCodeInWindowOrder)
     enter();
     EXPECT_TRUE(kc->isVisible());
     EXPECT_TRUE(kc->edCommand->text().isEmpty());
+    kc->hide();
+}
+
+TEST_F(KeyCommandLine, TheFaderDesksRowButtonsAreNotOffered)
+{
+    // The desk's T, L and B buttons of each fader are no buttons of the window:
+    // T and Enter opens the tables page, never a fader's trigger.
+    int tables = 0;
+    QObject::connect(w->SignalPanel->btTables, &QAbstractButton::clicked, [&] { ++tables; });
+    open(QStringLiteral("T"));
+    EXPECT_EQ(codes(), (QStringList{"T", "TF", "TILT", "TO"}));
+    enter();
+    EXPECT_EQ(tables, 1);
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_FALSE(w->PlaybackDesk->WPlaybackTriggerButton[i]->isChecked()) << i;
+    open(QStringLiteral("L"));
+    EXPECT_EQ(codes(), (QStringList{"LED", "LIB"}));
+    open(QStringLiteral("B"));
+    EXPECT_TRUE(kc->LabelList.empty());
     kc->hide();
 }
 

@@ -324,6 +324,12 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
     d.WPlaybackFader[3]->setValue(100);
     click(3);
     EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
+    // A double click is one press and then a double-click press: the fader moves once.
+    click(3);
+    QTest::mouseDClick(w.StateRow->WStateButton[3], Qt::LeftButton);
+    QTest::mouseRelease(w.StateRow->WStateButton[3], Qt::LeftButton);
+    EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
+    d.WPlaybackFader[3]->setValue(0);
 
     // The INPUT fader moves only its own label and button.
     d.WPlaybackFader[16]->setValue(128);

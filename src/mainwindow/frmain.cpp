@@ -642,7 +642,8 @@ bool TfrmMain::PNewShow(bool OpeningFile)
 
 void TfrmMain::afterShowChanged(bool Opened)
 {
-    // Playbacks start from nothing with the new show; the locks are the show's.
+    // Playbacks start from nothing with the new show; the locks are the show's. The
+    // faders stay where they stand, and playback mode plays the new states at them.
     for (auto& p : Engine->WPlayback)
         if (p.get() != Engine->WPlayback[INPUT_PLAYBACK].get())
             p->Clear();
@@ -650,7 +651,6 @@ void TfrmMain::afterShowChanged(bool Opened)
         q->Clear();
     for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i)
         Engine->WPlaybackLock[static_cast<std::size_t>(i)] = Show->PlaybackLock[static_cast<std::size_t>(i)];
-    PlaybackDesk->ResetFaders();
     // Every quick-macro key let go; the rows show the show's names and states.
     QuickMacroRow->NewShow();
     QuickMacroRow->RefreshQuickMacroButtons();

@@ -298,12 +298,6 @@ void TPlaybackDesk::StopPlaybacks()
     }
 }
 
-void TPlaybackDesk::ResetFaders()
-{
-    for (QSlider* f : WPlaybackFader)
-        f->setValue(0);
-}
-
 void TPlaybackDesk::RefreshTexts()
 {
     SetWholeHint(btTimeFactorZero, LBtTimeFactorZero);

@@ -45,8 +45,6 @@ public:
     // Hands a control to the key command line; a no-op until it is connected.
     std::function<void(QWidget* Control)> Command;
 
-    // Every fader down, as a new show starts.
-    void ResetFaders();
     // The faders' positions, INPUT last.
     std::array<std::uint8_t, STATE_COLUMNS> FaderPositions() const;
 

@@ -73,6 +73,13 @@ void TStateButton::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+void TStateButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is no plain press of one button: it does
+    // nothing, so a double click moves a fader once, not up and back down.
+    event->accept();
+}
+
 // ---------------------------------------------------------------------------
 // TStateRow: construction and layout
 

@@ -158,14 +158,16 @@ std::array<TStateColumn, 16> StateRowColumns(const TStateRowInput& In, std::arra
         TStateColumn& c = columns[at];
         c.Letter = StateKeyLabel(i);
         // A lock to a cell without a state plays nothing: it is let go in either mode,
-        // so it is never saved.
-        if (Locks[at] != -1 && (!In.States || !In.States->Locate(Locks[at], i)))
+        // so it is never saved. In playback mode the fader plays nothing until a stage
+        // is loaded into it again, and its column shows no state meanwhile.
+        bool released = false;
+        if (Locks[at] != -1 && (!In.States || !In.States->Locate(Locks[at], i))) {
             Locks[at] = -1;
+            released = true;
+        }
         const TState* state = nullptr;
-        if (In.Playback && Locks[at] != -1)
-            state = In.States ? In.States->Locate(Locks[at], i) : nullptr;
-        else
-            state = In.States ? In.States->Locate(In.StatePage, i) : nullptr;
+        if (In.States && !(In.Playback && released))
+            state = In.States->Locate(In.Playback && Locks[at] != -1 ? Locks[at] : In.StatePage, i);
         c.HasState = state != nullptr;
         if (!In.Playback) {
             c.Down = state && state == In.SelectedState;

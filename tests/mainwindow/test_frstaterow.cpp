@@ -324,6 +324,12 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
     d.WPlaybackFader[3]->setValue(100);
     click(3);
     EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
+    // A double click is one press and then a double-click press: the fader moves once.
+    click(3);
+    QTest::mouseDClick(w.StateRow->WStateButton[3], Qt::LeftButton);
+    QTest::mouseRelease(w.StateRow->WStateButton[3], Qt::LeftButton);
+    EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
+    d.WPlaybackFader[3]->setValue(0);
 
     // The INPUT fader moves only its own label and button.
     d.WPlaybackFader[16]->setValue(128);
@@ -483,6 +489,31 @@ TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)
     EXPECT_FALSE(w.Show->Modified);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
+}
+
+TEST_F(StateRowTest, NewAndOpenLeaveTheFadersWhereTheyStand)
+{
+    TfrmMain& w = open();
+    TPlaybackDesk& d = *w.PlaybackDesk;
+    w.ToolBar->btPlayback->click();
+    d.WPlaybackFader[0]->setValue(255);
+    d.WPlaybackFader[16]->setValue(128);
+    w.ToolBar->btZezeDIR->click();
+
+    w.Show->Modified = false;
+    w.ToolBar->btNew->click();
+    EXPECT_EQ(d.WPlaybackFader[0]->value(), 255);
+    EXPECT_EQ(d.WPlaybackFader[16]->value(), 128);
+
+    // The opened show's state plays at once at the fader's level.
+    EXPECT_EQ(w.Open(showFile), TOpenResult::Opened);
+    EXPECT_EQ(d.WPlaybackFader[0]->value(), 255);
+    w.ToolBar->btPlayback->click();
+    EXPECT_EQ(d.WPlaybackStateLabel[0]->text(), QStringLiteral("100"));
+    EXPECT_EQ(w.Engine->WPlayback[0]->State(), at(0, 0));
+    tick();
+    EXPECT_EQ(ChannelOut[1], 200);
+    w.ToolBar->btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)

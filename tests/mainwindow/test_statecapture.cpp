@@ -342,6 +342,7 @@ TEST(StateRowColumns, PlaybackModeShowsLocksAndLetsGoOfALockWithoutAState)
     addState(states, 3, 2, "Held");
     addState(states, 5, 2, "Current");
     addState(states, 5, 4, "Four")->SetTriggered(true);
+    addState(states, 5, 7, "Seven")->SetTriggered(true);
     std::array<std::int16_t, 16> locks;
     locks.fill(-1);
     locks[2] = 3;
@@ -356,9 +357,17 @@ TEST(StateRowColumns, PlaybackModeShowsLocksAndLetsGoOfALockWithoutAState)
     EXPECT_TRUE(c[2].Locked);
     EXPECT_TRUE(c[4].Triggered);
     EXPECT_EQ(c[4].Name, QStringLiteral("Four"));
-    EXPECT_FALSE(c[7].Locked);
     EXPECT_EQ(locks[2], 3);
     EXPECT_EQ(locks[7], -1);
+    // The fader let go of plays nothing yet: its column shows no state, lock and
+    // trigger up, until the stage is loaded into it again.
+    EXPECT_FALSE(c[7].Locked);
+    EXPECT_FALSE(c[7].HasState);
+    EXPECT_FALSE(c[7].Triggered);
+    EXPECT_TRUE(c[7].Name.isEmpty());
+    const auto next = StateRowColumns(in, locks);
+    EXPECT_EQ(next[7].Name, QStringLiteral("Seven"));
+    EXPECT_TRUE(next[7].Triggered);
 }
 
 TEST(StateRowRules, StageButtonsAndTimeFactorTexts)

@@ -58,11 +58,11 @@ void TfrmImportTextFile::Activate()
     if (FileType == ftRegia) {
         setWindowTitle(LImportRegia);
         lbAvolites->setText(LRegia);
-        filter_ = QStringLiteral("Regia fixture (*.fxt)|*.fxt;*.FXT") + LAllFiles;
+        filter_ = QStringLiteral("Regia fixture (*.fxt)|*.fxt") + LAllFiles;
     } else {
         setWindowTitle(LImportAvolites);
         lbAvolites->setText(LAvolites);
-        filter_ = QStringLiteral("Avolites fixture (*.R20)|*.r20;*.R20") + LAllFiles;
+        filter_ = QStringLiteral("Avolites fixture (*.R20)|*.r20") + LAllFiles;
     }
 }
 

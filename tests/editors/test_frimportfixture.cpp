@@ -259,7 +259,7 @@ TEST_F(ImportDialogs, TextDialogLoadsAFile)
     const auto asked = reporter->Questions(TRecordedQuestion::OpenFile);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].File.InitialDir, baseDir() + q("fixtures/"));
-    EXPECT_TRUE(asked[0].File.Filter.startsWith(q("Regia fixture (*.fxt)")));
+    EXPECT_EQ(asked[0].File.Filter, q("Regia fixture (*.fxt)|*.fxt") + LAllFiles);
 
     // Clearing the text disables OK again.
     text.memo->selectAll();
@@ -272,6 +272,37 @@ TEST_F(ImportDialogs, TextDialogLoadsAFile)
     QTest::mouseClick(text.btFile, Qt::LeftButton);
     EXPECT_EQ(reporter->Errors().size(), 1);
     EXPECT_TRUE(text.Text().isEmpty());
+}
+
+TEST_F(ImportDialogs, TextDialogTextsFollowTheSource)
+{
+    struct Case {
+        TFileType type;
+        QString title;
+        QString label;
+        QString filter;
+    };
+    const Case cases[] = {
+        {ftAvolites, LImportAvolites, LAvolites, q("Avolites fixture (*.R20)|*.r20") + LAllFiles},
+        {ftRegia, LImportRegia, LRegia, q("Regia fixture (*.fxt)|*.fxt") + LAllFiles},
+    };
+    for (const Case& c : cases) {
+        reporter->Clear();
+        TfrmImportTextFile text;
+        EXPECT_EQ(text.windowTitle(), LImportAvolites);
+        EXPECT_EQ(text.btFile->text().remove(QLatin1Char('&')), LFile);
+        text.FileType = c.type;
+        text.show();
+        EXPECT_EQ(text.windowTitle(), c.title);
+        EXPECT_EQ(text.lbAvolites->text(), c.label);
+        reporter->QueueFileName(QString()); // cancelled
+        QTest::mouseClick(text.btFile, Qt::LeftButton);
+        const auto asked = reporter->Questions(TRecordedQuestion::OpenFile);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].File.Filter, c.filter);
+        EXPECT_TRUE(text.Text().isEmpty());
+        EXPECT_FALSE(text.btOk->isEnabled());
+    }
 }
 
 } // namespace

@@ -194,6 +194,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
     StateRow->EditChannelOverride = [this](TState& State) {
         TfrmStateChannelOverride d(this);
+        d.EditChannelGroups = ShowChannelGroupsEditor(*Show, this);
         d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
     };
 

@@ -2,6 +2,8 @@
 // switch on the real main window, with the engine ticked by the test.
 
 #include "common/dmxpublic.h"
+#include "editors/frmanagechannelgroups.h"
+#include "editors/frstatechanneloverride.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frmain.h"
@@ -9,6 +11,7 @@
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/frstaterow.h"
+#include "show/classchannelgroup.h"
 #include "show/classledframe.h"
 #include "show/engine.h"
 #include "support/testreporter.h"
@@ -17,8 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
@@ -567,4 +573,37 @@ TEST_F(StateRowTest, TheOverrideItemEditsTheStateAtTheMenusPlace)
     // The menu works on the offered stage; the surface stays on the current one.
     EXPECT_EQ(w.StateRow->WStatePage, 0);
     EXPECT_EQ(w.StateRow->SelectedState(), at(0, 0));
+}
+
+TEST_F(StateRowTest, TheOverrideEditorsGroupsButtonRunsTheGroupsEditorOnTheShow)
+{
+    TfrmMain& w = open();
+    w.Show->Modified = false;
+    reporter->QueueDialog([this](QDialog& d) {
+        auto& f = dynamic_cast<TfrmStateChannelOverride&>(d);
+        f.rbManual->click();
+        const int before = f.lstGroups->count();
+        reporter->QueueDialog([this](QDialog& g) {
+            auto& groups = dynamic_cast<TfrmmanageChannelGroups&>(g);
+            reporter->QueueInput(QStringLiteral("Rear"));
+            groups.btAddChannelGroup->click();
+            groups.ck->model()->setData(groups.ck->model()->index(39, 0), Qt::Checked, Qt::CheckStateRole);
+            groups.btOk->click();
+            return g.result();
+        });
+        f.btEditChannelGroup->click();
+        EXPECT_EQ(f.lstGroups->count(), before + 1);
+        EXPECT_FALSE(f.lstGroups->findItems(QStringLiteral("Rear"), Qt::MatchExactly).isEmpty());
+        f.btOk->click();
+        return d.result();
+    });
+    menu(0, w.StateRow->mnuChannelOverride);
+    const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[1].DialogClass, QStringLiteral("TfrmmanageChannelGroups"));
+    EXPECT_EQ(reporter->UnusedAnswers(), 0);
+    const TGroup* rear = w.Show->Groups.GetGroup(QStringLiteral("Rear"));
+    ASSERT_NE(rear, nullptr);
+    EXPECT_EQ(rear->ChannelState[40], 1);
+    EXPECT_TRUE(w.Show->Modified);
 }

@@ -11,6 +11,7 @@
 #include "common/frwait.h"
 #include "common/language.h"
 #include "common/reporter.h"
+#include "editors/froutputproperties.h"
 #include "editors/frshowsetup.h"
 #include "editors/frstatechanneloverride.h"
 #include "interfaces/classinterfaceinfo.h"
@@ -926,6 +927,12 @@ void TfrmMain::mnuLocateDeviceInOutWindowClick()
         return;
     SignalPanel->btOutputClick();
     OutputPanel->LocateChannel(Device->StartChannel);
+}
+
+void TfrmMain::mnuChannelPropertiesClick()
+{
+    TfrmOutputProperties dialog(this);
+    dialog.ChannelProperties(1, &Engine->WProcessOutput);
 }
 
 bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.ProgramNameInUse(Name); }

@@ -230,6 +230,9 @@ public:
     // Shows the output page scrolled to the first channel of the fixture whose
     // popup menu was opened.
     void mnuLocateDeviceInOutWindowClick();
+    // The output properties of channel 1 on the main processor. No control offers
+    // this command; it is kept for whoever calls it.
+    void mnuChannelPropertiesClick();
     // The functions panel's: its rebuild for the selection, the status labels, the
     // value texts, the next value of a wheel code and the functions page.
     void ProcessList();

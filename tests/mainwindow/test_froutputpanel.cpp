@@ -5,6 +5,7 @@
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
 #include "common/language.h"
+#include "editors/froutputproperties.h"
 #include "interfaces/componenttamorininputinterfacegui.h"
 #include "interfaces/frinputdmxrecord.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
@@ -440,6 +441,25 @@ TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
     w->Show->Modified = false;
     QTest::mouseClick(w->SignalPanel->btnDMXIn, Qt::LeftButton);
     EXPECT_TRUE(w->Show->Modified);
+}
+
+// The window's channel-properties command edits channel 1's delay on the main processor.
+TEST_F(SignalPanelTest, TheChannelPropertiesCommandEditsChannelOneOfTheMainProcessor)
+{
+    proc().ChannelDelay[1] = 5;
+    int shownChannel = 0;
+    QString shownDelay;
+    reporter->QueueDialog([&](QDialog& d) {
+        auto& props = static_cast<TfrmOutputProperties&>(d);
+        shownChannel = props.edChannel->value();
+        shownDelay = props.lbDelay->text();
+        props.edDelay->setValue(20);
+        return mrOk;
+    });
+    w->mnuChannelPropertiesClick();
+    EXPECT_EQ(shownChannel, 1);
+    EXPECT_EQ(shownDelay, FormatTime(5 * 20));
+    EXPECT_EQ(proc().ChannelDelay[1], 20);
 }
 
 TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)

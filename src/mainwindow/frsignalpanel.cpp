@@ -187,10 +187,13 @@ void refreshActions(QComboBox* Combo, TActionsHandler& Handler)
     fill(Combo, c);
 }
 
-void chooseActions(QComboBox* Combo, TActionsHandler& Handler)
+// True when the choice made another list active.
+bool chooseActions(QComboBox* Combo, TActionsHandler& Handler)
 {
     const int index = Combo->currentIndex();
+    const TActionsList* before = Handler.ActiveActionsList;
     Handler.ActiveActionsList = index <= 0 ? nullptr : Handler.GetListByName(Combo->itemText(index));
+    return Handler.ActiveActionsList != before;
 }
 
 } // namespace
@@ -239,38 +242,48 @@ void TSignalPanel::RefreshMinMaxList()
     fill(cbMinMax, c);
 }
 
+// The show file names the active tables, so another choice is a change to save.
+
 void TSignalPanel::cbMIDIChange()
 {
-    if (show_)
-        chooseActions(cbMIDI, show_->MIDIInAction);
+    if (show_ && chooseActions(cbMIDI, show_->MIDIInAction))
+        show_->Modified = true;
 }
 
 void TSignalPanel::cbDMXInChange()
 {
-    if (show_)
-        chooseActions(cbDMXIn, show_->DMXInAction);
+    if (show_ && chooseActions(cbDMXIn, show_->DMXInAction))
+        show_->Modified = true;
 }
 
 void TSignalPanel::cbPatchChange()
 {
     if (!show_)
         return;
+    TchannelPatchProfiles& profiles = show_->ChannelPatchProfiles;
+    const TchannelPatchProfile* before = profiles.ActiveChannelPatchProfile;
     const int index = cbPatch->currentIndex();
     if (index <= 0)
-        show_->ChannelPatchProfiles.SetNoActiveChannelPatchProfile();
+        profiles.SetNoActiveChannelPatchProfile();
     else
-        show_->ChannelPatchProfiles.SetActiveChannelPatchProfile(cbPatch->itemText(index));
+        profiles.SetActiveChannelPatchProfile(cbPatch->itemText(index));
+    if (profiles.ActiveChannelPatchProfile != before)
+        show_->Modified = true;
 }
 
 void TSignalPanel::cbMinMaxChange()
 {
     if (!show_)
         return;
+    TMinMaxTables& tables = show_->MinMaxTables;
+    const TMinMaxTable* before = tables.ActiveMinMaxTable;
     const int index = cbMinMax->currentIndex();
     if (index <= 0)
-        show_->MinMaxTables.SetNoActiveMinMaxTable();
+        tables.SetNoActiveMinMaxTable();
     else
-        show_->MinMaxTables.SetActiveMinMaxTable(cbMinMax->itemText(index));
+        tables.SetActiveMinMaxTable(cbMinMax->itemText(index));
+    if (tables.ActiveMinMaxTable != before)
+        show_->Modified = true;
 }
 
 void TSignalPanel::btnDMXInClick()

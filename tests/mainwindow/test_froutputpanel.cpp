@@ -462,6 +462,33 @@ TEST_F(SignalPanelTest, TheChannelPropertiesCommandEditsChannelOneOfTheMainProce
     EXPECT_EQ(proc().ChannelDelay[1], 20);
 }
 
+TEST_F(SignalPanelTest, ChoosingAnotherTableMarksTheShowModified)
+{
+    TShow& show = *w->Show;
+    show.MinMaxTables.Add("M");
+    show.ChannelPatchProfiles.Add("P");
+    w->RefreshTables();
+    ASSERT_NE(show.DMXInAction.ActiveActionsList, nullptr);
+    const QString actions = show.DMXInAction.ActiveActionsList->Name;
+    struct {
+        QComboBox* combo;
+        QString table;
+    } rows[] = {{w->SignalPanel->cbMinMax, "M"}, {w->SignalPanel->cbPatch, "P"}, {w->SignalPanel->cbDMXIn, actions}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.combo->objectName().toStdString());
+        const QString start = r.combo->currentText();
+        const QString other = start == "none" ? r.table : QStringLiteral("none");
+        show.Modified = false;
+        choose(r.combo, start); // the same choice again changes nothing
+        EXPECT_FALSE(show.Modified);
+        choose(r.combo, other);
+        EXPECT_TRUE(show.Modified);
+        show.Modified = false;
+        choose(r.combo, start);
+        EXPECT_TRUE(show.Modified);
+    }
+}
+
 TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
 {
     w->Show->Programs.SetActive(true);

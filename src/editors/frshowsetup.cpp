@@ -79,6 +79,8 @@ void TDipSwitch::paintEvent(QPaintEvent*)
 
 namespace {
 
+constexpr int DIP_BELOW_CHANGE_IMAGE = 120;
+
 QPushButton* button(QWidget* parent, const char* name)
 {
     auto* b = new QPushButton(parent);
@@ -131,20 +133,28 @@ TfrmShowSetUp::TfrmShowSetUp(TShow& Show, TProcessOutput& Output, TTamorinProgra
     for (QPushButton* b : {btEditFixture, btRemoveFixture, btDuplicateFixture, btCopyProperties, btChangeImage,
                            btWizardChangeChannel, btWizardDuplicateScenes, btExportFixture})
         b->setEnabled(false);
-    Dip = new TDipSwitch(this);
 
-    // The list on the left, the commands on the right; the DIP switch under the
-    // icon command, the start channel beside the selected fixture's icon.
+    // The list on the left, the commands on the right; the start channel beside
+    // the selected fixture's icon under the icon command, and the DIP switch a
+    // fixed 120 pixels below the icon command's top, at its left edge.
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {btNewFixture, btEditFixture, btRemoveFixture, btDuplicateFixture, btCopyProperties,
-                           btChangeImage})
+    for (QPushButton* b : {btNewFixture, btEditFixture, btRemoveFixture, btDuplicateFixture, btCopyProperties})
         side->addWidget(b);
+    auto* iconBlock = new QWidget(this);
+    Dip = new TDipSwitch(iconBlock);
+    Dip->move(0, DIP_BELOW_CHANGE_IMAGE);
+    iconBlock->setMinimumSize(Dip->width(), DIP_BELOW_CHANGE_IMAGE + Dip->height());
+    btChangeImage->setParent(iconBlock);
+    auto* block = new QVBoxLayout(iconBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->addWidget(btChangeImage);
     auto* channel = new QGridLayout;
     channel->addWidget(imgSelDevice, 0, 0, 2, 1);
     channel->addWidget(lbChannel, 0, 1);
     channel->addWidget(edChannel, 1, 1);
-    side->addLayout(channel);
-    side->addWidget(Dip);
+    block->addLayout(channel);
+    block->addStretch(1);
+    side->addWidget(iconBlock);
     side->addSpacing(8);
     for (QPushButton* b : {btWizardChangeChannel, btWizardDuplicateScenes, btImportFixture, btExportFixture})
         side->addWidget(b);

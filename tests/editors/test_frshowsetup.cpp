@@ -148,6 +148,11 @@ TEST_F(ShowSetup, TheListAndWhatASelectionEnables)
     add("Wash1", 200, 6, odd);
     auto d = open();
     EXPECT_EQ(d->windowTitle(), q("Show setup"));
+    // The DIP switch stands 120 pixels below the icon command, at its left edge.
+    const QPoint dip = d->Dip->mapTo(d.get(), QPoint(0, 0));
+    const QPoint changeImage = d->btChangeImage->mapTo(d.get(), QPoint(0, 0));
+    EXPECT_EQ(dip, changeImage + QPoint(0, 120));
+    EXPECT_TRUE(d->Dip->isVisible());
     EXPECT_EQ(d->lst->headerItem()->text(1), q("Manufacturer/Model"));
     EXPECT_EQ(column(*d, 0), (QStringList{q("Spot1"), q("Wash1")}));
     EXPECT_EQ(column(*d, 1), (QStringList{q("Acme/Spot"), q("Acme/Spot")}));

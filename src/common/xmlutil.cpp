@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -189,7 +190,7 @@ void SetAttributeInteger(pugi::xml_node Node, const char* Name, std::int32_t Val
     if (!a)
         a = Node.append_attribute(Name);
     char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(Value));
+    *std::to_chars(text, text + sizeof text - 1, Value).ptr = '\0';
     a.set_value(text);
 }
 
@@ -221,4 +222,34 @@ void SetAttributeFloat(pugi::xml_node Node, const QString& Name, double Value)
 {
     // Always "." in the file, whatever the locale.
     SetAttributeString(Node, Name, QString::number(Value, 'g', 15));
+}
+
+void AppendAttributeString(pugi::xml_node Node, const char* Name, const QString& Value)
+{
+    if (Node)
+        Node.append_attribute(Name).set_value(Value.toUtf8().constData());
+}
+
+void AppendAttributeInteger(pugi::xml_node Node, const char* Name, std::int32_t Value)
+{
+    if (!Node)
+        return;
+    char text[16];
+    *std::to_chars(text, text + sizeof text - 1, Value).ptr = '\0';
+    Node.append_attribute(Name).set_value(text);
+}
+
+void AppendAttributeBoolean(pugi::xml_node Node, const char* Name, bool Value)
+{
+    if (Node)
+        Node.append_attribute(Name).set_value(Value ? "True" : "False");
+}
+
+void AppendAttributeDMXArray(pugi::xml_node Node, const char* Name, const TDMXArray& Values)
+{
+    if (!Node)
+        return;
+    char text[2 * CHANNEL_COUNT + 1];
+    text[ChannelValuesToHexAscii(Values.data(), CHANNEL_COUNT, text)] = '\0';
+    Node.append_attribute(Name).set_value(text);
 }

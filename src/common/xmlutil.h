@@ -38,6 +38,15 @@ void SetAttributeInteger(pugi::xml_node Node, const QString& Name, std::int32_t 
 void SetAttributeBoolean(pugi::xml_node Node, const QString& Name, bool Value);
 void SetAttributeFloat(pugi::xml_node Node, const QString& Name, double Value);
 
+// Writers for an element this code has just created, each name written once: the
+// attribute is appended without first looking for one of that name, which the Set
+// writers do and which grows with the square of an element's attribute count. The
+// text written is the same as the Set writers'.
+void AppendAttributeString(pugi::xml_node Node, const char* Name, const QString& Value);
+void AppendAttributeInteger(pugi::xml_node Node, const char* Name, std::int32_t Value);
+void AppendAttributeBoolean(pugi::xml_node Node, const char* Name, bool Value);
+void AppendAttributeDMXArray(pugi::xml_node Node, const char* Name, const TDMXArray& Values);
+
 // The element children of Node in document order; comments, processing
 // instructions and text are never items of a list.
 class TElementRange {

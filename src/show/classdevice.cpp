@@ -113,9 +113,10 @@ void readText(pugi::xml_node node, const char* attr, QString& field)
         field = ShortText(GetAttributeString(node, name(attr)));
 }
 
-void writeInt(pugi::xml_node node, const char* attr, std::int32_t v) { SetAttributeInteger(node, name(attr), v); }
-void writeBool(pugi::xml_node node, const char* attr, bool v) { SetAttributeBoolean(node, name(attr), v); }
-void writeText(pugi::xml_node node, const char* attr, const QString& v) { SetAttributeString(node, name(attr), v); }
+// Only for the device element GetXML has just made, where each name is written once.
+void writeInt(pugi::xml_node node, const char* attr, std::int32_t v) { AppendAttributeInteger(node, attr, v); }
+void writeBool(pugi::xml_node node, const char* attr, bool v) { AppendAttributeBoolean(node, attr, v); }
+void writeText(pugi::xml_node node, const char* attr, const QString& v) { AppendAttributeString(node, attr, v); }
 
 bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
 

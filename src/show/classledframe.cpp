@@ -269,10 +269,10 @@ void TLedFramesConfig::GetXML(pugi::xml_node StateNode) const
     pugi::xml_node config = AddChild(StateNode, QStringLiteral("ledFramesConfig"));
     for (const auto& entry : LedFrameConfig) {
         pugi::xml_node item = AddChild(config, QStringLiteral("ledFrameConfig"));
-        SetAttributeInteger(item, QStringLiteral("posX"), entry->PosX);
-        SetAttributeInteger(item, QStringLiteral("posY"), entry->PosY);
-        SetAttributeBoolean(item, QStringLiteral("active"), entry->Active);
-        SetAttributeString(item, QStringLiteral("ledFrameName"), entry->LedFrameName);
+        AppendAttributeInteger(item, "posX", entry->PosX);
+        AppendAttributeInteger(item, "posY", entry->PosY);
+        AppendAttributeBoolean(item, "active", entry->Active);
+        AppendAttributeString(item, "ledFrameName", entry->LedFrameName);
     }
 }
 

@@ -151,13 +151,13 @@ void TTamorinScene::GetXML(pugi::xml_node Node) const
     if (!Node)
         return;
     pugi::xml_node scene = Node.append_child("scene");
-    SetAttributeDMXArray(scene, "value", Channel);
-    SetAttributeInteger(scene, "type", SceneType == stTransition ? 1 : 0);
-    SetAttributeInteger(scene, "time", FSceneTime);
+    AppendAttributeDMXArray(scene, "value", Channel);
+    AppendAttributeInteger(scene, "type", SceneType == stTransition ? 1 : 0);
+    AppendAttributeInteger(scene, "time", FSceneTime);
     if (!LibName.isEmpty())
-        SetAttributeString(scene, QStringLiteral("libname"), LibName);
+        AppendAttributeString(scene, "libname", LibName);
     if (!SceneName.isEmpty())
-        SetAttributeString(scene, QStringLiteral("scenename"), SceneName);
+        AppendAttributeString(scene, "scenename", SceneName);
 }
 
 void TTamorinScene::Define(pugi::xml_node Node)

@@ -2,7 +2,9 @@
 
 #include "common/xmlutil.h"
 
+#include <limits>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -149,6 +151,52 @@ TEST(XmlAttributes, ChannelArraysAsHexText)
     StringToDMXArray(expected, QString::fromUtf8("0\xC3\xA9"));
     EXPECT_EQ(back, expected);
     EXPECT_EQ(back[1], 15);
+}
+
+TEST(XmlAttributes, AppendWritersWriteWhatTheSetWritersWrite)
+{
+    TDMXArray partial;
+    partial[1] = 0x0F;
+    partial[17] = 0xA0;
+    TDMXArray full;
+    full.fill(0xFF);
+    full[4096] = 1;
+    pugi::xml_document set;
+    pugi::xml_document append;
+    pugi::xml_node s = set.append_child("e");
+    pugi::xml_node a = append.append_child("e");
+    int n = 0;
+    const auto name = [&] { return "a" + std::to_string(n++); };
+    for (std::int32_t v : {0, -15, 255, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+        const std::string k = name();
+        SetAttributeInteger(s, QString::fromStdString(k), v);
+        AppendAttributeInteger(a, k.c_str(), v);
+    }
+    for (bool v : {true, false}) {
+        const std::string k = name();
+        SetAttributeBoolean(s, QString::fromStdString(k), v);
+        AppendAttributeBoolean(a, k.c_str(), v);
+    }
+    for (const QString& v : {QString(), QString::fromUtf8("A\xC3\xA7" "a\xC3\xAD \"<&>'\n\ttab \xF0\x9F\x8E\xAD")}) {
+        const std::string k = name();
+        SetAttributeString(s, QString::fromStdString(k), v);
+        AppendAttributeString(a, k.c_str(), v);
+    }
+    for (const TDMXArray* v : {&partial, &full}) {
+        const std::string k = name();
+        SetAttributeString(s, QString::fromStdString(k), DMXArrayToString(*v));
+        AppendAttributeDMXArray(a, k.c_str(), *v);
+    }
+    const std::string k = name();
+    SetAttributeDMXArray(s, QString::fromStdString(k), TDMXArray());
+    AppendAttributeDMXArray(a, k.c_str(), TDMXArray());
+    EXPECT_EQ(save(append), save(set));
+
+    const pugi::xml_node none;
+    AppendAttributeString(none, "a", QStringLiteral("b"));
+    AppendAttributeInteger(none, "a", 1);
+    AppendAttributeBoolean(none, "a", true);
+    AppendAttributeDMXArray(none, "a", full);
 }
 
 TEST(XmlAttributes, FloatsReadEitherSeparator)

@@ -3,6 +3,7 @@
 
 #include "common/classlog.h"
 #include "common/language.h"
+#include "common/xmlutil.h"
 #include "show/showfile.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -160,6 +162,31 @@ TEST_F(ShowFile, AShowWithEverySectionWritesReadsAndWritesTheSameBytes)
     ASSERT_EQ(second.OpenBytes(written, QStringLiteral("again.korvshow")), TOpenResult::Opened);
     EXPECT_EQ(second.SaveToBytes(), written);
     EXPECT_TRUE(reporter->Errors().isEmpty());
+}
+
+// Devices, states and scenes append their attributes without looking for one of the
+// same name first; that writes what replacing would only while no name comes twice.
+TEST_F(ShowFile, NoElementOfASavedShowNamesAnAttributeTwice)
+{
+    TShow s;
+    ASSERT_EQ(s.Open(show("every_section.korvshow")), TOpenResult::Opened);
+    const QByteArray written = s.SaveToBytes();
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(written.constData(), written.size()));
+    std::vector<pugi::xml_node> pending{doc.document_element()};
+    while (!pending.empty()) {
+        const pugi::xml_node e = pending.back();
+        pending.pop_back();
+        std::vector<std::string> names;
+        for (pugi::xml_attribute a : e.attributes())
+            names.emplace_back(a.name());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "in <" << e.name() << ">";
+        for (pugi::xml_node c : ElementChildren(e))
+            pending.push_back(c);
+    }
+    for (const char* owner : {"<device ", "<state ", "<scene ", "<ledFrameConfig "})
+        EXPECT_TRUE(written.contains(owner)) << owner;
 }
 
 TEST_F(ShowFile, ANewShowWritesEverySectionButLocations)

@@ -722,20 +722,15 @@ void TProgramsPanel::ChangeProgramFilter(const TTamorinProgram& Program)
 // ---------------------------------------------------------------------------
 // Play, faders and the scene library
 
-void TProgramsPanel::btPlayClick()
-{
-    if (!commands_)
-        return;
-    commands_->Play(false);
-    RefreshScenesList();
-    RefreshPlayButton();
-}
+void TProgramsPanel::btPlayClick() { play(false); }
 
-void TProgramsPanel::btPlayContinuousClick()
+void TProgramsPanel::btPlayContinuousClick() { play(true); }
+
+void TProgramsPanel::play(bool Continuous)
 {
     if (!commands_)
         return;
-    commands_->Play(true);
+    commands_->Play(Continuous);
     RefreshScenesList();
     RefreshPlayButton();
 }
@@ -754,9 +749,8 @@ void TProgramsPanel::btSceneLibClick()
         call.SelectedScenes = SelectedScenes();
         call.NewSceneTime = fadeSceneTime->value();
         call.NewScenePosition = std::max(0, programscene->CurrentCol() - GRID_FIXED_COLS);
+        // The library marks the show itself when it links or changes scenes.
         OnSceneLibrary(call);
-        // The library may have added, replaced or re-linked scenes.
-        commands_->MarkModified();
     }
     RefreshScenesList();
 }

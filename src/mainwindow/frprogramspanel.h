@@ -191,6 +191,8 @@ public:
     void programsceneKeyDown(int Delta);
 
 private:
+    // Play or continuous play, then the grid and the play buttons follow.
+    void play(bool Continuous);
     void connectCommands();
     void stopPrograms();
     void moveScene(bool Right);

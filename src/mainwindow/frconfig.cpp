@@ -4,14 +4,10 @@
 #include "common/dmxutilsgui.h"
 #include "common/language.h"
 #include "common/reporter.h"
-#include "mainwindow/frdevicelistbuttons.h"
-#include "mainwindow/frfixturearea.h"
-#include "mainwindow/frmain.h"
-#include "mainwindow/frstaterow.h"
+#include "mainwindow/settings.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent)
@@ -37,18 +33,18 @@ TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent)
     PutAccelInForm(this);
 }
 
-void TfrmConfig::Config(TfrmMain& Main)
+bool TfrmConfig::Config(TGeneralOptions& Options)
 {
     const QString texts[7] = {LOptionsTCPUDPServer,  LOptionsShowDMXAsPercent, LOptionsReloadLastShow,
                               LOptionsLockSplitters, LOptionsLockDevices,      LOptionsShowPagePanel,
                               LOptionsShowSceneNames};
     const bool ticks[7] = {WPTcpUdpServerActive,
                            WPShowDMXAsPercent,
-                           Main.Settings.Bool("reloadshow", false),
-                           Main.SplittersLocked,
-                           Main.DeviceListLocked,
-                           !Main.StateRow->pnlStages->isHidden(),
-                           Main.Show->ShowSceneNames};
+                           Options.ReloadShow,
+                           Options.LockSplitters,
+                           Options.LockDevices,
+                           Options.StagePanel,
+                           Options.ShowSceneNames};
     check->clear();
     for (int i = 0; i < 7; ++i) {
         auto* item = new QListWidgetItem(texts[i], check);
@@ -56,14 +52,14 @@ void TfrmConfig::Config(TfrmMain& Main)
         item->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
     }
     if (ExecModal(*this) != mrOk)
-        return;
+        return false;
     auto ticked = [this](int i) { return check->item(i)->checkState() == Qt::Checked; };
     WPTcpUdpServerActive = ticked(0);
     WPShowDMXAsPercent = ticked(1);
-    Main.Settings.SetBool("reloadshow", ticked(2));
-    Main.LockSplitters(ticked(3));
-    Main.DeviceListLocked = ticked(4);
-    Main.FixtureArea->DeviceList->SetLock(Main.DeviceListLocked);
-    Main.StateRow->pnlStages->setVisible(ticked(5));
-    Main.Show->ShowSceneNames = ticked(6);
+    Options.ReloadShow = ticked(2);
+    Options.LockSplitters = ticked(3);
+    Options.LockDevices = ticked(4);
+    Options.StagePanel = ticked(5);
+    Options.ShowSceneNames = ticked(6);
+    return true;
 }

@@ -5,7 +5,16 @@
 
 class QListWidget;
 class TBitBtn;
-class TfrmMain;
+
+// The switches of the general options that the main window keeps (the other two
+// are program-wide settings the window reads and writes itself).
+struct TGeneralOptions {
+    bool ReloadShow = false;
+    bool LockSplitters = false;
+    bool LockDevices = false;
+    bool StagePanel = false;
+    bool ShowSceneNames = false;
+};
 
 class TfrmConfig : public QDialog {
     Q_OBJECT
@@ -16,6 +25,7 @@ public:
     TBitBtn* btOk;
     TBitBtn* btCancel;
 
-    // Ticks the items from Main's settings, runs the window and, on OK, applies them.
-    void Config(TfrmMain& Main);
+    // Ticks the items from Options, runs the window and, on OK, puts the ticks back
+    // into Options; true on OK.
+    bool Config(TGeneralOptions& Options);
 };

@@ -609,3 +609,11 @@ void TFixtureArea::RefreshEditMode()
     if (OnEditModeChanged)
         OnEditModeChanged(led);
 }
+
+void TFixtureArea::SelectGroup(int Index)
+{
+    if (Index >= lstGroups->count())
+        return;
+    lstGroups->setCurrentRow(Index);
+    lstGroupsClick();
+}

@@ -140,6 +140,8 @@ public:
     void mnuInvPanClick();
     void mnuInvTiltClick();
     void lstGroupsClick();
+    // The group at Index chosen as by a click; an index past the list does nothing.
+    void SelectGroup(int Index);
     void btEditModeClick();
     void RefreshEditMode();
     // The fixture menu opening: the items match the selected fixtures.

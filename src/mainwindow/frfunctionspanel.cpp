@@ -599,3 +599,12 @@ void TFunctionsPanel::OriginClick(TParameterInterface* Sender)
     if (Output)
         SetDescriptionSwitch(Content.ParameterGroups, *Output, Sender->Tag, Sender->FManual);
 }
+
+void TFunctionsPanel::SetFader(int Index, std::int32_t Value) { MoveFader(Faders[static_cast<std::size_t>(Index)], Value); }
+
+void TFunctionsPanel::ClickRoleLabel(int Role)
+{
+    QLabel* l = RoleLabels[static_cast<std::size_t>(Role)];
+    if (l->isVisible())
+        ClickControl(l);
+}

@@ -153,6 +153,10 @@ public:
 
     void FaderChange(int Fader);
     void RoleLabelClick(int Role);
+    // Fader Index (XF01 to XF16 are the first sixteen) by the fader rule.
+    void SetFader(int Index, std::int32_t Value);
+    // The label of Role clicked as by the mouse, while it is on screen.
+    void ClickRoleLabel(int Role);
     void ClickParameter(TParameterButton* Sender);
     void macroClick(int Index);
     void PNextValue(const QString& pParameter);

@@ -58,14 +58,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-QString WPShowsDir;
-QString WPConfigFile;
-std::int32_t WPUniverseCount = 0;
-bool WPTcpUdpServerActive = false;
-std::int32_t WPJoystickSensibility = 0;
-std::int32_t WPMIDIInput = 0;
-std::int32_t WPMIDIOutput = 0;
-
 int TfrmMain::CloseSettleMs = 300;
 
 
@@ -86,9 +78,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     ProgramEnded = false;
     FirstArgument = Arguments.isEmpty() ? QString() : Arguments.first();
     LogInfo(QStringLiteral("NO OPENGL 3D"));
-    LastProgramSceneGridColumn = -1;
     WPInputDMX.fill(0);
-    WPShowsDir = QStringLiteral("shows");
     WPConfigFile = WPBaseDir + QStringLiteral("config.xml");
     WPUniverseCount = 1;
     WPProgram = QStringLiteral("Korvane");
@@ -115,9 +105,11 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     createPanels();
     placePanels();
     connectPanels();
-    Dispatcher = std::make_unique<TCommandDispatcher>(*this);
-    Keys = std::make_unique<TKeyMap>(*this, Dispatcher->Hooks);
     WKeyCommand = new TfrmKeyCommand(this);
+    const TLiveControls controls{*ToolBar,  *FixtureArea,   *ProgramsPanel, *PlaybackDesk, *StateRow,
+                                 *PresetRow, *QuickMacroRow, *PadPanel,      *OutputPanel,  *FunctionsPanel};
+    Dispatcher = std::make_unique<TCommandDispatcher>(controls);
+    Keys = std::make_unique<TKeyMap>(*this, controls, *WKeyCommand, WQuickMacroKeyPressed);
     // The programs' play button comes before the pad's, which shares its caption.
     WKeyCommand->Areas = {ToolBar,      FixtureArea,   ProgramsPanel, PlaybackDesk, StateRow,   PresetRow,
                           QuickMacroRow, FunctionsPanel, PadPanel,      OutputPanel,  SignalPanel};
@@ -145,35 +137,25 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
     PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
     // The fixture buttons' rebuild names the monitor's channels and marks their roles.
-    FixtureArea->ClearDevices = [this] { ClearDevices(); };
-    FixtureArea->AddDevice = [this](const TDevice& Device) { AddDevice(Device); };
+    FixtureArea->ClearDevices = [this] { OutputPanel->Output->ClearDevices(); };
+    FixtureArea->AddDevice = [this](const TDevice& Device) { OutputPanel->Output->AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     FunctionsPanel->Output = &Engine->WProcessOutput;
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
-    QuickMacroRow->PNextValue = [this](const QString& Code) { PNextValue(Code); };
+    QuickMacroRow->PNextValue = [this](const QString& Code) { FunctionsPanel->PNextValue(Code); };
     PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &StateRow->WStatePage, &StateRow->WStatePageNew);
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
-    // The keys and input actions reach the presets and quick macros the rows own.
-    Dispatcher->Hooks.LoadPreset = [this](std::int32_t Index) { PresetRow->LoadPreset(Index); };
-    Dispatcher->Hooks.ActivateMacro = [this](std::int32_t Index) {
-        QuickMacroRow->Keys.SwitchMacro(Index, true);
-        QuickMacroRow->update();
-    };
-    Dispatcher->Hooks.DeactivateMacro = [this](std::int32_t Index) {
-        QuickMacroRow->Keys.SwitchMacro(Index, false);
-        QuickMacroRow->update();
-    };
-    PresetRow->LoadPlaybackStages = [this] { LoadPlaybackStages(true); };
-    PresetRow->RefreshPlaybackValues = [this] { RefreshPlaybackValues(); };
-    PresetRow->RefreshStateNames = [this] { RefreshStateNames(); };
+    PresetRow->LoadPlaybackStages = [this] { PlaybackDesk->LoadPlaybackStages(true); };
+    PresetRow->RefreshPlaybackValues = [this] { PlaybackDesk->RefreshPlaybackValues(); };
+    PresetRow->RefreshStateNames = [this] { StateRow->RefreshStateNames(); };
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
     FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
     OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
     SignalPanel->SetShow(Show.get());
     SignalPanel->SetRecordHost(this);
-    SignalPanel->OnRefreshPlayButton = [this] { RefreshPlayButton(); };
-    SignalPanel->OnRefreshScenesList = [this] { RefreshScenesList(); };
+    SignalPanel->OnRefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
+    SignalPanel->OnRefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
     ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
     ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
@@ -189,8 +171,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     };
     Surface->RefreshLedFramesList = [this] { LedPage->RefreshLedFramesList(); };
     Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
-    Surface->RefreshPlayButton = [this] { RefreshPlayButton(); };
-    StateRow->RefreshProgramList = [this] { RefreshProgramList(); };
+    Surface->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
+    StateRow->RefreshProgramList = [this] { ProgramsPanel->RefreshProgramList(); };
     StateRow->Attach(Show.get(), Engine.get(), Surface.get(), PlaybackDesk);
     PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
     StateRow->EditChannelOverride = [this](TState& State) {
@@ -209,7 +191,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     PRefreshText();
     pnl3D->hide();
     split3dsignal->hide();
-    btFunctionClick();
+    FunctionsPanel->btFunctionClick();
     readOptions();
     applyGeometry();
     WPMIDIInput = Settings.Int("MIDIInput", 0);
@@ -218,7 +200,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     PNewShow(false);
     // The processor takes the faders' start positions.
     OutputPanel->ApplyFaders();
-    WRefreshing = false;
     WPMode = pmZezeDIR;
     RefreshMode();
     // The timers start once the empty show exists.
@@ -308,7 +289,7 @@ void TfrmMain::placePanels()
     // The work area: stage buttons at the left edge, then centre and right column.
     QWidget* work = splitterLeftRight->parentWidget();
     auto* workLayout = NewHBox(work);
-    workLayout->addWidget(StateRow->pnlStages);
+    workLayout->addWidget(StateRow->StagesColumn());
     workLayout->addWidget(splitterLeftRight, 1);
 
     // Centre: presets, the programs area or the playback faders, states, quick macros.
@@ -358,7 +339,6 @@ void TfrmMain::connectPanels()
     connect(t->mnuSave, &QAction::triggered, this, Guard("mnuSave", [this] { mnuSaveClick(); }));
     connect(t->mnuSaveShowAs, &QAction::triggered, this, Guard("mnuSaveShowAs", [this] { mnuSaveShowAsClick(); }));
     connect(t->mnuLanguage, &QAction::triggered, this, Guard("mnuLanguage", [this] { PConfigLanguage(); }));
-    connect(t->mnuShowHints, &QAction::triggered, this, Guard("mnuShowHints", [this] { mnuShowHintsClick(); }));
     connect(t->mnuGeneralOptions, &QAction::triggered, this,
             Guard("mnuGeneralOptions", [this] { mnuGeneralOptionsClick(); }));
     connect(t->mnuAbout, &QAction::triggered, this, Guard("mnuAbout", [this] { mnuAboutClick(); }));
@@ -382,7 +362,7 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
-    FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
+    FixtureArea->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
     PadPanel->RefreshCaption = [this] { RefreshCaption(); };
     PadPanel->SelectedDevicesList = [this] { return FixtureArea->DeviceList->SelectedDevicesList(); };
@@ -392,12 +372,12 @@ void TfrmMain::connectPanels()
             names.append(FixtureArea->DeviceList->GetDeviceName(i));
         return names;
     };
-    PadPanel->AddProgram = [this](const QString& Name) { return AddProgram(Name); };
-    PadPanel->RefreshPlayButton = [this] { RefreshPlayButton(); };
-    PadPanel->RefreshScenesList = [this] { RefreshScenesList(); };
+    PadPanel->AddProgram = [this](const QString& Name) { return ProgramsPanel->AddProgram(Name); };
+    PadPanel->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
+    PadPanel->RefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
     FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
     FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
-    FunctionsPanel->GetDevice = [this](const QString& Name) { return GetDevice(Name); };
+    FunctionsPanel->GetDevice = [this](const QString& Name) { return FixtureArea->GetDevice(Name); };
     FunctionsPanel->PadLabel = PadPanel->lbPad;
 }
 
@@ -408,7 +388,7 @@ void TfrmMain::readOptions()
     WPShowDMXAsPercent = Settings.Bool("showpercent", false);
     Pad->SetGridSize(Settings.Int("gridsize", 8));
     Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
-    StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
+    StateRow->SetStagesVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
     FixtureArea->DeviceList->SetLock(DeviceListLocked);
     LockSplitters(Settings.Bool("locksplit", false));
@@ -485,22 +465,28 @@ void TfrmMain::PShowHintWarning()
         Settings.SetBool("showhintwarning", false);
 }
 
-void TfrmMain::mnuShowHintsClick()
-{
-    // The action has already toggled its tick; the hint switch follows it (eventFilter).
-}
-
 void TfrmMain::mnuGeneralOptionsClick()
 {
     const bool sceneNames = Show->ShowSceneNames;
+    TGeneralOptions options{Settings.Bool("reloadshow", false), SplittersLocked, DeviceListLocked,
+                            StateRow->StagesVisible(), Show->ShowSceneNames};
+    bool accepted = false;
     {
         TfrmConfig config(this);
-        config.Config(*this);
+        accepted = config.Config(options);
+    }
+    if (accepted) {
+        Settings.SetBool("reloadshow", options.ReloadShow);
+        LockSplitters(options.LockSplitters);
+        DeviceListLocked = options.LockDevices;
+        FixtureArea->DeviceList->SetLock(DeviceListLocked);
+        StateRow->SetStagesVisible(options.StagePanel);
+        Show->ShowSceneNames = options.ShowSceneNames;
     }
     RefreshCaption();
     if (Show->ShowSceneNames != sceneNames)
-        RefreshScenesList();
-    RefreshValues();
+        ProgramsPanel->RefreshScenesList();
+    FunctionsPanel->RefreshValues();
     WCanProcess = false;
     if (!tmrProcess->isActive())
         tmrProcess->start();
@@ -587,25 +573,6 @@ void TfrmMain::btPlaybackClick()
 }
 
 // ---------------------------------------------------------------------------
-// States and playback faders
-
-void TfrmMain::RefreshStateNames() { StateRow->RefreshStateNames(); }
-
-void TfrmMain::ChangeStateButton(int B) { StateRow->ChangeStateButton(B); }
-
-void TfrmMain::ClickStateID(int ID) { StateRow->ClickStateID(ID); }
-
-void TfrmMain::ChangeState(std::int32_t pStage, std::int32_t pStateIndex) { StateRow->ChangeState(pStage, pStateIndex); }
-
-void TfrmMain::PSaveState(TState& S) { StateRow->PSaveState(S); }
-
-void TfrmMain::PLoadState(TState& S) { StateRow->PLoadState(S); }
-
-void TfrmMain::RefreshPlaybackValues() { PlaybackDesk->RefreshPlaybackValues(); }
-
-void TfrmMain::LoadPlaybackStages(bool ChangedMode) { PlaybackDesk->LoadPlaybackStages(ChangedMode); }
-
-// ---------------------------------------------------------------------------
 // Show file
 
 bool TfrmMain::VerifyModified()
@@ -661,15 +628,15 @@ void TfrmMain::afterShowChanged(bool Opened)
     RecordDMXProgram = nullptr;
     FixtureArea->RefreshGroups();
     // The rebuild brings the LED frames and their check list in step with the show.
-    RefreshDeviceList();
+    FixtureArea->RefreshDeviceList();
     LedPage->NewShow();
     RedrawUniverses();
-    RefreshTables();
+    SignalPanel->RefreshTables();
     RefreshFixResetMenu();
-    RefreshPlayButton();
-    RefreshProgramList();
+    ProgramsPanel->RefreshPlayButton();
+    ProgramsPanel->RefreshProgramList();
     // The panel shows nothing of the fixtures that were replaced.
-    ProcessList();
+    FunctionsPanel->ProcessList();
     if (Opened)
         StateRow->AfterOpen(Show->ActiveStage, Show->ActiveState);
     else {
@@ -827,11 +794,11 @@ void TfrmMain::btCopySAClick()
     TState saved;
     TState blank;
     auto load = [this](TState& State) {
-        PLoadState(State);
-        RefreshStateNames();
+        StateRow->PLoadState(State);
+        StateRow->RefreshStateNames();
         ProgramsPanel->RefreshProgramFilters();
     };
-    PSaveState(saved);
+    StateRow->PSaveState(saved);
     // Nothing leaves the outputs while the programs are sent.
     load(blank);
     try {
@@ -850,21 +817,21 @@ void TfrmMain::btShowConfigClick()
     Show->Modified = true;
     Show->Programs.SetActive(false);
     Show->Programs.Reset();
-    RefreshPlayButton();
+    ProgramsPanel->RefreshPlayButton();
     FixtureArea->DeviceList->UnselectAll(true);
     // The dialog outlives the refreshes: fixtures it removed are freed only once
     // nothing shows them any more.
     TfrmShowSetUp setup(*Show, Engine->WProcessOutput, SceneLibrary.get(), this);
-    setup.RefreshDeviceList = [this] { RefreshDeviceList(); };
+    setup.RefreshDeviceList = [this] { FixtureArea->RefreshDeviceList(); };
     // The live frame keeps its place and state under the fixture's new name.
     setup.RenameLedFrame = [this](const QString& OldName, const QString& NewName) {
-        LedFrames().RenameFrame(OldName, NewName);
+        LedPage->LedFrames.RenameFrame(OldName, NewName);
     };
     setup.Setup();
-    RefreshDeviceList();
+    FixtureArea->RefreshDeviceList();
     // A renamed fixture is renamed in the groups too.
     FixtureArea->RefreshGroups();
-    RefreshLedFramesList();
+    LedPage->RefreshLedFramesList();
     RefreshFixResetMenu();
     LedPage->LedEdit->update();
 }
@@ -874,20 +841,6 @@ void TfrmMain::RefreshCopyProgramsButton()
     ToolBar->btCopySA->setEnabled(InterfacesInfo && InterfacesInfo->HasSAInterface() && WPMode == pmZezeDIR);
 }
 
-TDevice* TfrmMain::GetDevice(const QString& Name) const { return FixtureArea->GetDevice(Name); }
-
-void TfrmMain::RefreshDeviceList() { FixtureArea->RefreshDeviceList(); }
-
-void TfrmMain::ProcessList() { FunctionsPanel->ProcessList(); }
-
-void TfrmMain::RefreshLabels() { FunctionsPanel->RefreshLabels(); }
-
-void TfrmMain::RefreshValues() { FunctionsPanel->RefreshValues(); }
-
-void TfrmMain::PNextValue(const QString& pParameter) { FunctionsPanel->PNextValue(pParameter); }
-
-void TfrmMain::btFunctionClick() { FunctionsPanel->btFunctionClick(); }
-
 void TfrmMain::RefreshInterfacesPanel()
 {
     ToolBar->RefreshInterfacesPanel(InterfacesInfo && InterfacesInfo->Count() > 0);
@@ -896,17 +849,11 @@ void TfrmMain::RefreshInterfacesPanel()
 // ---------------------------------------------------------------------------
 // Signal panel, output monitor, fixture reset
 
-void TfrmMain::ClearDevices() { OutputPanel->Output->ClearDevices(); }
-
-void TfrmMain::AddDevice(const TDevice& Device) { OutputPanel->Output->AddDevice(Device); }
-
 void TfrmMain::RedrawUniverses()
 {
     WPUniverseCount = std::clamp(WPUniverseCount, 1, 4);
     OutputPanel->RedrawUniverses(WPUniverseCount);
 }
-
-void TfrmMain::RefreshTables() { SignalPanel->RefreshTables(); }
 
 void TfrmMain::RefreshFixResetMenu()
 {
@@ -939,7 +886,7 @@ bool TfrmMain::ProgramNameInUse(const QString& Name) { return Show->Programs.Pro
 
 TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
 {
-    TTamorinProgram* program = AddProgram(Name);
+    TTamorinProgram* program = ProgramsPanel->AddProgram(Name);
     if (program) {
         RecordDMXProgram = program;
         Show->Modified = true;
@@ -949,20 +896,6 @@ TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
 
 // ---------------------------------------------------------------------------
 // Programs
-
-TTamorinProgram* TfrmMain::AddProgram(const QString& ProgName) { return ProgramsPanel->AddProgram(ProgName); }
-
-void TfrmMain::RefreshProgramList() { ProgramsPanel->RefreshProgramList(); }
-
-void TfrmMain::RefreshScenesList() { ProgramsPanel->RefreshScenesList(); }
-
-void TfrmMain::RefreshPlayButton() { ProgramsPanel->RefreshPlayButton(); }
-
-TLedFrames& TfrmMain::LedFrames() { return LedPage->LedFrames; }
-
-void TfrmMain::RefreshLedFramesList() { LedPage->RefreshLedFramesList(); }
-
-void TfrmMain::AddLedScene(std::int32_t SceneTime) { LedPage->AddLedScene(SceneTime); }
 
 // ---------------------------------------------------------------------------
 // Timers
@@ -988,7 +921,7 @@ void TfrmMain::tmrProcessTimer()
         if (WCanProcess) {
             tmrProcess->stop();
             WCanProcess = false;
-            ProcessList();
+            FunctionsPanel->ProcessList();
         }
         WCanProcess = true;
     });
@@ -1002,7 +935,7 @@ void TfrmMain::tmrRefreshDataTimer()
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
         if (WPMode == pmZezeDIR)
-            RefreshLabels();
+            FunctionsPanel->RefreshLabels();
     });
 }
 
@@ -1018,17 +951,6 @@ void TfrmMain::ExternalCommand(const QString& pCommand, std::int32_t pValue1, st
 {
     Dispatcher->ExternalCommand(pCommand, pValue1, pValueChannel);
 }
-
-void TfrmMain::Command(TSpeedButton* Button) { WKeyCommand->Command(Button); }
-bool TfrmMain::FormKeyDown(QKeyEvent* Key) { return Keys->FormKeyDown(Key); }
-bool TfrmMain::FormKeyUp(QKeyEvent* Key) { return Keys->FormKeyUp(Key); }
-
-void TfrmMain::SetPadPan(std::int32_t I) { PadPanel->SetPadPan(I); }
-void TfrmMain::SetPadFinePan(std::int32_t I) { PadPanel->SetPadFinePan(I); }
-void TfrmMain::SetPadTilt(std::int32_t I) { PadPanel->SetPadTilt(I); }
-void TfrmMain::SetPadFineTilt(std::int32_t I) { PadPanel->SetPadFineTilt(I); }
-void TfrmMain::ChangePoints(std::int32_t I) { PadPanel->ChangePoints(I); }
-void TfrmMain::SetTrajectory(bool B) { PadPanel->SetTrajectory(B); }
 
 bool TfrmMain::HasRecordDMXProgram() { return RecordDMXProgram != nullptr; }
 
@@ -1120,7 +1042,7 @@ void TfrmMain::writeSettings()
     Settings.SetBool("showpercent", WPShowDMXAsPercent);
     Settings.SetInt("gridsize", Pad->GridSize());
     Settings.SetBool("drawgrid", Pad->DrawGrid());
-    Settings.SetBool("stagepanel", !StateRow->pnlStages->isHidden());
+    Settings.SetBool("stagepanel", StateRow->StagesVisible());
     Settings.SetBool("lockdevices", DeviceListLocked);
     Settings.SetBool("locksplit", SplittersLocked);
     GetFormPosition(Settings.Document(), this, Settings.Root());

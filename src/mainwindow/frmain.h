@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 
-class QKeyEvent;
 class QSplitter;
 class TCommandDispatcher;
 class TKeyMap;
@@ -48,31 +47,10 @@ class TSignalPanel;
 class TStateRow;
 class TTamorinPad;
 
-// Program-wide settings that only the main window reads and writes.
-extern QString WPShowsDir;
-extern QString WPConfigFile;
-extern std::int32_t WPUniverseCount;
-extern bool WPTcpUdpServerActive;
-extern std::int32_t WPJoystickSensibility;
-extern std::int32_t WPMIDIInput;
-extern std::int32_t WPMIDIOutput;
-
-class TfrmMain : public QWidget,
-                 public TActionDispatcher,
-                 public TInterfacePumpHost,
-                 public TOutputMonitor,
-                 public TInterfacePumpHolder,
-                 public TInputDMXRecordHost {
-    Q_OBJECT
-public:
-    // Builds the whole running system in its fixed order (see the constructor).
-    // Arguments: the command line without the program name.
-    explicit TfrmMain(const QStringList& Arguments = {});
-    // The interfaces talk through IO: this machine's network and USB devices in the
-    // program, an in-memory network or the FTDI simulator in tests.
-    TfrmMain(const QStringList& Arguments, TInterfaceIO IO);
-    ~TfrmMain() override;
-
+// What the main window holds: the running system, its timers, its areas and how
+// they are placed. The window keeps it private; tests reach it through
+// TMainWindowTestAccess (tests/support).
+struct TfrmMainParts {
     // --- the running system ---------------------------------------------------
     TSettings Settings;
     std::unique_ptr<TInterfacesInfo> InterfacesInfo;
@@ -88,8 +66,6 @@ public:
     bool ProgramEnded = false;
     bool WCanProcess = false;
     bool WShowHintWarning = true;
-    bool WRefreshing = false;
-    std::int32_t LastProgramSceneGridColumn = -1;
     bool DeviceListLocked = false;
     bool SplittersLocked = false;
     // The first command-line argument.
@@ -97,29 +73,25 @@ public:
     // The quick-macro keys F1 to F12 held now (keys, their buttons, the editor's Test).
     std::array<bool, 12> WQuickMacroKeyPressed{};
 
-    // The pause between stopping the engine and interface timers and writing the
-    // settings, so the last frames leave; tests make it 0.
-    static int CloseSettleMs;
-
     // --- timers ---------------------------------------------------------------
-    QTimer* tmrTimeBase;
-    QTimer* tmrProcessInterfaces;
-    QTimer* tmrKey;
-    QTimer* tmrProcess;
-    QTimer* tmrRefreshData;
+    QTimer* tmrTimeBase = nullptr;
+    QTimer* tmrProcessInterfaces = nullptr;
+    QTimer* tmrKey = nullptr;
+    QTimer* tmrProcess = nullptr;
+    QTimer* tmrRefreshData = nullptr;
 
     // --- the areas of the window, in the order start-up creates them ----------
-    TMainToolBar* ToolBar;
-    TOutputPanel* OutputPanel;
-    TSignalPanel* SignalPanel;
-    TFixtureArea* FixtureArea;
-    TPadPanel* PadPanel;
-    TStateRow* StateRow;
-    TPlaybackDesk* PlaybackDesk;
-    TPresetRow* PresetRow;
-    TQuickMacroRow* QuickMacroRow;
-    TFunctionsPanel* FunctionsPanel;
-    TProgramsPanel* ProgramsPanel;
+    TMainToolBar* ToolBar = nullptr;
+    TOutputPanel* OutputPanel = nullptr;
+    TSignalPanel* SignalPanel = nullptr;
+    TFixtureArea* FixtureArea = nullptr;
+    TPadPanel* PadPanel = nullptr;
+    TStateRow* StateRow = nullptr;
+    TPlaybackDesk* PlaybackDesk = nullptr;
+    TPresetRow* PresetRow = nullptr;
+    TQuickMacroRow* QuickMacroRow = nullptr;
+    TFunctionsPanel* FunctionsPanel = nullptr;
+    TProgramsPanel* ProgramsPanel = nullptr;
     // The fixture area's LED page: the LED frames and the LED editor (made once the show exists).
     TLedPage* LedPage = nullptr;
     // The fixture reset behind the toolbar's button (made once the show exists).
@@ -133,18 +105,48 @@ public:
     std::unique_ptr<TMainSurface> Surface;
 
     // --- how the areas are placed ---------------------------------------------
-    QSplitter* splitBottom; // the work area above, pnlBottom below
-    QSplitter* splitterLeftRight; // pnlMain left, pnlRight right
-    QWidget* pnlMain; // presets, programs area or playback desk, states, quick macros
-    QSplitter* pnlZezeDIR; // fixture area above, programs below (edit-DMX mode)
-    QWidget* pnlRight; // functions panel over the pad (edit-DMX mode)
-    QSplitter* splitParametersPad;
-    QWidget* pnlBottom; // the signal panel
-    QWidget* pnl3D;
-    QWidget* split3dsignal;
+    QSplitter* splitBottom = nullptr; // the work area above, pnlBottom below
+    QSplitter* splitterLeftRight = nullptr; // pnlMain left, pnlRight right
+    QWidget* pnlMain = nullptr; // presets, programs area or playback desk, states, quick macros
+    QSplitter* pnlZezeDIR = nullptr; // fixture area above, programs below (edit-DMX mode)
+    QWidget* pnlRight = nullptr; // functions panel over the pad (edit-DMX mode)
+    QSplitter* splitParametersPad = nullptr;
+    QWidget* pnlBottom = nullptr; // the signal panel
+    QWidget* pnl3D = nullptr;
+    QWidget* split3dsignal = nullptr;
 
     // The show-file filters as the dialogs take them ("description|mask|...").
     QString OpenShowFilter;
+
+    std::unique_ptr<TProgressSink> progress_;
+    bool closed_ = false;
+    bool busyHeld_ = false;
+};
+
+// The parts come last among the bases, so they go before the QWidget children
+// they point to.
+class TfrmMain : public QWidget,
+                 public TActionDispatcher,
+                 public TInterfacePumpHost,
+                 public TOutputMonitor,
+                 public TInterfacePumpHolder,
+                 public TInputDMXRecordHost,
+                 private TfrmMainParts {
+    Q_OBJECT
+    friend struct TMainWindowTestAccess;
+
+public:
+    // Builds the whole running system in its fixed order (see the constructor).
+    // Arguments: the command line without the program name.
+    explicit TfrmMain(const QStringList& Arguments = {});
+    // The interfaces talk through IO: this machine's network and USB devices in the
+    // program, an in-memory network or the FTDI simulator in tests.
+    TfrmMain(const QStringList& Arguments, TInterfaceIO IO);
+    ~TfrmMain() override;
+
+    // The pause between stopping the engine and interface timers and writing the
+    // settings, so the last frames leave; tests make it 0.
+    static void SetCloseSettleMs(int Ms) { CloseSettleMs = Ms; }
 
     // --- commands ---------------------------------------------------------------
     void RefreshCaption();
@@ -156,22 +158,10 @@ public:
     void RefreshMode();
     void btZezeDIRClick();
     void btPlaybackClick();
-    void mnuShowHintsClick();
     // The general options; the refreshes run after Cancel too.
     void mnuGeneralOptionsClick();
     void mnuAboutClick();
     void LockSplitters(bool Value);
-
-    // States and playback faders, as the keyboard, the command dispatcher and the
-    // stand-alone copy reach them; the state row and the desk do the work.
-    void RefreshStateNames();
-    void ChangeStateButton(int B);
-    void ClickStateID(int ID);
-    void ChangeState(std::int32_t pStage, std::int32_t pStateIndex);
-    void PSaveState(TState& S);
-    void PLoadState(TState& S);
-    void RefreshPlaybackValues();
-    void LoadPlaybackStages(bool ChangedMode);
 
     // Yes/No/Cancel for a modified show; false on Cancel or a cancelled Save As.
     bool VerifyModified();
@@ -201,30 +191,8 @@ public:
     // programs stop and the selection is cleared before, the views follow after.
     void btShowConfigClick();
 
-    // The fixture buttons panel's: the show's fixture of that exact name, and the
-    // rebuild of the buttons from the show's fixtures.
-    TDevice* GetDevice(const QString& Name) const;
-    void RefreshDeviceList();
-    // The programs panel's doors that other areas and dialogs call on the window.
-    TTamorinProgram* AddProgram(const QString& ProgName);
-    void RefreshProgramList();
-    void RefreshScenesList();
-    void RefreshPlayButton();
-    // The LED frames (states store and restore their placement; the show setup
-    // renames a fixture's frame), the frame check list refilled from them (after a
-    // state load and the show setup), and the LED editor's scene recording.
-    TLedFrames& LedFrames();
-    void RefreshLedFramesList();
-    void AddLedScene(std::int32_t SceneTime);
-
     // --- the signal panel and the output monitor --------------------------------
-    // The monitor's channel names and fixture ranges, and the main processor's
-    // channel roles; the fixture buttons' rebuild calls these.
-    void ClearDevices();
-    void AddDevice(const TDevice& Device);
     void RedrawUniverses();
-    // The table drop-downs refilled (start-up, New, Open).
-    void RefreshTables();
     void RefreshFixResetMenu();
     void tmrFixResetTimer();
     // Shows the output page scrolled to the first channel of the fixture whose
@@ -233,13 +201,6 @@ public:
     // The output properties of channel 1 on the main processor. No control offers
     // this command; it is kept for whoever calls it.
     void mnuChannelPropertiesClick();
-    // The functions panel's: its rebuild for the selection, the status labels, the
-    // value texts, the next value of a wheel code and the functions page.
-    void ProcessList();
-    void RefreshLabels();
-    void RefreshValues();
-    void PNextValue(const QString& pParameter);
-    void btFunctionClick();
 
     // --- timer handlers (also called directly by tests) -----------------------
     void tmrTimeBaseTimer();
@@ -250,20 +211,6 @@ public:
 
     // Runs Work and reports any exception through PErr, so none reaches the event loop.
     static void Guarded(const QString& Where, const std::function<void()>& Work);
-
-    // The pad's entry points of the command dispatcher (the pad panel does the work).
-    void SetPadPan(std::int32_t I);
-    void SetPadFinePan(std::int32_t I);
-    void SetPadTilt(std::int32_t I);
-    void SetPadFineTilt(std::int32_t I);
-    void ChangePoints(std::int32_t I);
-    void SetTrajectory(bool B);
-
-    // Opens the key command line with the code of Button's caption.
-    void Command(TSpeedButton* Button);
-    // The keyboard map; true when the key is consumed.
-    bool FormKeyDown(QKeyEvent* Key);
-    bool FormKeyUp(QKeyEvent* Key);
 
     // TActionDispatcher
     void ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel) override;
@@ -303,8 +250,5 @@ private:
     // The close sequence; false when the window stays open.
     bool formClose();
 
-    std::unique_ptr<TProgressSink> progress_;
-    bool closed_ = false;
-    bool closing_ = false;
-    bool busyHeld_ = false;
+    static int CloseSettleMs;
 };

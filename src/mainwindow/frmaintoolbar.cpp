@@ -139,3 +139,7 @@ void TMainToolBar::ShowInterfaceStatus(bool Error)
         pnlInterfaceStatus->setPalette(pal);
     }
 }
+
+void TMainToolBar::PressEditMode() { ClickDown(btZezeDIR); }
+
+void TMainToolBar::PressPlaybackMode() { ClickDown(btPlayback); }

@@ -52,6 +52,10 @@ public:
     // The status light at a refresh: steady green, or blinking while a port fails.
     void ShowInterfaceStatus(bool Error);
 
+    // The mode buttons set down and clicked, as the mode keys do.
+    void PressEditMode();
+    void PressPlaybackMode();
+
 private:
     bool statusVisible_ = false;
 };

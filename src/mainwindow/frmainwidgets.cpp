@@ -1,8 +1,10 @@
 #include "mainwindow/frmainwidgets.h"
 
 #include "common/dmxutils.h"
+#include "mainwindow/commanddispatch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -105,3 +107,27 @@ void SetHint(QWidget* control, const QString& text) { control->setToolTip(FBreak
 void SetWholeHint(QWidget* control, const QString& text) { control->setToolTip(text); }
 
 void SetCaption(QMenu* subMenu, const QString& text) { subMenu->menuAction()->setText(text); }
+
+void MoveFader(QSlider* Fader, std::int32_t Value, bool TimeFactor)
+{
+    // The slider holds a position outside its range at its end; its valueChanged
+    // runs the fader's handler, as a move by the operator does.
+    if (Fader)
+        Fader->setValue(TrackBarPosition(Fader->maximum(), Value, TimeFactor));
+}
+
+void ClickControl(QWidget* Control)
+{
+    const QPointF at = QRectF(Control->rect()).center();
+    const QPointF global = Control->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Control, &press);
+    QApplication::sendEvent(Control, &release);
+}
+
+void ClickDown(TSpeedButton* Button)
+{
+    Button->setChecked(true);
+    emit Button->clicked(true);
+}

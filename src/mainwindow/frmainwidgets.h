@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <cstdint>
+
 class QAction;
 class QFrame;
 class QHBoxLayout;
@@ -35,6 +37,14 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// A fader moved by the fader rule (TrackBarPosition) to Value; its change handler
+// runs as on a move by the operator.
+void MoveFader(QSlider* Fader, std::int32_t Value, bool TimeFactor = false);
+// A click of the mouse on Control, as the operator gives it.
+void ClickControl(QWidget* Control);
+// A button set down and clicked: its click runs with the button down.
+void ClickDown(TSpeedButton* Button);
 
 // Box layouts without margins.
 QVBoxLayout* NewVBox(QWidget* owner, int spacing = 0);

@@ -193,3 +193,32 @@ void TOutputPanel::RefreshTexts()
     SetHint(btFadeDimmerD, LHintSignalDimmingChannelD);
     SetHint(Output, LHintSignalChannels);
 }
+
+void TOutputPanel::SetDelay(std::int32_t Value) { MoveFader(fadeDelay, Value); }
+
+void TOutputPanel::SetDelayPT(std::int32_t Value) { MoveFader(fadeDelayPT, Value); }
+
+void TOutputPanel::SetDimmerD(std::int32_t Value) { MoveFader(fadeDimmerD, Value); }
+
+void TOutputPanel::SetDimmer(std::int32_t Value) { MoveFader(fadeDimmer, Value); }
+
+void TOutputPanel::StepDelay(int Step) { fadeDelay->setValue(fadeDelay->value() + Step); }
+
+void TOutputPanel::SetManualValue(std::int32_t Channel, std::int32_t Value)
+{
+    processor_->ValuesManual[static_cast<std::uint16_t>(Channel)] = static_cast<std::uint8_t>(Value);
+}
+
+void TOutputPanel::SetAllFromScene(bool FromScene)
+{
+    if (FromScene)
+        processor_->AllFromScene();
+    else
+        processor_->AllManual();
+}
+
+void TOutputPanel::SetBlackout(bool On) { processor_->SetBlackout(On); }
+
+void TOutputPanel::ToggleBlackout() { processor_->SetBlackout(!processor_->Blackout()); }
+
+void TOutputPanel::ToggleSpecialBlackout() { processor_->SetSpecialBlackout(!processor_->SpecialBlackout()); }

@@ -57,6 +57,19 @@ public:
     void bt0smClick();
     void bt0rClick();
     void sc0Change();
+    // The four faders by the fader rule, and a step of the delay fader.
+    void SetDelay(std::int32_t Value);
+    void SetDelayPT(std::int32_t Value);
+    void SetDimmerD(std::int32_t Value);
+    void SetDimmer(std::int32_t Value);
+    void StepDelay(int Step);
+    // What the action codes and keys switch on the processor.
+    void SetManualValue(std::int32_t Channel, std::int32_t Value);
+    void SetAllFromScene(bool FromScene);
+    void SetBlackout(bool On);
+    void ToggleBlackout();
+    void ToggleSpecialBlackout();
+
     // Scrolls the monitor so that StartChannel is the first column.
     void LocateChannel(std::int32_t StartChannel);
     // Places u0 inside the page for UniverseCount universes (1..4).

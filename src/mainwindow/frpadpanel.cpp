@@ -491,3 +491,34 @@ void TPadPanel::RefreshTexts()
     mnuGridEnabled->setText(LDrawGridEnabled);
     OpenPointsFilter = QStringLiteral("Points (*.points)|*.points") + LAllFiles;
 }
+
+void TPadPanel::SetInterval(std::int32_t Value) { MoveFader(fadePadInterval, Value); }
+
+void TPadPanel::SetPrecision(std::int32_t Value) { MoveFader(fadePadprecision, Value); }
+
+void TPadPanel::SetBuffer(std::int32_t Value) { MoveFader(fadePadBuffer, Value); }
+
+void TPadPanel::PlayPad(bool On)
+{
+    Pad->SetTimerEnabled(On);
+    Follow.WResetArray = true;
+    Pad->SetTimerInterval(fadePadInterval->value());
+    RefreshCaption();
+    RefreshPlayButton();
+}
+
+bool TPadPanel::ClickPadLabel()
+{
+    if (!lbPad->isVisible())
+        return false;
+    ClickControl(lbPad);
+    return true;
+}
+
+void TPadPanel::PressMenu() { btnMenuPad->click(); }
+
+void TPadPanel::PressPlay() { btPlayPad->click(); }
+
+void TPadPanel::PressPrior() { btnPriorPad->click(); }
+
+void TPadPanel::PressNext() { btnNextPad->click(); }

@@ -122,6 +122,19 @@ public:
     void SetPadFineTilt(std::int32_t I);
     void ChangePoints(std::int32_t I);
     void SetTrajectory(bool B);
+    // The three faders by the fader rule.
+    void SetInterval(std::int32_t Value);
+    void SetPrecision(std::int32_t Value);
+    void SetBuffer(std::int32_t Value);
+    // The pad's play switched by an action code: the trajectory restarts.
+    void PlayPad(bool On);
+    // A click on the pad's label as by the mouse; false while it is not on screen.
+    bool ClickPadLabel();
+    // The pad's buttons clicked as by the mouse.
+    void PressMenu();
+    void PressPlay();
+    void PressPrior();
+    void PressNext();
 
     // The pad's share of the play buttons: play down while the pad plays, trajectory
     // down while it is on.

@@ -304,3 +304,18 @@ void TPlaybackDesk::RefreshTexts()
     SetWholeHint(btFadeTimeFactorPlayback, LBtFadeTimeFactorPlayback);
     SetWholeHint(btTrigger, LBtTrigger);
 }
+
+void TPlaybackDesk::SetFader(int I, std::int32_t Value) { MoveFader(WPlaybackFader[static_cast<std::size_t>(I)], Value); }
+
+void TPlaybackDesk::SetTimeFactor(std::int32_t Value) { MoveFader(fadeTimeFactorPlayback, Value, true); }
+
+void TPlaybackDesk::PullFadersDown()
+{
+    for (std::size_t i = 0; i + 1 < WPlaybackFader.size(); ++i)
+        WPlaybackFader[i]->setValue(WPlaybackFader[i]->minimum());
+    RefreshPlaybackValues();
+}
+
+void TPlaybackDesk::PressTrigger() { btTrigger->click(); }
+
+void TPlaybackDesk::PressTimeFactorZero() { btTimeFactorZero->click(); }

@@ -59,6 +59,14 @@ public:
     // What the state row shows on the lock and trigger buttons of fader I.
     void ShowLockTrigger(int I, bool Locked, bool Triggered);
 
+    // Fader I (16 is INPUT) and the time-factor fader by the fader rule.
+    void SetFader(int I, std::int32_t Value);
+    void SetTimeFactor(std::int32_t Value);
+    // The 16 playback faders to zero (INPUT stays), then the levels shown.
+    void PullFadersDown();
+    void PressTrigger();
+    void PressTimeFactorZero();
+
     void OnChangePlaybackFader(int I);
     void OnClickPlaybackLock(int I);
     void OnClickPlaybackTrigger(int I);

@@ -121,6 +121,7 @@ void TPresetRow::LoadPreset(int Index)
     if (RefreshStateNames)
         RefreshStateNames();
     show_->Modified = true;
+    emit PresetLoaded(Index);
 }
 
 void TPresetRow::SetPreset(int Index)

@@ -65,6 +65,12 @@ public:
     void RefreshPresetButtons();
     void MouseDownPreset(int Tag, Qt::MouseButtons Buttons);
 
+signals:
+    // The desk of preset Index was recalled.
+    void PresetLoaded(int Index);
+
+public:
+
     // The row's texts are its key letters and the presets' own names: nothing
     // changes with the language.
     void RefreshTexts() {}

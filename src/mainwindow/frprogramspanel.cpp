@@ -833,3 +833,40 @@ void TProgramsPanel::programsceneKeyDown(int Delta)
     commands_->ChangePlayCount(*program, Delta);
     Grid()->Repaint();
 }
+
+void TProgramsPanel::RunPrograms(bool On)
+{
+    if (On) {
+        show_->Programs.SetCont(false);
+        show_->Programs.SetActive(true);
+    } else {
+        show_->Programs.SetActive(false);
+    }
+    RefreshPlayButton();
+}
+
+void TProgramsPanel::SetTimeFactor(std::int32_t Value) { MoveFader(fadeTimeFactor, Value, true); }
+
+void TProgramsPanel::StepTimeFactor(int Step)
+{
+    const int before = fadeTimeFactor->value();
+    fadeTimeFactor->setValue(before + Step);
+    if (fadeTimeFactor->value() == before)
+        fadeTimeFactorChange();
+}
+
+void TProgramsPanel::PressPlay() { btPlay->click(); }
+
+void TProgramsPanel::PressPlayContinuous()
+{
+    if (btPlayContinuous->isEnabled())
+        btPlayContinuous->click();
+}
+
+void TProgramsPanel::PressSceneSet() { btSceneSet->click(); }
+
+void TProgramsPanel::PressSceneAdd() { btSceneAdd->click(); }
+
+void TProgramsPanel::PressProgramSequence() { btProgramSequence->click(); }
+
+void TProgramsPanel::PressProgramAdd() { btProgramAdd->click(); }

@@ -143,6 +143,19 @@ public:
     int CountSelectedScenes() const;
     void LoadScene(const TTamorinScene* Scene);
     void RefreshPlayButton();
+    // The programs run (not continuously) or stop, as an action code asks.
+    void RunPrograms(bool On);
+    // The time-factor fader by the fader rule, and a step of it (at an end its
+    // handler still runs once).
+    void SetTimeFactor(std::int32_t Value);
+    void StepTimeFactor(int Step);
+    // The buttons clicked as by the mouse; continuous play only while enabled.
+    void PressPlay();
+    void PressPlayContinuous();
+    void PressSceneSet();
+    void PressSceneAdd();
+    void PressProgramSequence();
+    void PressProgramAdd();
     // The program of the grid's current row; none when the row names no program.
     TTamorinProgram* CurrentProgram() const;
     // The program selected in the list box; none when nothing is selected.

@@ -178,3 +178,10 @@ void TQuickMacroRow::RefreshTexts()
         SetHint(WQuickMacroLabelName[i], LHintQuickMacro);
     }
 }
+
+void TQuickMacroRow::SwitchMacro(int Index, bool On)
+{
+    Keys.SwitchMacro(Index, On);
+    update();
+    emit MacroSwitched(Index, On);
+}

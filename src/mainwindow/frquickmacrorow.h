@@ -62,6 +62,15 @@ public:
     void tmrKeyTimer();
     void ActivateMacro(int Index) { Keys.ActivateMacro(Index); }
     void DeactivateMacro(int Index) { Keys.DeactivateMacro(Index); }
+    // A macro switched on or off by an action code (not by its key); its stored
+    // toggle flag and press behaviour stay as the show has them.
+    void SwitchMacro(int Index, bool On);
+
+signals:
+    // A macro was switched by an action code.
+    void MacroSwitched(int Index, bool On);
+
+public:
     std::int32_t GetMaxMacroIndex() const { return Keys.GetMaxMacroIndex(); }
     void RefreshQuickMacroButtons();
     void RefreshQuickMacroPlayback();

@@ -578,3 +578,21 @@ void TStateRow::StoreActiveState()
     show_->ActiveStage = WSelectedState->StageIndex;
     show_->ActiveState = WSelectedState->StateIndex;
 }
+
+void TStateRow::OfferStage(std::int32_t Stage)
+{
+    WStatePageNew = Stage;
+    RefreshStateNames();
+}
+
+void TStateRow::StepPage(std::int32_t Page)
+{
+    OldStatePageNew = WStatePageNew;
+    if (Page >= 0)
+        WStatePageNew = Page;
+    RefreshStage();
+}
+
+bool TStateRow::StagesVisible() const { return !pnlStages->isHidden(); }
+
+void TStateRow::SetStagesVisible(bool Visible) { pnlStages->setVisible(Visible); }

@@ -120,6 +120,15 @@ public:
     // A stage menu item: shows the offered stage only.
     void CS01Click(int Stage);
     void lbStateStageClick();
+    // The stage buttons' column, which the window places at its left edge, and
+    // whether the options show it.
+    QWidget* StagesColumn() const { return pnlStages; }
+    bool StagesVisible() const;
+    void SetStagesVisible(bool Visible);
+    // An action code offers Stage: the row shows its state names in red.
+    void OfferStage(std::int32_t Stage);
+    // A key's page step: Page (when not -1) is offered, then the stage refreshed.
+    void StepPage(std::int32_t Page);
 
     // --- the row ------------------------------------------------------------------
     // Lays out the columns for the current mode (16, or 17 in playback mode).

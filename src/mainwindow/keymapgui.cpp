@@ -1,55 +1,23 @@
 #include "mainwindow/keymapgui.h"
 
-#include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frkeycommand.h"
-#include "mainwindow/frmain.h"
-#include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
+#include "mainwindow/frpresetrow.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QSlider>
-
-namespace {
-
-// A button set down and clicked: its click runs with the button down.
-void ClickDown(TSpeedButton* Button)
-{
-    Button->setChecked(true);
-    emit Button->clicked(true);
-}
-
-void Click(QAbstractButton* Button)
-{
-    if (Button)
-        Button->click();
-}
-
-} // namespace
-
-void TKeyMap::ClickControl(QWidget* Control)
-{
-    const QPointF at = QRectF(Control->rect()).center();
-    const QPointF global = Control->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Control, &press);
-    QApplication::sendEvent(Control, &release);
-}
 
 bool TKeyMap::inMainWindow(QObject* Watched) const
 {
     auto* w = qobject_cast<QWidget*>(Watched);
-    return w && w->window() == static_cast<QWidget*>(&main_);
+    return w && w->window() == &main_;
 }
 
 bool TKeyMap::Filter(QObject* Watched, QEvent* Event)
@@ -107,118 +75,95 @@ bool TKeyMap::FormKeyUp(QKeyEvent* Event)
         return false;
     // A repeat's release comes while the key is still held.
     if (!Event->isAutoRepeat())
-        main_.WQuickMacroKeyPressed[static_cast<std::size_t>(f)] = false;
+        keyPressed_[static_cast<std::size_t>(f)] = false;
     return true;
 }
 
-void TKeyMap::ClearHeldKeys() { main_.WQuickMacroKeyPressed.fill(false); }
+void TKeyMap::ClearHeldKeys() { keyPressed_.fill(false); }
 
 void TKeyMap::Apply(const TKeyDecision& Decision)
 {
-    TfrmMain& m = main_;
     for (const TKeyAction& a : Decision.Actions) {
         switch (a.Kind) {
         case TKeyActionKind::OpenKeyCommand:
-            m.WKeyCommand->Command(QString());
+            keyCommand_.Command(QString());
             break;
         case TKeyActionKind::PadLabel:
             // Without the label on screen the key opens the command line, as Esc does.
-            if (m.PadPanel->lbPad->isVisible())
-                ClickControl(m.PadPanel->lbPad);
-            else
-                m.WKeyCommand->Command(QString());
+            if (!c_.PadPanel.ClickPadLabel())
+                keyCommand_.Command(QString());
             break;
         case TKeyActionKind::ToEditMode:
-            ClickDown(m.ToolBar->btZezeDIR);
+            c_.ToolBar.PressEditMode();
             break;
         case TKeyActionKind::ToPlaybackMode:
-            ClickDown(m.ToolBar->btPlayback);
+            c_.ToolBar.PressPlaybackMode();
             break;
         case TKeyActionKind::HoldQuickMacro:
-            m.WQuickMacroKeyPressed[static_cast<std::size_t>(a.Index)] = true;
+            keyPressed_[static_cast<std::size_t>(a.Index)] = true;
             break;
         case TKeyActionKind::ClickState:
-            m.ChangeStateButton(a.Index);
+            c_.StateRow.ChangeStateButton(a.Index);
             break;
         case TKeyActionKind::LoadPreset:
-            if (hooks_.LoadPreset)
-                hooks_.LoadPreset(a.Index);
+            c_.PresetRow.LoadPreset(a.Index);
             break;
         case TKeyActionKind::Trigger:
-            Click(m.PlaybackDesk->btTrigger);
+            c_.PlaybackDesk.PressTrigger();
             break;
         case TKeyActionKind::TimeFactorZero:
-            Click(m.PlaybackDesk->btTimeFactorZero);
+            c_.PlaybackDesk.PressTimeFactorZero();
             break;
         case TKeyActionKind::PlaybackFadersDown:
-            for (std::size_t i = 0; i + 1 < m.PlaybackDesk->WPlaybackFader.size(); ++i) {
-                QSlider* f = m.PlaybackDesk->WPlaybackFader[i];
-                f->setValue(f->minimum());
-            }
-            m.RefreshPlaybackValues();
+            c_.PlaybackDesk.PullFadersDown();
             break;
         case TKeyActionKind::ToggleBlackout:
-            m.Engine->WProcessOutput.SetBlackout(!m.Engine->WProcessOutput.Blackout());
+            c_.OutputPanel.ToggleBlackout();
             break;
         case TKeyActionKind::ToggleSpecialBlackout:
-            m.Engine->WProcessOutput.SetSpecialBlackout(!m.Engine->WProcessOutput.SpecialBlackout());
+            c_.OutputPanel.ToggleSpecialBlackout();
             break;
         case TKeyActionKind::Play:
-            Click(m.ProgramsPanel->btPlay);
+            c_.ProgramsPanel.PressPlay();
             break;
         case TKeyActionKind::PlayContinuous:
-            if (m.ProgramsPanel->btPlayContinuous->isEnabled())
-                Click(m.ProgramsPanel->btPlayContinuous);
+            c_.ProgramsPanel.PressPlayContinuous();
             break;
-        case TKeyActionKind::TimeFactorStep: {
-            QSlider* f = m.ProgramsPanel->fadeTimeFactor;
-            const int before = f->value();
-            f->setValue(before + a.Index);
-            // At an end the position stays; its handler still runs once.
-            if (f->value() == before)
-                m.ProgramsPanel->fadeTimeFactorChange();
+        case TKeyActionKind::TimeFactorStep:
+            c_.ProgramsPanel.StepTimeFactor(a.Index);
             break;
-        }
         case TKeyActionKind::SceneSet:
-            Click(m.ProgramsPanel->btSceneSet);
+            c_.ProgramsPanel.PressSceneSet();
             break;
         case TKeyActionKind::SceneAdd:
-            Click(m.ProgramsPanel->btSceneAdd);
+            c_.ProgramsPanel.PressSceneAdd();
             break;
         case TKeyActionKind::ProgramSequence:
-            Click(m.ProgramsPanel->btProgramSequence);
+            c_.ProgramsPanel.PressProgramSequence();
             break;
         case TKeyActionKind::ProgramAdd:
-            Click(m.ProgramsPanel->btProgramAdd);
+            c_.ProgramsPanel.PressProgramAdd();
             break;
         case TKeyActionKind::DelayStep:
-            m.OutputPanel->fadeDelay->setValue(m.OutputPanel->fadeDelay->value() + a.Index);
+            c_.OutputPanel.StepDelay(a.Index);
             break;
         case TKeyActionKind::PadMenu:
-            Click(m.PadPanel->btnMenuPad);
+            c_.PadPanel.PressMenu();
             break;
         case TKeyActionKind::PadPlay:
-            Click(m.PadPanel->btPlayPad);
+            c_.PadPanel.PressPlay();
             break;
         case TKeyActionKind::PadPrior:
-            Click(m.PadPanel->btnPriorPad);
+            c_.PadPanel.PressPrior();
             break;
         case TKeyActionKind::PadNext:
-            Click(m.PadPanel->btnNextPad);
+            c_.PadPanel.PressNext();
             break;
-        case TKeyActionKind::ParameterLabel: {
-            // The letters follow the panel's role order.
-            QLabel* l = m.FunctionsPanel->RoleLabels[static_cast<std::size_t>(a.Index)];
-            if (l->isVisible())
-                ClickControl(l);
+        case TKeyActionKind::ParameterLabel:
+            c_.FunctionsPanel.ClickRoleLabel(a.Index);
             break;
-        }
         }
     }
     // The page step: a digit offers its stage; the state row applies a change.
-    TStateRow* row = m.StateRow;
-    row->OldStatePageNew = row->WStatePageNew;
-    if (Decision.Page >= 0)
-        row->WStatePageNew = Decision.Page;
-    row->RefreshStage();
+    c_.StateRow.StepPage(Decision.Page);
 }

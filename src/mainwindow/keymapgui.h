@@ -4,7 +4,9 @@
 // DecideKeyDown), holds the quick-macro keys F1 to F12 and keeps typed characters
 // out of the window's lists, grids and edits. Keys of other windows pass untouched.
 
+#include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/keymap.h"
+#include "mainwindow/quickmacrokeys.h"
 
 #include <cstdint>
 
@@ -12,12 +14,17 @@ class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
-class TfrmMain;
-struct TLiveControlHooks;
+class TfrmKeyCommand;
 
 class TKeyMap {
 public:
-    TKeyMap(TfrmMain& Main, TLiveControlHooks& Hooks) : main_(Main), hooks_(Hooks) {}
+    // Window: the main window, whose keys alone the map serves. KeyPressed: the
+    // held flags of F1 to F12 that the quick-macro row reads.
+    TKeyMap(QWidget& Window, const TLiveControls& Controls, TfrmKeyCommand& KeyCommand,
+            TQuickMacroFlags& KeyPressed)
+        : main_(Window), c_(Controls), keyCommand_(KeyCommand), keyPressed_(KeyPressed)
+    {
+    }
 
     // The application-wide preview; true when the event is used up here.
     bool Filter(QObject* Watched, QEvent* Event);
@@ -30,13 +37,12 @@ public:
     // No quick-macro key is held any more (the window lost the keyboard).
     void ClearHeldKeys();
 
-    // A click of the mouse on Control, as the operator gives it.
-    static void ClickControl(QWidget* Control);
-
 private:
     bool inMainWindow(QObject* Watched) const;
 
-    TfrmMain& main_;
-    TLiveControlHooks& hooks_;
+    QWidget& main_;
+    TLiveControls c_;
+    TfrmKeyCommand& keyCommand_;
+    TQuickMacroFlags& keyPressed_;
     bool forwarding_ = false;
 };

@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+QString WPConfigFile;
+std::int32_t WPUniverseCount = 0;
+bool WPTcpUdpServerActive = false;
+std::int32_t WPJoystickSensibility = 0;
+std::int32_t WPMIDIInput = 0;
+std::int32_t WPMIDIOutput = 0;
+
 namespace {
 QString name(const char* n) { return QString::fromLatin1(n); }
 

@@ -12,6 +12,14 @@
 
 class TInterfacesInfo;
 
+// Program-wide settings that only the main window and its options dialog read and write.
+extern QString WPConfigFile;
+extern std::int32_t WPUniverseCount;
+extern bool WPTcpUdpServerActive;
+extern std::int32_t WPJoystickSensibility;
+extern std::int32_t WPMIDIInput;
+extern std::int32_t WPMIDIOutput;
+
 // The settings document: read once at start, kept whole in memory (unknown
 // attributes and children included), written once at the orderly close.
 class TSettings {

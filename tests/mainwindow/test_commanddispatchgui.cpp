@@ -15,9 +15,11 @@
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frquickmacrorow.h"
 #include "show/classaction.h"
 #include "show/classdevice.h"
 #include "show/classtamorinpad.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -34,23 +36,23 @@ protected:
     {
         KorvaneTest::SetUp();
         InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
         w = std::make_unique<TfrmMain>();
-        w->tmrTimeBase->stop();
-        w->tmrProcessInterfaces->stop();
+        Parts(*w).tmrTimeBase->stop();
+        Parts(*w).tmrProcessInterfaces->stop();
         WPMode = pmZezeDIR;
     }
     void TearDown() override
     {
         WPMode = pmZezeDIR;
-        w->Show->Modified = false;
+        Parts(*w).Show->Modified = false;
         w.reset();
         KorvaneTest::TearDown();
     }
     void mode(TProgramMode Mode)
     {
-        (Mode == pmPlayback ? w->ToolBar->btPlayback : w->ToolBar->btZezeDIR)->click();
+        (Mode == pmPlayback ? Parts(*w).ToolBar->btPlayback : Parts(*w).ToolBar->btZezeDIR)->click();
         ASSERT_EQ(WPMode, Mode);
     }
     void command(const char* Code, int Value, int Channel = 0)
@@ -76,10 +78,10 @@ TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
         QSlider* Fader;
         int Position;
     };
-    TProgramsPanel* pr = w->ProgramsPanel;
-    TPlaybackDesk* pb = w->PlaybackDesk;
-    TPadPanel* pad = w->PadPanel;
-    TOutputPanel* o = w->OutputPanel;
+    TProgramsPanel* pr = Parts(*w).ProgramsPanel;
+    TPlaybackDesk* pb = Parts(*w).PlaybackDesk;
+    TPadPanel* pad = Parts(*w).PadPanel;
+    TOutputPanel* o = Parts(*w).OutputPanel;
     const TProgramMode E = pmZezeDIR;
     const TProgramMode P = pmPlayback;
     const Case cases[] = {
@@ -124,7 +126,7 @@ TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
 
 TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
 {
-    TProcessOutput& po = w->Engine->WProcessOutput;
+    TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
     command("GC01", 77, 1);
     command("GC01", 66, 513);
     EXPECT_EQ(po.ValuesManual[1], 77);
@@ -148,21 +150,21 @@ TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
     EXPECT_EQ(po.ChannelSwitch[1], 0);
 
     command("MB01", 127);
-    EXPECT_TRUE(w->Show->Programs.Active());
-    EXPECT_FALSE(w->Show->Programs.Cont());
+    EXPECT_TRUE(Parts(*w).Show->Programs.Active());
+    EXPECT_FALSE(Parts(*w).Show->Programs.Cont());
     command("MB01", 126);
-    EXPECT_FALSE(w->Show->Programs.Active());
+    EXPECT_FALSE(Parts(*w).Show->Programs.Active());
 
     command("PB01", 127);
-    EXPECT_TRUE(w->Pad->TimerEnabled());
-    EXPECT_TRUE(w->PadPanel->btPlayPad->isChecked());
+    EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_TRUE(Parts(*w).PadPanel->btPlayPad->isChecked());
     command("PB01", 126);
-    EXPECT_FALSE(w->Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
 
     command("PB02", 125);
-    EXPECT_FALSE(w->Pad->Trajectory());
+    EXPECT_FALSE(Parts(*w).Pad->Trajectory());
     command("PB02", 127);
-    EXPECT_TRUE(w->Pad->Trajectory());
+    EXPECT_TRUE(Parts(*w).Pad->Trajectory());
 
     // GC01 does nothing in playback mode; codes are exact.
     mode(pmPlayback);
@@ -177,35 +179,34 @@ TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
 TEST_F(Dispatcher, PagesStatesMacrosAndParametersGoThroughTheirOwners)
 {
     QList<int> on, off;
-    TLiveControlHooks& h = w->Dispatcher->Hooks;
-    h.ActivateMacro = [&](int i) { on.append(i); };
-    h.DeactivateMacro = [&](int i) { off.append(i); };
+    QObject::connect(Parts(*w).QuickMacroRow, &TQuickMacroRow::MacroSwitched,
+                     [&](int i, bool On) { (On ? on : off).append(i); });
 
     command("MF03", 128);
-    EXPECT_EQ(w->StateRow->WStatePageNew, 20);
+    EXPECT_EQ(Parts(*w).StateRow->WStatePageNew, 20);
     command("MF03", 255);
-    EXPECT_EQ(w->StateRow->WStatePageNew, 39);
-    EXPECT_EQ(w->StateRow->WStatePage, 0); // offered only, until a state is clicked
+    EXPECT_EQ(Parts(*w).StateRow->WStatePageNew, 39);
+    EXPECT_EQ(Parts(*w).StateRow->WStatePage, 0); // offered only, until a state is clicked
     command("MF04", 255);
-    EXPECT_EQ(w->StateRow->WStatePage, 39);
-    ASSERT_NE(w->StateRow->SelectedState(), nullptr);
-    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(39, 15));
+    EXPECT_EQ(Parts(*w).StateRow->WStatePage, 39);
+    ASSERT_NE(Parts(*w).StateRow->SelectedState(), nullptr);
+    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(39, 15));
 
     command("XF15", 200);
-    EXPECT_EQ(w->FunctionsPanel->Faders[14]->value(), 200);
+    EXPECT_EQ(Parts(*w).FunctionsPanel->Faders[14]->value(), 200);
 
     mode(pmPlayback);
     command("MF04", 0); // playback mode: fader 1 between its ends
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 255);
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 255);
     command("MF04", 0);
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 0);
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 0);
     command("MQ01", 127);
     command("MQ12", 126);
     command("mq01", 127);
     EXPECT_EQ(on, QList<int>{0});
     EXPECT_EQ(off, QList<int>{11});
     command("XF15", 9);
-    EXPECT_EQ(w->FunctionsPanel->Faders[14]->value(), 200); // edit-DMX mode only
+    EXPECT_EQ(Parts(*w).FunctionsPanel->Faders[14]->value(), 200); // edit-DMX mode only
 }
 
 TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
@@ -215,29 +216,29 @@ TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
         d->DeviceName = QStringLiteral("F%1").arg(i);
         d->StartChannel = i;
         d->ChannelCount = 1;
-        w->Show->Devices.push_back(std::move(d));
-        w->Show->GroupNames.append(QStringLiteral("G%1").arg(i));
-        w->Show->GroupDevices.append(QStringLiteral("F%1").arg(i));
+        Parts(*w).Show->Devices.push_back(std::move(d));
+        Parts(*w).Show->GroupNames.append(QStringLiteral("G%1").arg(i));
+        Parts(*w).Show->GroupDevices.append(QStringLiteral("F%1").arg(i));
     }
-    w->RefreshDeviceList();
-    w->FixtureArea->RefreshGroups();
+    Parts(*w).FixtureArea->RefreshDeviceList();
+    Parts(*w).FixtureArea->RefreshGroups();
     command("MS01", 7);
-    EXPECT_EQ(w->FixtureArea->lstGroups->currentRow(), 3);
-    EXPECT_EQ(w->FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
+    EXPECT_EQ(Parts(*w).FixtureArea->lstGroups->currentRow(), 3);
+    EXPECT_EQ(Parts(*w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
 
-    w->Show->GroupNames.removeLast();
-    w->Show->GroupDevices.removeLast();
-    w->FixtureArea->RefreshGroups();
-    w->FixtureArea->lstGroups->setCurrentRow(0);
-    w->FixtureArea->lstGroupsClick();
+    Parts(*w).Show->GroupNames.removeLast();
+    Parts(*w).Show->GroupDevices.removeLast();
+    Parts(*w).FixtureArea->RefreshGroups();
+    Parts(*w).FixtureArea->lstGroups->setCurrentRow(0);
+    Parts(*w).FixtureArea->lstGroupsClick();
     command("MS01", 7);
-    EXPECT_EQ(w->FixtureArea->lstGroups->currentRow(), 0);
-    EXPECT_EQ(w->FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
+    EXPECT_EQ(Parts(*w).FixtureArea->lstGroups->currentRow(), 0);
+    EXPECT_EQ(Parts(*w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
 }
 
 TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
 {
-    TActionsList* table = w->Show->DMXInAction.ActiveActionsList;
+    TActionsList* table = Parts(*w).Show->DMXInAction.ActiveActionsList;
     ASSERT_NE(table, nullptr);
     TAction fader;
     fader.Action = QStringLiteral("FF01");
@@ -251,14 +252,14 @@ TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
     WPInputDMX[4] = 90;
     WPProcessInput = true;
     w->tmrProcessInterfacesTimer();
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
     EXPECT_EQ(out(4), 90);
 
     mode(pmPlayback);
     WPInputDMX[3] = 201;
     WPProcessInput = true;
     w->tmrProcessInterfacesTimer();
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[0]->value(), 201);
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 201);
     WPInputDMX.fill(0);
     ChannelIn.fill(0);
 }

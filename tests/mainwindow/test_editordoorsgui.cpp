@@ -16,6 +16,7 @@
 #include "show/classchannelgroup.h"
 #include "show/engine.h"
 #include "show/showfile.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -33,11 +34,11 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
         window = std::make_unique<TfrmMain>();
-        window->tmrTimeBase->stop();
-        window->tmrProcessInterfaces->stop();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
     }
     void TearDown() override
     {
@@ -45,18 +46,18 @@ protected:
         KorvaneTest::TearDown();
     }
 
-    TProgramsPanel* panel() const { return window->ProgramsPanel; }
-    TShow& show() const { return *window->Show; }
+    TProgramsPanel* panel() const { return Parts(*window).ProgramsPanel; }
+    TShow& show() const { return *Parts(*window).Show; }
     // A sequenced program of Scenes value scenes, every channel of scene i at Value + i.
     TTamorinProgram* addProgram(const QString& name, int scenes, int value = 200)
     {
-        TTamorinProgram* p = window->AddProgram(name);
+        TTamorinProgram* p = Parts(*window).ProgramsPanel->AddProgram(name);
         for (int i = 0; i < scenes; ++i) {
             auto s = std::make_unique<TTamorinScene>();
             s->Channel.fill(static_cast<std::uint8_t>(value + i));
             p->AddScene(std::move(s));
         }
-        window->RefreshScenesList();
+        Parts(*window).ProgramsPanel->RefreshScenesList();
         return p;
     }
     void addDevice(const QString& name, int start, int count)
@@ -66,7 +67,7 @@ protected:
         d->StartChannel = start;
         d->ChannelCount = count;
         show().Devices.push_back(std::move(d));
-        window->RefreshDeviceList();
+        Parts(*window).FixtureArea->RefreshDeviceList();
     }
     static void tick(QListWidget* list, const QString& name)
     {
@@ -138,8 +139,8 @@ TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWit
 
     // Played alone, the program writes only those channels.
     show().Programs.ProgramSequence = QStringList{QStringLiteral("P")};
-    window->RefreshProgramList();
-    window->Engine->WProcessOutput.AllFromScene();
+    Parts(*window).ProgramsPanel->RefreshProgramList();
+    Parts(*window).Engine->WProcessOutput.AllFromScene();
     panel()->btPlay->click();
     window->tmrTimeBaseTimer();
     window->tmrTimeBaseTimer();
@@ -192,7 +193,7 @@ TEST_F(EditorDoorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosi
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 3, 1);
     panel()->fadeSceneTime->setValue(30);
     panel()->programscene->SetCurrent(0, 4);
-    window->Engine->WProcessOutput.ValuesManual.fill(66);
+    Parts(*window).Engine->WProcessOutput.ValuesManual.fill(66);
     show().Modified = false;
 
     reporter->QueueDialog([this](QDialog& d) {
@@ -208,7 +209,7 @@ TEST_F(EditorDoorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosi
     });
     panel()->btSceneLib->click();
     EXPECT_EQ(dialogsOf("TfrmSceneLibrary"), 1);
-    ASSERT_NE(window->SceneLibrary->GetSceneWithLibName(QStringLiteral("Look")), nullptr);
+    ASSERT_NE(Parts(*window).SceneLibrary->GetSceneWithLibName(QStringLiteral("Look")), nullptr);
     ASSERT_EQ(p->SceneCount(), 4);
     // Column 4 is scene 1: the library scene goes there with the library's values.
     EXPECT_EQ(p->GetScene(1)->LibName, QStringLiteral("Look"));

@@ -11,6 +11,7 @@
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frmainwidgets.h"
 #include "show/classdevice.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -43,14 +44,14 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         WPVersion = QStringLiteral("999");
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
     }
     void TearDown() override
     {
         if (window) {
-            window->Show->Modified = false;
+            Parts(*window).Show->Modified = false;
             window->close();
         }
         window.reset();
@@ -60,8 +61,8 @@ protected:
     TfrmMain& start()
     {
         window = std::make_unique<TfrmMain>();
-        window->tmrTimeBase->stop();
-        window->tmrProcessInterfaces->stop();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
         return *window;
     }
     // The show holds these fixtures and the panel shows them.
@@ -85,19 +86,19 @@ protected:
             d->FineTiltChannel = f.fineTilt;
             d->OnlyFor3D = f.only3D;
             d->PDefaultImage();
-            w.Show->Devices.push_back(std::move(d));
+            Parts(w).Show->Devices.push_back(std::move(d));
         }
-        w.RefreshDeviceList();
+        Parts(w).FixtureArea->RefreshDeviceList();
         QApplication::processEvents();
         return w;
     }
 
-    TdeviceListButtons& panel() { return *window->FixtureArea->DeviceList; }
+    TdeviceListButtons& panel() { return *Parts(*window).FixtureArea->DeviceList; }
     TdeviceButton* button(const char* name) { return panel().ButtonOf(QString::fromLatin1(name)); }
     QStringList shownOrder()
     {
         QStringList names;
-        QListWidget* l = window->FixtureArea->lstDevices;
+        QListWidget* l = Parts(*window).FixtureArea->lstDevices;
         for (int i = 0; i < l->count(); ++i)
             names << l->item(i)->text();
         return names;
@@ -128,13 +129,13 @@ protected:
     }
     void clickGroup(int row)
     {
-        QListWidget* l = window->FixtureArea->lstGroups;
+        QListWidget* l = Parts(*window).FixtureArea->lstGroups;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
     }
     QString saveShow()
     {
         const QString file = baseDir() + QStringLiteral("fixtures.korvshow");
-        EXPECT_TRUE(window->Show->Save(file));
+        EXPECT_TRUE(Parts(*window).Show->Save(file));
         return file;
     }
 
@@ -181,18 +182,18 @@ TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
         {"TOggle with the first down", {"A", "C", "toggle"}, {}},
     };
     TfrmMain& w = startWith(kABC);
-    EXPECT_EQ(w.FixtureArea->btZezeDIR1->text(), QStringLiteral("TOggle"));
+    EXPECT_EQ(Parts(w).FixtureArea->btZezeDIR1->text(), QStringLiteral("TOggle"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel().UnselectAll(false);
-        w.tmrProcess->stop();
+        Parts(w).tmrProcess->stop();
         for (const QString& click : c.clicks) {
             if (click == QLatin1String("empty"))
                 clickEmptyArea();
             else if (click == QLatin1String("double"))
                 doubleClickEmptyArea();
             else if (click == QLatin1String("toggle"))
-                w.FixtureArea->btZezeDIR1->click();
+                Parts(w).FixtureArea->btZezeDIR1->click();
             else
                 QTest::mouseClick(panel().ButtonOf(click), Qt::LeftButton);
         }
@@ -201,8 +202,8 @@ TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
         for (TdeviceButton* b : panel().Buttons())
             EXPECT_EQ(b->isChecked(), c.order.contains(b->Caption())) << b->Caption().toStdString();
         // Every change asks for the functions panel's rebuild.
-        EXPECT_TRUE(w.tmrProcess->isActive());
-        EXPECT_FALSE(w.WCanProcess);
+        EXPECT_TRUE(Parts(w).tmrProcess->isActive());
+        EXPECT_FALSE(Parts(w).WCanProcess);
     }
     // The functions panel's view: panel order, not selection order.
     panel().UnselectAll(false);
@@ -215,8 +216,8 @@ TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
     panel().UnselectAll(false);
     panel().Select(QStringLiteral("b"), false);
     EXPECT_EQ(panel().SelectedDevicesList(), QStringList{"B"});
-    EXPECT_EQ(w.GetDevice(QStringLiteral("b")), nullptr);
-    EXPECT_EQ(w.GetDevice(QStringLiteral("B")), w.Show->Devices[1].get());
+    EXPECT_EQ(Parts(w).FixtureArea->GetDevice(QStringLiteral("b")), nullptr);
+    EXPECT_EQ(Parts(w).FixtureArea->GetDevice(QStringLiteral("B")), Parts(w).Show->Devices[1].get());
 }
 
 TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtTheEdges)
@@ -226,14 +227,14 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
     EXPECT_TRUE(panel().FLock);
     for (const char* n : {"A", "B", "C"})
         QTest::mouseClick(button(n), Qt::LeftButton);
-    w.Show->Modified = false;
+    Parts(w).Show->Modified = false;
 
     // Locked: the press is no drag; its release is a click as ever.
     drag(button("B"), {{-40, -20}});
     EXPECT_EQ(button("B")->pos(), QPoint(200, 100));
     EXPECT_EQ(shownOrder(), (QStringList{"A", "C"}));
     QTest::mouseClick(button("B"), Qt::LeftButton);
-    EXPECT_FALSE(w.Show->Modified);
+    EXPECT_FALSE(Parts(w).Show->Modified);
 
     panel().SetLock(false);
     drag(button("A"), {{-15, -5}, {-25, -15}});
@@ -249,7 +250,7 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
     }
     // Dropping is no click: the selection stays as it was.
     EXPECT_EQ(shownOrder(), (QStringList{"A", "C", "B"}));
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // Dragging an unselected button takes the selected ones along.
@@ -259,9 +260,9 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
     EXPECT_FALSE(button("D")->isChecked());
 
     // While a show is read or written the buttons take no mouse.
-    w.Show->OnBusyChanged(true);
+    Parts(w).Show->OnBusyChanged(true);
     EXPECT_FALSE(panel().isEnabled());
-    w.Show->OnBusyChanged(false);
+    Parts(w).Show->OnBusyChanged(false);
     EXPECT_TRUE(panel().isEnabled());
 
     // A right press records the fixture for the menu's locate command.
@@ -269,7 +270,7 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
     sendMouse(button("D"), QEvent::MouseButtonRelease, button("D")->mapToGlobal(QPoint(5, 5)), Qt::RightButton);
     EXPECT_EQ(panel().FLastPopupDevice, button("D")->Device);
     QApplication::processEvents();
-    w.FixtureArea->popup->hide();
+    Parts(w).FixtureArea->popup->hide();
     QTest::mouseClick(button("A"), Qt::LeftButton);
     EXPECT_EQ(panel().FLastPopupDevice, nullptr);
 }
@@ -277,11 +278,11 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
 TEST_F(FixtureAreaTest, ArrangeSnapsToTheGridAndTheSavedShowHoldsThePlaces)
 {
     TfrmMain& w = startWith({{"First", 30, 70}, {"Second", 20, 60}, {"Hidden", 33, 33, 1, 0, 0, 0, 0, true}});
-    w.Show->Modified = false;
-    w.FixtureArea->mnuArrangeDevices->trigger();
+    Parts(w).Show->Modified = false;
+    Parts(w).FixtureArea->mnuArrangeDevices->trigger();
     EXPECT_EQ(button("First")->pos(), QPoint(0, 50));
     EXPECT_EQ(button("Second")->pos(), QPoint(50, 50));
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
     EXPECT_GE(panel().HorzRange, 99);
 
     pugi::xml_document doc;
@@ -313,8 +314,8 @@ TEST_F(FixtureAreaTest, ScrollRangesGrowWithTheButtonsAndNeverShrink)
     EXPECT_EQ(panel().HorzRange, 549 + 549 * 3 / 10);
     EXPECT_EQ(panel().VertRange, 449 + 449 * 3 / 10);
     EXPECT_GE(panel().Page()->width(), panel().HorzRange);
-    w.Show->Devices.clear();
-    w.RefreshDeviceList();
+    Parts(w).Show->Devices.clear();
+    Parts(w).FixtureArea->RefreshDeviceList();
     EXPECT_TRUE(panel().Buttons().empty());
     EXPECT_EQ(panel().HorzRange, 549 + 549 * 3 / 10);
 }
@@ -324,21 +325,21 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     TfrmMain& w = startWith({{"A", 0, 0}, {"B", 60, 0}, {"C", 120, 0}, {"Odd name", 180, 0}});
     auto addGroup = [&](const QString& typed) {
         reporter->QueueInput(typed);
-        w.FixtureArea->btZezeDIR2->click();
+        Parts(w).FixtureArea->btZezeDIR2->click();
     };
-    QListWidget* names = w.FixtureArea->lstGroups;
-    QListWidget* devices = w.FixtureArea->lstGroupsDevices;
+    QListWidget* names = Parts(w).FixtureArea->lstGroups;
+    QListWidget* devices = Parts(w).FixtureArea->lstGroupsDevices;
 
     for (const char* n : {"C", "Odd name", "A"})
         QTest::mouseClick(button(n), Qt::LeftButton);
-    w.Show->Modified = false;
+    Parts(w).Show->Modified = false;
     addGroup(QStringLiteral("G1"));
     ASSERT_EQ(reporter->Questions(TRecordedQuestion::Input).size(), 1);
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::Input)[0].Text, LGroupName);
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::Input)[0].Caption, w.windowTitle());
     EXPECT_EQ(groups(names), QStringList{"G1"});
     EXPECT_EQ(groups(devices), QStringList{"C,\"Odd name\",A"});
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
 
     // Taken names are refused, compared as they would be stored.
     struct Refused {
@@ -355,28 +356,28 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     }
     // A cancelled question adds nothing.
     reporter->QueueInputCancel();
-    w.FixtureArea->btZezeDIR2->click();
+    Parts(w).FixtureArea->btZezeDIR2->click();
     EXPECT_EQ(names->count(), 2);
 
     // C leaves from the front: the rest follow in panel order. An empty name is a name.
     QTest::mouseClick(button("C"), Qt::LeftButton);
     reporter->QueueInput(QString());
-    w.FixtureArea->mnuAddToGroup->trigger();
+    Parts(w).FixtureArea->mnuAddToGroup->trigger();
     reporter->QueueInput(QStringLiteral("Last"));
-    w.FixtureArea->mnuAddToGroup->trigger();
+    Parts(w).FixtureArea->mnuAddToGroup->trigger();
     EXPECT_EQ(groups(names), (QStringList{"G1", "G_1", "", "Last"}));
     EXPECT_EQ(groups(devices).last(), QStringLiteral("A,\"Odd name\""));
 
     // Removing deletes the same index from both lists.
     names->setCurrentRow(1);
-    w.FixtureArea->btZezeDIR3->click();
+    Parts(w).FixtureArea->btZezeDIR3->click();
     names->setCurrentRow(1);
-    w.FixtureArea->mnuRemoveGroup->trigger();
+    Parts(w).FixtureArea->mnuRemoveGroup->trigger();
     EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
     EXPECT_EQ(devices->count(), 2);
-    EXPECT_EQ(w.Show->GroupNames, (QStringList{"G1", "Last"}));
+    EXPECT_EQ(Parts(w).Show->GroupNames, (QStringList{"G1", "Last"}));
     // Pressed again with no group chosen, "G-" removes nothing.
-    w.FixtureArea->btZezeDIR3->click();
+    Parts(w).FixtureArea->btZezeDIR3->click();
     EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
     EXPECT_EQ(devices->count(), 2);
 
@@ -389,7 +390,7 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     EXPECT_STREQ(section.first_child().attribute("groupname").value(), "G1");
     EXPECT_STREQ(section.first_child().attribute("devices").value(), "C,\"Odd name\",A");
     EXPECT_STREQ(section.last_child().attribute("groupname").value(), "Last");
-    w.Show->Modified = false;
+    Parts(w).Show->Modified = false;
     w.btNewClick();
     EXPECT_EQ(names->count(), 0);
     EXPECT_TRUE(panel().Buttons().empty());
@@ -399,12 +400,12 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     EXPECT_TRUE(shownOrder().isEmpty());
 
     // A click on a group selects its fixtures in the stored order.
-    w.tmrProcess->stop();
+    Parts(w).tmrProcess->stop();
     QTest::mouseClick(button("B"), Qt::LeftButton);
     clickGroup(0);
     EXPECT_EQ(shownOrder(), (QStringList{"C", "Odd name", "A"}));
     EXPECT_FALSE(button("B")->isChecked());
-    EXPECT_TRUE(w.tmrProcess->isActive());
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
     // Names that find no button are skipped.
     devices->item(1)->setText(QStringLiteral("Gone,B,Nobody"));
     clickGroup(1);
@@ -414,7 +415,7 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
 TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
 {
     TfrmMain& w = startWith({{"Head", 0, 0, 1, 1, 2, 3, 4}, {"Par", 60, 0, 20}});
-    TProcessOutput& out = w.Engine->WProcessOutput;
+    TProcessOutput& out = Parts(w).Engine->WProcessOutput;
     TdeviceButton* head = button("Head");
     auto redIn = [](TdeviceButton* b, QRect area) {
         const QImage img = b->grab().toImage();
@@ -435,12 +436,12 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
     out.ValuesManual[1] = 10;
     out.ValuesManual[2] = 3;
     out.ValuesManual[3] = 20;
-    w.FixtureArea->btZezeDIR4->click();
+    Parts(w).FixtureArea->btZezeDIR4->click();
     EXPECT_EQ(out.ChannelInvert[1], 1);
     EXPECT_EQ(out.ChannelInvert[2], 1);
     EXPECT_EQ(out.ChannelInvert[3], 0);
     EXPECT_EQ(out.ChannelInvert[20], 0);
-    EXPECT_TRUE(w.FixtureArea->mnuInvPan->isChecked());
+    EXPECT_TRUE(Parts(w).FixtureArea->mnuInvPan->isChecked());
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 245);
     EXPECT_EQ(ChannelOut[2], 252);
@@ -450,17 +451,17 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
     EXPECT_FALSE(redIn(head, tArea));
 
     // Tilt from the menu item; the menu shows what the selection has.
-    w.FixtureArea->mnuInvTilt->trigger();
+    Parts(w).FixtureArea->mnuInvTilt->trigger();
     EXPECT_EQ(out.ChannelInvert[3], 1);
     EXPECT_EQ(out.ChannelInvert[4], 1);
     EXPECT_TRUE(redIn(head, tArea));
-    w.FixtureArea->popupPopup();
-    EXPECT_TRUE(w.FixtureArea->mnuInvPan->isChecked());
-    EXPECT_TRUE(w.FixtureArea->mnuInvTilt->isChecked());
-    EXPECT_TRUE(w.FixtureArea->mnuAddToGroup->isEnabled());
+    Parts(w).FixtureArea->popupPopup();
+    EXPECT_TRUE(Parts(w).FixtureArea->mnuInvPan->isChecked());
+    EXPECT_TRUE(Parts(w).FixtureArea->mnuInvTilt->isChecked());
+    EXPECT_TRUE(Parts(w).FixtureArea->mnuAddToGroup->isEnabled());
 
     // Pressed again: back to normal.
-    w.FixtureArea->btZezeDIR4->click();
+    Parts(w).FixtureArea->btZezeDIR4->click();
     EXPECT_EQ(out.ChannelInvert[1], 0);
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 10);
@@ -468,28 +469,28 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
 
     // Nothing selected: the menu items are off.
     clickEmptyArea();
-    w.FixtureArea->popupPopup();
-    EXPECT_FALSE(w.FixtureArea->mnuInvPan->isEnabled());
-    EXPECT_FALSE(w.FixtureArea->mnuInvTilt->isChecked());
+    Parts(w).FixtureArea->popupPopup();
+    EXPECT_FALSE(Parts(w).FixtureArea->mnuInvPan->isEnabled());
+    EXPECT_FALSE(Parts(w).FixtureArea->mnuInvTilt->isChecked());
 }
 
 TEST_F(FixtureAreaTest, RoleChannelsOutsideTheChannelSpaceAreSkipped)
 {
     // Pan past 4096 and a role channel 0 at start 1, as a file could hold them.
     TfrmMain& w = startWith({{"Edge", 0, 0, 4095, 5, 9, 1, 2}, {"Zero", 60, 0, 1, 0, 0, 0, 0}});
-    TDevice* zero = w.GetDevice(QStringLiteral("Zero"));
+    TDevice* zero = Parts(w).FixtureArea->GetDevice(QStringLiteral("Zero"));
     zero->PanAvailable = zero->TiltAvailable = true;
-    w.RefreshDeviceList();
-    TProcessOutput& out = w.Engine->WProcessOutput;
+    Parts(w).FixtureArea->RefreshDeviceList();
+    TProcessOutput& out = Parts(w).Engine->WProcessOutput;
     out.ValuesManual[4095] = 50;
     out.ValuesManual[4096] = 60;
     int moves = 0;
-    w.FixtureArea->MovePad = [&](std::uint16_t, std::uint16_t) { ++moves; };
+    Parts(w).FixtureArea->MovePad = [&](std::uint16_t, std::uint16_t) { ++moves; };
     for (const char* n : {"Edge", "Zero"})
         QTest::mouseClick(button(n), Qt::LeftButton);
-    w.FixtureArea->btZezeDIR4->click();
-    w.FixtureArea->btZezeDIR5->click();
-    w.FixtureArea->popupPopup();
+    Parts(w).FixtureArea->btZezeDIR4->click();
+    Parts(w).FixtureArea->btZezeDIR5->click();
+    Parts(w).FixtureArea->popupPopup();
     EXPECT_EQ(out.ChannelInvert[4095], 1); // Edge's tilt
     EXPECT_EQ(out.ChannelInvert[4096], 1); // Edge's fine tilt
     EXPECT_EQ(moves, 0);
@@ -500,14 +501,14 @@ TEST_F(FixtureAreaTest, AThreeDOnlyFixtureIsNeverCountedOrListed)
 {
     TfrmMain& w = startWith({{"A", 0, 0}, {"Ghost", 60, 0, 1, 0, 0, 0, 0, true}, {"B", 120, 0}});
     EXPECT_TRUE(button("Ghost")->isHidden());
-    w.FixtureArea->btZezeDIR1->click();
+    Parts(w).FixtureArea->btZezeDIR1->click();
     EXPECT_EQ(shownOrder(), (QStringList{"A", "B"}));
     EXPECT_EQ(panel().SelectedDevicesCount(), 2);
     EXPECT_EQ(panel().GetDeviceName(1), QStringLiteral("B"));
     // Named by a group, it stays unselected.
-    w.Show->GroupNames = {QStringLiteral("G")};
-    w.Show->GroupDevices = {QStringLiteral("Ghost,B")};
-    w.FixtureArea->RefreshGroups();
+    Parts(w).Show->GroupNames = {QStringLiteral("G")};
+    Parts(w).Show->GroupDevices = {QStringLiteral("Ghost,B")};
+    Parts(w).FixtureArea->RefreshGroups();
     clickGroup(0);
     EXPECT_EQ(shownOrder(), QStringList{"B"});
     EXPECT_FALSE(button("Ghost")->isChecked());
@@ -517,9 +518,9 @@ TEST_F(FixtureAreaTest, AThreeDOnlyFixtureIsNeverCountedOrListed)
 TEST_F(FixtureAreaTest, ThePadFollowsOnlyAClickedFixtureButton)
 {
     TfrmMain& w = startWith({{"Head", 0, 0, 11, 1, 2, 3, 4}, {"Scan", 60, 0, 21, 1, 0, 2, 0}});
-    TProcessOutput& out = w.Engine->WProcessOutput;
+    TProcessOutput& out = Parts(w).Engine->WProcessOutput;
     QList<TPadPosition> moves;
-    w.FixtureArea->MovePad = [&](std::uint16_t P, std::uint16_t T) { moves.append({P, T}); };
+    Parts(w).FixtureArea->MovePad = [&](std::uint16_t P, std::uint16_t T) { moves.append({P, T}); };
     out.ValuesManual[11] = 128;
     out.ValuesManual[12] = 1;
     out.ValuesManual[13] = 64;
@@ -534,7 +535,7 @@ TEST_F(FixtureAreaTest, ThePadFollowsOnlyAClickedFixtureButton)
     out.ChannelSwitch[21] = 1;
     QTest::mouseClick(button("Scan"), Qt::LeftButton);
     QTest::mouseClick(button("Scan"), Qt::LeftButton);
-    w.FixtureArea->btZezeDIR1->click();
+    Parts(w).FixtureArea->btZezeDIR1->click();
     EXPECT_EQ(moves.size(), 2);
 }
 
@@ -543,36 +544,36 @@ TEST_F(FixtureAreaTest, TheStripSwitchesToLedModeAndBack)
     TfrmMain& w = startWith(kABC);
     QList<int> zooms;
     int pastes = 0;
-    w.FixtureArea->LedZoom = [&](int step) { zooms.append(step); };
-    w.FixtureArea->LedPaste = [&] { ++pastes; };
-    w.tmrProcess->stop();
-    w.FixtureArea->btEditMode->click();
-    EXPECT_EQ(w.FixtureArea->EditMode, 1);
+    Parts(w).FixtureArea->LedZoom = [&](int step) { zooms.append(step); };
+    Parts(w).FixtureArea->LedPaste = [&] { ++pastes; };
+    Parts(w).tmrProcess->stop();
+    Parts(w).FixtureArea->btEditMode->click();
+    EXPECT_EQ(Parts(w).FixtureArea->EditMode, 1);
     // The functions panel follows the mode at the timer's very next tick.
-    EXPECT_TRUE(w.tmrProcess->isActive());
-    EXPECT_TRUE(w.WCanProcess);
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
+    EXPECT_TRUE(Parts(w).WCanProcess);
     w.tmrProcessTimer();
-    EXPECT_FALSE(w.tmrProcess->isActive());
+    EXPECT_FALSE(Parts(w).tmrProcess->isActive());
     QStringList captions;
-    for (TSpeedButton* b : {w.FixtureArea->btZezeDIR1, w.FixtureArea->btZezeDIR2, w.FixtureArea->btZezeDIR3,
-                            w.FixtureArea->btZezeDIR4, w.FixtureArea->btZezeDIR5, w.FixtureArea->btEditMode})
+    for (TSpeedButton* b : {Parts(w).FixtureArea->btZezeDIR1, Parts(w).FixtureArea->btZezeDIR2, Parts(w).FixtureArea->btZezeDIR3,
+                            Parts(w).FixtureArea->btZezeDIR4, Parts(w).FixtureArea->btZezeDIR5, Parts(w).FixtureArea->btEditMode})
         captions << b->text();
     EXPECT_EQ(captions, (QStringList{"LImg", "TExt", "PAste", "Z+", "Z-", "FIX"}));
-    EXPECT_TRUE(w.FixtureArea->pnlDeviceList->isHidden());
-    EXPECT_FALSE(w.FixtureArea->pnlLedFrames->isHidden());
-    EXPECT_TRUE(w.PadPanel->isHidden());
-    w.FixtureArea->btZezeDIR4->click();
-    w.FixtureArea->btZezeDIR5->click();
-    w.FixtureArea->btZezeDIR3->click();
+    EXPECT_TRUE(Parts(w).FixtureArea->pnlDeviceList->isHidden());
+    EXPECT_FALSE(Parts(w).FixtureArea->pnlLedFrames->isHidden());
+    EXPECT_TRUE(Parts(w).PadPanel->isHidden());
+    Parts(w).FixtureArea->btZezeDIR4->click();
+    Parts(w).FixtureArea->btZezeDIR5->click();
+    Parts(w).FixtureArea->btZezeDIR3->click();
     EXPECT_EQ(zooms, (QList<int>{1, -1}));
     EXPECT_EQ(pastes, 1);
-    EXPECT_EQ(w.Engine->WProcessOutput.ChannelInvert[1], 0);
+    EXPECT_EQ(Parts(w).Engine->WProcessOutput.ChannelInvert[1], 0);
 
-    w.FixtureArea->btEditMode->click();
-    EXPECT_EQ(w.FixtureArea->btEditMode->text(), QStringLiteral("LEDs"));
-    EXPECT_EQ(w.FixtureArea->btZezeDIR4->text(), QStringLiteral("PAN"));
-    EXPECT_FALSE(w.FixtureArea->pnlDeviceList->isHidden());
-    EXPECT_FALSE(w.PadPanel->isHidden());
+    Parts(w).FixtureArea->btEditMode->click();
+    EXPECT_EQ(Parts(w).FixtureArea->btEditMode->text(), QStringLiteral("LEDs"));
+    EXPECT_EQ(Parts(w).FixtureArea->btZezeDIR4->text(), QStringLiteral("PAN"));
+    EXPECT_FALSE(Parts(w).FixtureArea->pnlDeviceList->isHidden());
+    EXPECT_FALSE(Parts(w).PadPanel->isHidden());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "mainwindow/frpadpanel.h"
 #include "show/classcontrols.h"
 #include "show/classdevice.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -60,7 +61,7 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         WPVersion = QStringLiteral("999");
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
         ParameterLibrary().Clear();
@@ -68,7 +69,7 @@ protected:
     void TearDown() override
     {
         if (window) {
-            window->Show->Modified = false;
+            Parts(*window).Show->Modified = false;
             window->close();
         }
         window.reset();
@@ -80,9 +81,9 @@ protected:
     {
         window = std::make_unique<TfrmMain>();
         TfrmMain& w = *window;
-        w.tmrTimeBase->stop();
-        w.tmrProcessInterfaces->stop();
-        w.tmrRefreshData->stop();
+        Parts(w).tmrTimeBase->stop();
+        Parts(w).tmrProcessInterfaces->stop();
+        Parts(w).tmrRefreshData->stop();
         int x = 0;
         for (const TFix& f : fixtures) {
             auto d = std::make_unique<TDevice>();
@@ -94,28 +95,28 @@ protected:
             if (f.setup)
                 f.setup(*d);
             d->PDefaultImage();
-            w.Show->Devices.push_back(std::move(d));
+            Parts(w).Show->Devices.push_back(std::move(d));
         }
-        w.RefreshDeviceList();
+        Parts(w).FixtureArea->RefreshDeviceList();
         QApplication::processEvents();
         return w;
     }
     // Selects the fixtures named and rebuilds the panel as the delayed timer would.
     void select(const QStringList& names)
     {
-        TdeviceListButtons& list = *window->FixtureArea->DeviceList;
+        TdeviceListButtons& list = *Parts(*window).FixtureArea->DeviceList;
         list.UnselectAll(false);
         for (const QString& n : names)
             list.Select(n, false);
-        window->tmrProcess->stop();
-        window->ProcessList();
+        Parts(*window).tmrProcess->stop();
+        Parts(*window).FunctionsPanel->ProcessList();
     }
-    TFunctionsPanel& panel() { return *window->FunctionsPanel; }
+    TFunctionsPanel& panel() { return *Parts(*window).FunctionsPanel; }
     QSlider* fader(int f) { return panel().Faders[static_cast<std::size_t>(f)]; }
     QString valueText(int f) { return panel().ValueLabels[static_cast<std::size_t>(f)]->text(); }
     QLabel* label(int r) { return panel().RoleLabels[static_cast<std::size_t>(r)]; }
-    TDevice& device(const char* name) { return *window->GetDevice(QString::fromLatin1(name)); }
-    TProcessOutput& out() { return window->Engine->WProcessOutput; }
+    TDevice& device(const char* name) { return *Parts(*window).FixtureArea->GetDevice(QString::fromLatin1(name)); }
+    TProcessOutput& out() { return Parts(*window).Engine->WProcessOutput; }
     void tick() { window->tmrTimeBaseTimer(); }
     std::array<int, 3> frame(int first) { return {ChannelOut[first], ChannelOut[first + 1], ChannelOut[first + 2]}; }
 
@@ -139,7 +140,7 @@ TEST_F(FunctionsPanelTest, ARoleFaderWritesEverySelectedFixtureThatHasTheRole)
     EXPECT_EQ(ChannelOut[24], 200);
     EXPECT_EQ(ChannelOut[44], 0);
     // Writes change the output, not the show.
-    EXPECT_FALSE(window->Show->Modified);
+    EXPECT_FALSE(Parts(*window).Show->Modified);
 
     // A fixture without a dimmer in the selection: no dimmer section at all.
     select({"A", "C"});
@@ -264,11 +265,11 @@ TEST_F(FunctionsPanelTest, MacrosAndDescriptionsInDifferentCaseShareOneControl)
     EXPECT_EQ(ChannelOut[32], 60);
     EXPECT_EQ(ChannelOut[11], 128);
     // One of its channels on manual (all are): the caption click puts all on scene.
-    window->RefreshLabels();
+    Parts(*window).FunctionsPanel->RefreshLabels();
     EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [manual] "));
     QTest::mouseClick(red->FURLLabel, Qt::LeftButton);
     EXPECT_EQ(out().ChannelSwitch[10] + out().ChannelSwitch[30] + out().ChannelSwitch[32], 3);
-    window->RefreshLabels();
+    Parts(*window).FunctionsPanel->RefreshLabels();
     EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [program/scene] "));
     QTest::mouseClick(red->FURLLabel, Qt::LeftButton);
     EXPECT_EQ(out().ChannelSwitch[10] + out().ChannelSwitch[30] + out().ChannelSwitch[32], 0);
@@ -304,7 +305,7 @@ TEST_F(FunctionsPanelTest, SwitchCombinationsShowOnTheLabels)
         {5, 0, "dimmer [not all] Shift+J", red, "Dim [not all] ", navy},
         {0, 0, "dimmer [manual] Shift+J", navy, "Dim [manual] ", green},
     };
-    QLabel* pad = window->PadPanel->lbPad;
+    QLabel* pad = Parts(*window).PadPanel->lbPad;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dimmer);
         out().ChannelSwitch[5] = static_cast<std::uint8_t>(c.a);
@@ -320,7 +321,7 @@ TEST_F(FunctionsPanelTest, SwitchCombinationsShowOnTheLabels)
     }
     // The pad counts channels: one of pan and fine pan on scene.
     out().ChannelSwitch[7] = 1;
-    window->RefreshLabels();
+    Parts(*window).FunctionsPanel->RefreshLabels();
     EXPECT_EQ(pad->text(), QStringLiteral("pan/tilt [not all] Shift+Esc"));
     EXPECT_FALSE(pad->isHidden());
     select({"B"});
@@ -360,7 +361,7 @@ TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
         c.btOk->click();
         return d.result();
     });
-    window->ToolBar->mnuGeneralOptions->trigger();
+    Parts(*window).ToolBar->mnuGeneralOptions->trigger();
     ASSERT_TRUE(WPShowDMXAsPercent);
     EXPECT_EQ(valueText(frDimmer), QStringLiteral("50.2"));
     EXPECT_EQ(valueText(FADER_C), QStringLiteral("0"));
@@ -411,7 +412,7 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_EQ(p.WPositionD, 10);
 
     // A rebuild starts both pages unscrolled, their bars at 0, the page shown kept.
-    w.ProcessList();
+    Parts(w).FunctionsPanel->ProcessList();
     EXPECT_EQ(p.WPositionF, 0);
     EXPECT_EQ(p.WPositionD, 0);
     EXPECT_EQ(p.vFunctions->value(), 0);
@@ -448,7 +449,7 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
                 }}});
     for (const QString& n : names)
         ParameterLibrary().Color.Add(n, QStringLiteral("G"));
-    window->splitterLeftRight->setSizes({400, 216});
+    Parts(*window).splitterLeftRight->setSizes({400, 216});
     QApplication::processEvents();
     ASSERT_EQ(panel().pnlF->width(), 200);
     select({"A"});
@@ -463,7 +464,7 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
     EXPECT_EQ(panel().ValueLabels[frColorI]->geometry(), QRect(0, 21 + 18 + 33 + 39 + 2, 22, 16));
 
     // A narrower page rebuilds itself: five buttons to a row.
-    window->splitterLeftRight->setSizes({446, 186});
+    Parts(*window).splitterLeftRight->setSizes({446, 186});
     QApplication::processEvents();
     ASSERT_EQ(panel().pnlF->width(), 170);
     EXPECT_EQ(panel().ValueButtons[5]->geometry().topLeft(), QPoint(4, row1 + 33));
@@ -479,7 +480,7 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
 TEST_F(FunctionsPanelTest, TheEditStripTakesTwoColumnsWhenLow)
 {
     startWith({});
-    TFixtureArea& a = *window->FixtureArea;
+    TFixtureArea& a = *Parts(*window).FixtureArea;
     a.pnlEditControl->resize(a.pnlEditControl->width(), 150);
     EXPECT_EQ(a.pnlEditControl->width(), 64);
     EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 86));
@@ -506,22 +507,22 @@ TEST_F(FunctionsPanelTest, NextValueClicksTheButtonsInTurnAcrossRebuilds)
     select({"A"});
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
-        window->PNextValue(QStringLiteral("g1"));
+        Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("g1"));
         seen.push_back(out().ValuesManual[2]);
     }
     EXPECT_EQ(seen, (std::vector<int>{10, 20, 30, 10}));
-    window->PNextValue(QStringLiteral("g1"));
-    window->PNextValue(QStringLiteral("g1"));
+    Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("g1"));
+    Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("g1"));
     // Two buttons left while the counter stands at 3: the first, then the second.
     device("A").GoboI.DeleteParameterValues(QStringLiteral("G3"));
     select({"A"});
-    window->PNextValue(QStringLiteral("g1"));
+    Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("g1"));
     EXPECT_EQ(out().ValuesManual[2], 10);
-    window->PNextValue(QStringLiteral("g1"));
+    Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("g1"));
     EXPECT_EQ(out().ValuesManual[2], 20);
     // No button of the code: nothing happens.
-    window->PNextValue(QStringLiteral("c1"));
-    window->PNextValue(QStringLiteral("zz"));
+    Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("c1"));
+    Parts(*window).FunctionsPanel->PNextValue(QStringLiteral("zz"));
     EXPECT_EQ(out().ValuesManual[2], 20);
 }
 
@@ -537,7 +538,7 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     p.GetDevice = [&](const QString& name) {
         if (!changed && p.WRefreshing) {
             changed = true;
-            TdeviceListButtons& list = *window->FixtureArea->DeviceList;
+            TdeviceListButtons& list = *Parts(*window).FixtureArea->DeviceList;
             list.UnselectAll(false);
             list.Select(QStringLiteral("B"), false);
             p.ProcessList();
@@ -551,8 +552,8 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     EXPECT_TRUE(fader(frIris)->isVisible());
     // Names that find no fixture are skipped.
     p.GetDevice = lookUp;
-    window->Show->Devices.erase(window->Show->Devices.begin());
-    window->ProcessList();
+    Parts(*window).Show->Devices.erase(Parts(*window).Show->Devices.begin());
+    Parts(*window).FunctionsPanel->ProcessList();
     EXPECT_TRUE(fader(frIris)->isVisible());
 }
 
@@ -560,17 +561,17 @@ TEST_F(FunctionsPanelTest, TheWindowRebuildsAfterTheSelectionSettlesAndForANewSh
 {
     startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }}});
     TfrmMain& w = *window;
-    QTest::mouseClick(w.FixtureArea->DeviceList->ButtonOf(QStringLiteral("A")), Qt::LeftButton);
-    EXPECT_TRUE(w.tmrProcess->isActive());
+    QTest::mouseClick(Parts(w).FixtureArea->DeviceList->ButtonOf(QStringLiteral("A")), Qt::LeftButton);
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
     EXPECT_FALSE(fader(frDimmer)->isVisible());
     w.tmrProcessTimer();
     EXPECT_FALSE(fader(frDimmer)->isVisible());
     w.tmrProcessTimer();
     EXPECT_TRUE(fader(frDimmer)->isVisible());
-    EXPECT_FALSE(w.tmrProcess->isActive());
+    EXPECT_FALSE(Parts(w).tmrProcess->isActive());
 
-    w.ToolBar->btNew->click();
-    EXPECT_TRUE(w.Show->Devices.empty());
+    Parts(w).ToolBar->btNew->click();
+    EXPECT_TRUE(Parts(w).Show->Devices.empty());
     EXPECT_FALSE(fader(frDimmer)->isVisible());
 }
 

@@ -19,6 +19,7 @@
 #include "show/classstate.h"
 #include "show/engine.h"
 #include "show/showfile.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -42,12 +43,12 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
         window = std::make_unique<TfrmMain>();
-        window->tmrTimeBase->stop();
-        window->tmrProcessInterfaces->stop();
-        window->Engine->WProcessOutput.AllManual();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
+        Parts(*window).Engine->WProcessOutput.AllManual();
     }
     void TearDown() override
     {
@@ -55,8 +56,8 @@ protected:
         KorvaneTest::TearDown();
     }
 
-    TFixtureArea* area() const { return window->FixtureArea; }
-    TLedEdit* editor() const { return window->LedPage->LedEdit; }
+    TFixtureArea* area() const { return Parts(*window).FixtureArea; }
+    TLedEdit* editor() const { return Parts(*window).LedPage->LedEdit; }
     QListWidget* list() const { return area()->ckLedFrames; }
     // An LED panel of Rows x Cols RGB LEDs, wired row by row, on channels from Start.
     void addPanel(const QString& name, int start, int rows, int cols)
@@ -71,7 +72,7 @@ protected:
         d->LEDFrameColorMode = 2;
         d->LEDFrameFillMode = 0;
         d->LEDFrameStartChannel = 1;
-        window->Show->Devices.push_back(std::move(d));
+        Parts(*window).Show->Devices.push_back(std::move(d));
     }
     QStringList listed() const
     {
@@ -92,7 +93,7 @@ protected:
     void checkedPanel()
     {
         addPanel(QStringLiteral("Panel"), 10, 2, 3);
-        window->RefreshDeviceList();
+        Parts(*window).FixtureArea->RefreshDeviceList();
         enterLedMode();
         list()->item(0)->setCheckState(Qt::Checked);
     }
@@ -105,11 +106,11 @@ TEST_F(LedPageInMainWindow, TheEditorIsPlacedWithItsToolsAndSwatches)
 {
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(area()->scLedEdit->widget(), editor());
-    EXPECT_EQ(editor()->LedFrames(), &window->LedFrames());
+    EXPECT_EQ(editor()->LedFrames(), &Parts(*window).LedPage->LedFrames);
     EXPECT_EQ(editor()->btLedPencil, area()->btLedPencil);
     EXPECT_EQ(editor()->btLedMoveCreateScene, area()->btLedMoveCreateScene);
-    EXPECT_EQ(editor()->shLedColor, window->LedPage->ColorPanel->shLedColor);
-    EXPECT_EQ(window->LedPage->ColorPanel->parentWidget(), area()->pnlLedTools);
+    EXPECT_EQ(editor()->shLedColor, Parts(*window).LedPage->ColorPanel->shLedColor);
+    EXPECT_EQ(Parts(*window).LedPage->ColorPanel->parentWidget(), area()->pnlLedTools);
     // The tools are one radio group, the pointer down at start.
     EXPECT_TRUE(area()->btLedMousePointer->isChecked());
     area()->btLedPencil->click();
@@ -123,23 +124,23 @@ TEST_F(LedPageInMainWindow, AFrameFixtureIsListedAndItsCheckedFrameCarriesTheDra
 {
     window->btNewClick();
     addPanel(QStringLiteral("Panel"), 10, 2, 3);
-    window->RefreshDeviceList();
+    Parts(*window).FixtureArea->RefreshDeviceList();
     EXPECT_EQ(listed(), QStringList{"Panel-"});
     enterLedMode();
     EXPECT_TRUE(area()->pnlLedFrames->isVisible());
 
     // Unchecked, the drawing reaches no channel of the panel.
     area()->btLedPencil->click();
-    QTest::mouseClick(window->LedPage->ColorPanel->shLedColorRed, Qt::LeftButton);
+    QTest::mouseClick(Parts(*window).LedPage->ColorPanel->shLedColorRed, Qt::LeftButton);
     QTest::mouseClick(editor(), Qt::LeftButton, {}, at(1, 0));
     tick();
     EXPECT_EQ(ChannelOut[13], 0);
 
-    window->WCanProcess = true;
+    Parts(*window).WCanProcess = true;
     list()->item(0)->setCheckState(Qt::Checked);
-    EXPECT_TRUE(window->LedFrames().GetFrame(QStringLiteral("Panel"))->Active);
-    EXPECT_TRUE(window->tmrProcess->isActive()) << "the functions panel is rebuilt after the delay";
-    EXPECT_FALSE(window->WCanProcess);
+    EXPECT_TRUE(Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Panel"))->Active);
+    EXPECT_TRUE(Parts(*window).tmrProcess->isActive()) << "the functions panel is rebuilt after the delay";
+    EXPECT_FALSE(Parts(*window).WCanProcess);
     // Nothing is sent until the editor changes.
     tick();
     EXPECT_EQ(ChannelOut[13], 0);
@@ -160,9 +161,9 @@ TEST_F(LedPageInMainWindow, AFrameFixtureIsListedAndItsCheckedFrameCarriesTheDra
     EXPECT_EQ(ChannelOut[13], 255);
 
     // The fixture gone: its frame and its row go with the rebuild.
-    window->Show->Devices.clear();
-    window->RefreshDeviceList();
-    EXPECT_EQ(window->LedFrames().Count(), 0);
+    Parts(*window).Show->Devices.clear();
+    Parts(*window).FixtureArea->RefreshDeviceList();
+    EXPECT_EQ(Parts(*window).LedPage->LedFrames.Count(), 0);
     EXPECT_TRUE(listed().isEmpty());
 }
 
@@ -170,14 +171,14 @@ TEST_F(LedPageInMainWindow, NewAndOpenBringTheFramesAndAStateLoadTheirPlacement)
 {
     addPanel(QStringLiteral("Panel"), 10, 2, 3);
     addPanel(QStringLiteral("Wall"), 100, 4, 4);
-    window->RefreshDeviceList();
+    Parts(*window).FixtureArea->RefreshDeviceList();
     EXPECT_EQ(listed(), (QStringList{"Panel-", "Wall-"}));
     const QString file = baseDir() + QStringLiteral("shows/leds.korvshow");
-    ASSERT_TRUE(window->Show->Save(file));
+    ASSERT_TRUE(Parts(*window).Show->Save(file));
 
     list()->item(1)->setCheckState(Qt::Checked);
     editor()->FillColor(Qt::green);
-    window->Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     window->btNewClick();
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(editor()->GetImageAsString(), QString(15000, QLatin1Char('0'))) << "a new show starts black";
@@ -187,35 +188,35 @@ TEST_F(LedPageInMainWindow, NewAndOpenBringTheFramesAndAStateLoadTheirPlacement)
 
     // What the states' capture and restore do with the frames.
     TState state;
-    window->LedFrames().GetFrame(QStringLiteral("Wall"))->Active = true;
-    window->LedFrames().GetFrame(QStringLiteral("Wall"))->PosX = 20;
-    state.LedFramesConfig.GetConfig(window->LedFrames());
-    window->LedFrames().GetFrame(QStringLiteral("Wall"))->Active = false;
-    window->LedFrames().GetFrame(QStringLiteral("Wall"))->PosX = 0;
-    state.LedFramesConfig.SetConfig(window->LedFrames());
-    window->RefreshLedFramesList();
+    Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Wall"))->Active = true;
+    Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Wall"))->PosX = 20;
+    state.LedFramesConfig.GetConfig(Parts(*window).LedPage->LedFrames);
+    Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Wall"))->Active = false;
+    Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Wall"))->PosX = 0;
+    state.LedFramesConfig.SetConfig(Parts(*window).LedPage->LedFrames);
+    Parts(*window).LedPage->RefreshLedFramesList();
     EXPECT_EQ(listed(), (QStringList{"Panel-", "Wall+"}));
-    EXPECT_EQ(window->LedFrames().GetFrame(QStringLiteral("Wall"))->PosX, 20);
+    EXPECT_EQ(Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Wall"))->PosX, 20);
 }
 
 TEST_F(LedPageInMainWindow, AddLedSceneRecordsTheManualValuesIntoTheCurrentProgram)
 {
-    TProgramsPanel* panel = window->ProgramsPanel;
+    TProgramsPanel* panel = Parts(*window).ProgramsPanel;
     // No program current: nothing is recorded and the show stays as it was.
-    window->Show->Programs.SetActive(true);
-    window->AddLedScene(-1);
-    EXPECT_FALSE(window->Show->Programs.Active());
-    EXPECT_FALSE(window->Show->Modified);
+    Parts(*window).Show->Programs.SetActive(true);
+    Parts(*window).LedPage->AddLedScene(-1);
+    EXPECT_FALSE(Parts(*window).Show->Programs.Active());
+    EXPECT_FALSE(Parts(*window).Show->Modified);
 
-    TTamorinProgram* a = window->AddProgram(QStringLiteral("A"));
-    TTamorinProgram* b = window->AddProgram(QStringLiteral("B"));
+    TTamorinProgram* a = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("A"));
+    TTamorinProgram* b = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("B"));
     ASSERT_TRUE(a && b);
     panel->programscene->SetCurrent(0, 3);
     panel->fadeSceneTime->setValue(40);
-    window->Engine->WProcessOutput.ValuesManual[5] = 77;
-    window->Show->Programs.SetActive(true);
+    Parts(*window).Engine->WProcessOutput.ValuesManual[5] = 77;
+    Parts(*window).Show->Programs.SetActive(true);
     panel->RefreshPlayButton();
-    window->Show->Modified = false;
+    Parts(*window).Show->Modified = false;
 
     // The editor's own event: -1 takes the scene-time fader, a time in ms is ticks of 20 ms.
     editor()->AddScene();
@@ -227,9 +228,9 @@ TEST_F(LedPageInMainWindow, AddLedSceneRecordsTheManualValuesIntoTheCurrentProgr
     EXPECT_EQ(a->GetScene(0)->SceneTime(), 40);
     EXPECT_EQ(a->GetScene(1)->SceneTime(), 50);
     EXPECT_EQ(a->GetScene(2)->SceneTime(), 1);
-    EXPECT_FALSE(window->Show->Programs.Active());
+    EXPECT_FALSE(Parts(*window).Show->Programs.Active());
     EXPECT_FALSE(panel->btPlay->isChecked());
-    EXPECT_TRUE(window->Show->Modified);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
     // The grid shows the new scenes at once.
     EXPECT_EQ(panel->Grid()->SceneAt(0, 5), a->GetScene(2));
 }
@@ -237,16 +238,16 @@ TEST_F(LedPageInMainWindow, AddLedSceneRecordsTheManualValuesIntoTheCurrentProgr
 TEST_F(LedPageInMainWindow, DraggingAFrameWithMoveAndRecordAddsAScenePerStep)
 {
     checkedPanel();
-    TTamorinProgram* moves = window->AddProgram(QStringLiteral("Moves"));
+    TTamorinProgram* moves = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("Moves"));
     ASSERT_NE(moves, nullptr);
-    window->ProgramsPanel->fadeSceneTime->setValue(25);
+    Parts(*window).ProgramsPanel->fadeSceneTime->setValue(25);
     editor()->FillColor(Qt::white);
     area()->btLedMoveCreateScene->click();
     Press(editor(), at(0, 0));
     for (int x = 1; x <= 3; ++x)
         Move(editor(), at(x, 0));
     Release(editor(), at(3, 0));
-    EXPECT_EQ(window->LedFrames().GetFrame(QStringLiteral("Panel"))->PosX, 3);
+    EXPECT_EQ(Parts(*window).LedPage->LedFrames.GetFrame(QStringLiteral("Panel"))->PosX, 3);
     ASSERT_EQ(moves->SceneCount(), 3);
     EXPECT_EQ(moves->GetScene(2)->SceneTime(), 25);
     EXPECT_EQ(moves->GetScene(2)->Channel[10], 255);
@@ -278,10 +279,10 @@ TEST_F(LedPageInMainWindow, TheStripsLedCommandsReachTheEditor)
     const QString file = baseDir() + QStringLiteral("leds/red.png");
     ASSERT_TRUE(red.save(file));
     area()->btLedPencil->click();
-    window->Show->Programs.SetActive(true);
+    Parts(*window).Show->Programs.SetActive(true);
     reporter->QueueFileName(file);
     area()->btZezeDIR1->click();
-    EXPECT_FALSE(window->Show->Programs.Active());
+    EXPECT_FALSE(Parts(*window).Show->Programs.Active());
     EXPECT_TRUE(area()->btLedMousePointer->isChecked());
     EXPECT_FALSE(area()->btLedPencil->isChecked());
     const auto files = reporter->Questions(TRecordedQuestion::OpenFile);
@@ -303,20 +304,20 @@ TEST_F(LedPageInMainWindow, TheStripsLedCommandsReachTheEditor)
         QTest::mouseClick(g.btOK, Qt::LeftButton);
         return d.result();
     });
-    window->Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     area()->btZezeDIR2->click();
-    TTamorinProgram* hello = window->Show->Programs.GetProgram(QStringLiteral("Hello"));
+    TTamorinProgram* hello = Parts(*window).Show->Programs.GetProgram(QStringLiteral("Hello"));
     ASSERT_NE(hello, nullptr);
     ASSERT_GT(frames, 0);
     EXPECT_EQ(hello->SceneCount(), frames + 1);
-    EXPECT_EQ(window->ProgramsPanel->CurrentProgram(), hello);
-    EXPECT_TRUE(window->Show->Modified);
+    EXPECT_EQ(Parts(*window).ProgramsPanel->CurrentProgram(), hello);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
 }
 
 TEST_F(LedPageInMainWindow, AnAnimatedPictureBecomesANewProgramOfTheGrid)
 {
     checkedPanel();
-    TTamorinProgram* before = window->AddProgram(QStringLiteral("Before"));
+    TTamorinProgram* before = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("Before"));
     // Three frames of 3 x 2 pixels, the red dot walking along the first row.
     std::vector<std::vector<std::uint8_t>> pictures;
     for (int i = 0; i < 3; ++i) {
@@ -335,12 +336,12 @@ TEST_F(LedPageInMainWindow, AnAnimatedPictureBecomesANewProgramOfTheGrid)
         QTest::mouseClick(import.btOK, Qt::LeftButton);
         return d.result();
     });
-    window->Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     area()->btZezeDIR1->click();
     EXPECT_TRUE(reporter->Errors().isEmpty()) << reporter->Errors().join('|').toStdString();
-    TTamorinProgram* walk = window->Show->Programs.GetProgram(QStringLiteral("Walk"));
+    TTamorinProgram* walk = Parts(*window).Show->Programs.GetProgram(QStringLiteral("Walk"));
     ASSERT_NE(walk, nullptr);
-    EXPECT_EQ(window->ProgramsPanel->CurrentProgram(), walk);
+    EXPECT_EQ(Parts(*window).ProgramsPanel->CurrentProgram(), walk);
     EXPECT_EQ(before->SceneCount(), 0);
     ASSERT_EQ(walk->SceneCount(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -349,7 +350,7 @@ TEST_F(LedPageInMainWindow, AnAnimatedPictureBecomesANewProgramOfTheGrid)
         for (int led = 0; led < 3; ++led)
             EXPECT_EQ(walk->GetScene(i)->Channel[10 + led * 3], led == i ? 255 : 0) << led;
     }
-    EXPECT_TRUE(window->Show->Modified);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
     EXPECT_EQ(editor()->GetImageAsString(), QString(15000, QLatin1Char('0'))) << "the editor ends black";
 }
 

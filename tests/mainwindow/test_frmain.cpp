@@ -26,6 +26,7 @@
 #include "mainwindow/frstaterow.h"
 #include "show/classaction.h"
 #include "support/modalhelper.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -72,7 +73,7 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         WPVersion = QStringLiteral("999");
     }
     void TearDown() override
@@ -136,7 +137,7 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
     QList<TSeen> seen;
     auto look = [&seen] {
         auto* m = static_cast<TfrmMain*>(MainWindow());
-        seen.append({m->isVisible(), m->isEnabled(), m->tmrTimeBase->isActive(), !m->windowTitle().isEmpty()});
+        seen.append({m->isVisible(), m->isEnabled(), Parts(*m).tmrTimeBase->isActive(), !m->windowTitle().isEmpty()});
     };
     reporter->QueueDialog([&](QDialog& d) {
         look();
@@ -167,20 +168,20 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(w.windowTitle(), WPProgram);
-    EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(Parts(w).ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_EQ(w.geometry(), QRect(50, 50, 750, 500));
-    for (QTimer* t : {w.tmrTimeBase, w.tmrProcessInterfaces, w.tmrKey, w.tmrRefreshData})
+    for (QTimer* t : {Parts(w).tmrTimeBase, Parts(w).tmrProcessInterfaces, Parts(w).tmrKey, Parts(w).tmrRefreshData})
         EXPECT_TRUE(t->isActive());
-    EXPECT_EQ(w.tmrTimeBase->interval(), 20);
-    EXPECT_EQ(w.tmrProcessInterfaces->interval(), 50);
+    EXPECT_EQ(Parts(w).tmrTimeBase->interval(), 20);
+    EXPECT_EQ(Parts(w).tmrProcessInterfaces->interval(), 50);
     // Putting the new show's first state on the surface asked for the functions panel's rebuild.
-    EXPECT_TRUE(w.tmrProcess->isActive());
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
     EXPECT_FALSE(QFile::exists(configFile()));
 
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(w.Closed());
-    EXPECT_FALSE(w.tmrTimeBase->isActive());
-    EXPECT_FALSE(w.tmrProcessInterfaces->isActive());
+    EXPECT_FALSE(Parts(w).tmrTimeBase->isActive());
+    EXPECT_FALSE(Parts(w).tmrProcessInterfaces->isActive());
     pugi::xml_node root = readConfig();
     EXPECT_STREQ(root.attribute("language").value(), "sp");
     EXPECT_STREQ(root.attribute("showhintwarning").value(), "False");
@@ -202,9 +203,9 @@ TEST_F(MainWindowTest, AStoredLanguageIsNotAskedAndHandWrittenValuesSurvive)
     TWatchedMain& w = start();
     EXPECT_TRUE(reporter->Questions().isEmpty());
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
-    EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(Parts(w).ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_EQ(WPRecordDMXCount, 300);
-    EXPECT_FALSE(w.StateRow->pnlStages->isHidden());
+    EXPECT_FALSE(Parts(w).StateRow->pnlStages->isHidden());
     EXPECT_TRUE(w.close());
     pugi::xml_node root = readConfig();
     EXPECT_STREQ(root.attribute("recorddmxcount").value(), "300");
@@ -221,7 +222,7 @@ TEST_F(MainWindowTest, ALanguageWindowClosedWithoutAChoiceStoresEnglishAsItStand
     // No handler: the language window is closed without a button.
     start();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
-    EXPECT_EQ(window->ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(Parts(*window).ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(readConfig().attribute("language"));
     EXPECT_STREQ(readConfig().attribute("language").value(), "");
@@ -247,7 +248,7 @@ TEST_F(MainWindowTest, SplashAndAboutShowTheVersion)
     WPVersion = QStringLiteral("999");
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.ToolBar->mnuAbout->trigger();
+    Parts(w).ToolBar->mnuAbout->trigger();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmIntro"), 1);
 }
 
@@ -265,9 +266,9 @@ TEST_F(MainWindowTest, HintsOffShowNoWarningAndSwallowTooltips)
     writeQuietConfig("showhintwarning=\"True\"");
     TWatchedMain& w = start();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 0);
-    EXPECT_FALSE(w.ToolBar->mnuShowHints->isChecked());
-    w.ToolBar->mnuShowHints->trigger();
-    EXPECT_TRUE(w.ToolBar->mnuShowHints->isChecked());
+    EXPECT_FALSE(Parts(w).ToolBar->mnuShowHints->isChecked());
+    Parts(w).ToolBar->mnuShowHints->trigger();
+    EXPECT_TRUE(Parts(w).ToolBar->mnuShowHints->isChecked());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("showhint").value(), "True");
 }
@@ -309,8 +310,8 @@ TEST_F(MainWindowTest, WindowPositionAndPanelSizes)
         TWatchedMain& w = start();
         QApplication::processEvents();
         EXPECT_EQ(w.geometry(), c.geometry);
-        EXPECT_EQ(w.pnlRight->width(), c.right);
-        EXPECT_EQ(w.pnlBottom->height(), c.bottom);
+        EXPECT_EQ(Parts(w).pnlRight->width(), c.right);
+        EXPECT_EQ(Parts(w).pnlBottom->height(), c.bottom);
         EXPECT_TRUE(w.close());
         pugi::xml_node root = readConfig();
         EXPECT_EQ(root.attribute("pnlRight").as_int(), c.right);
@@ -327,18 +328,18 @@ TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
                      R"(<Form_frmMain width="1000" height="700"/>)");
     TWatchedMain& w = start();
     QApplication::processEvents();
-    EXPECT_EQ(w.PadPanel->height(), 120);
-    EXPECT_EQ(w.ProgramsPanel->height(), 140);
-    EXPECT_EQ(w.ProgramsPanel->lstPrograms->width(), 150);
-    EXPECT_EQ(w.FixtureArea->lstGroups->width(), 110);
-    EXPECT_EQ(w.FixtureArea->ckLedFrames->width(), 110);
-    EXPECT_EQ(w.FixtureArea->lstDevices->width(), 100);
+    EXPECT_EQ(Parts(w).PadPanel->height(), 120);
+    EXPECT_EQ(Parts(w).ProgramsPanel->height(), 140);
+    EXPECT_EQ(Parts(w).ProgramsPanel->lstPrograms->width(), 150);
+    EXPECT_EQ(Parts(w).FixtureArea->lstGroups->width(), 110);
+    EXPECT_EQ(Parts(w).FixtureArea->ckLedFrames->width(), 110);
+    EXPECT_EQ(Parts(w).FixtureArea->lstDevices->width(), 100);
     // The operator drags the bottom panel up by 40 pixels.
-    QList<int> sizes = w.splitBottom->sizes();
+    QList<int> sizes = Parts(w).splitBottom->sizes();
     const int bottom = sizes[1] + 40;
     sizes[0] -= 40;
     sizes[1] = bottom;
-    w.splitBottom->setSizes(sizes);
+    Parts(w).splitBottom->setSizes(sizes);
     QApplication::processEvents();
     EXPECT_TRUE(w.close());
     EXPECT_EQ(readConfig().attribute("pnlSignal").as_int(), bottom);
@@ -347,44 +348,44 @@ TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
 
     TWatchedMain& again = start();
     QApplication::processEvents();
-    EXPECT_EQ(again.pnlBottom->height(), bottom);
-    EXPECT_EQ(again.PadPanel->height(), 120);
+    EXPECT_EQ(Parts(again).pnlBottom->height(), bottom);
+    EXPECT_EQ(Parts(again).PadPanel->height(), 120);
 }
 
 TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    EXPECT_EQ(w.StateRow->WStateLabelName[16]->text(), QStringLiteral("INPUT"));
-    EXPECT_EQ(w.PresetRow->WPresetLabel[0]->text(), QStringLiteral("Q"));
-    EXPECT_EQ(w.PresetRow->WPresetLabel[8]->text(), QStringLiteral("O"));
-    EXPECT_EQ(w.QuickMacroRow->WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
-    for (QSlider* f : w.PlaybackDesk->WPlaybackFader) {
+    EXPECT_EQ(Parts(w).StateRow->WStateLabelName[16]->text(), QStringLiteral("INPUT"));
+    EXPECT_EQ(Parts(w).PresetRow->WPresetLabel[0]->text(), QStringLiteral("Q"));
+    EXPECT_EQ(Parts(w).PresetRow->WPresetLabel[8]->text(), QStringLiteral("O"));
+    EXPECT_EQ(Parts(w).QuickMacroRow->WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
+    for (QSlider* f : Parts(w).PlaybackDesk->WPlaybackFader) {
         EXPECT_EQ(f->minimum(), 0);
         EXPECT_EQ(f->maximum(), 255);
         EXPECT_EQ(f->orientation(), Qt::Vertical);
     }
-    EXPECT_EQ(w.PlaybackDesk->WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
-    EXPECT_EQ(w.PlaybackDesk->WPlaybackLockButton[0]->text(), QStringLiteral("L"));
-    EXPECT_EQ(w.PlaybackDesk->WPlaybackBlackout[16]->text(), QStringLiteral("B"));
-    EXPECT_EQ(w.OutputPanel->sc0->maximum(), 4095);
-    EXPECT_EQ(w.ProgramsPanel->fadeSceneTime->value(), 100);
-    EXPECT_TRUE(w.pnl3D->isHidden());
+    EXPECT_EQ(Parts(w).PlaybackDesk->WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
+    EXPECT_EQ(Parts(w).PlaybackDesk->WPlaybackLockButton[0]->text(), QStringLiteral("L"));
+    EXPECT_EQ(Parts(w).PlaybackDesk->WPlaybackBlackout[16]->text(), QStringLiteral("B"));
+    EXPECT_EQ(Parts(w).OutputPanel->sc0->maximum(), 4095);
+    EXPECT_EQ(Parts(w).ProgramsPanel->fadeSceneTime->value(), 100);
+    EXPECT_TRUE(Parts(w).pnl3D->isHidden());
     // Edit-DMX mode: the programs area and the right column, no faders.
     EXPECT_EQ(WPMode, pmZezeDIR);
-    EXPECT_TRUE(w.ToolBar->btZezeDIR->isChecked());
-    EXPECT_FALSE(w.pnlZezeDIR->isHidden());
-    EXPECT_TRUE(w.PlaybackDesk->isHidden());
-    EXPECT_TRUE(w.PresetRow->isHidden());
+    EXPECT_TRUE(Parts(w).ToolBar->btZezeDIR->isChecked());
+    EXPECT_FALSE(Parts(w).pnlZezeDIR->isHidden());
+    EXPECT_TRUE(Parts(w).PlaybackDesk->isHidden());
+    EXPECT_TRUE(Parts(w).PresetRow->isHidden());
     // English texts, the signal panel on its output page.
-    EXPECT_EQ(w.SignalPanel->btOutput->text(), QStringLiteral("Out"));
-    EXPECT_EQ(w.SignalPanel->btInput->text(), QStringLiteral("In"));
-    EXPECT_EQ(w.SignalPanel->btTables->text(), QStringLiteral("Tab"));
-    EXPECT_FALSE(w.SignalPanel->pnlOutput->isHidden());
-    EXPECT_TRUE(w.SignalPanel->pnlInput->isHidden());
-    EXPECT_EQ(w.PadPanel->btPadExecuteTrajectory->toolTip(), LMnuTrajectory);
-    EXPECT_EQ(w.ProgramsPanel->mnuProgramFilterAll->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
-    EXPECT_EQ(w.ToolBar->mnuSave->text(), LMnuSave);
+    EXPECT_EQ(Parts(w).SignalPanel->btOutput->text(), QStringLiteral("Out"));
+    EXPECT_EQ(Parts(w).SignalPanel->btInput->text(), QStringLiteral("In"));
+    EXPECT_EQ(Parts(w).SignalPanel->btTables->text(), QStringLiteral("Tab"));
+    EXPECT_FALSE(Parts(w).SignalPanel->pnlOutput->isHidden());
+    EXPECT_TRUE(Parts(w).SignalPanel->pnlInput->isHidden());
+    EXPECT_EQ(Parts(w).PadPanel->btPadExecuteTrajectory->toolTip(), LMnuTrajectory);
+    EXPECT_EQ(Parts(w).ProgramsPanel->mnuProgramFilterAll->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
+    EXPECT_EQ(Parts(w).ToolBar->mnuSave->text(), LMnuSave);
     // Hints are broken into lines of at most 50 characters, but for the few kept whole.
     const QStringList unbroken = {"btPadExecuteTrajectory", "btAddPad", "btTimeFactorZero", "btFadeTimeFactorPlayback",
                                   "btTrigger", "btSceneLib", "btRecordDMX", "btMoveRight", "btMoveLeft", "btFilterAll",
@@ -398,27 +399,27 @@ TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)
             EXPECT_LE(line.size(), 50) << c->objectName().toStdString();
     }
     EXPECT_GT(brokenHints, 0);
-    EXPECT_EQ(w.OpenShowFilter, QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles);
+    EXPECT_EQ(Parts(w).OpenShowFilter, QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles);
 }
 
 TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    const QString english = w.ToolBar->btNew->text();
-    w.SignalPanel->btTables->click();
-    ASSERT_FALSE(w.SignalPanel->pnlTables->isHidden());
+    const QString english = Parts(w).ToolBar->btNew->text();
+    Parts(w).SignalPanel->btTables->click();
+    ASSERT_FALSE(Parts(w).SignalPanel->pnlTables->isHidden());
     reporter->QueueDialog([](QDialog& d) {
         static_cast<TfrmLanguage&>(d).btPt->click();
         return d.result();
     });
-    w.ToolBar->mnuLanguage->trigger();
+    Parts(w).ToolBar->mnuLanguage->trigger();
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
-    EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
-    EXPECT_NE(w.ToolBar->btNew->text(), english);
-    EXPECT_EQ(w.ToolBar->mnuSaveShowAs->text(), LMnuSaveShowAs);
-    EXPECT_FALSE(w.SignalPanel->pnlOutput->isHidden());
-    EXPECT_TRUE(w.SignalPanel->pnlTables->isHidden());
+    EXPECT_EQ(Parts(w).ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_NE(Parts(w).ToolBar->btNew->text(), english);
+    EXPECT_EQ(Parts(w).ToolBar->mnuSaveShowAs->text(), LMnuSaveShowAs);
+    EXPECT_FALSE(Parts(w).SignalPanel->pnlOutput->isHidden());
+    EXPECT_TRUE(Parts(w).SignalPanel->pnlTables->isHidden());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("language").value(), "br");
 }
@@ -433,29 +434,29 @@ TEST_F(MainWindowTest, EveryPanelSpeaksTheLanguageChosenWhileTheProgramRuns)
         const char* texts[3]; // English, Portuguese, Spanish
     };
     const TText texts[] = {
-        {"toolbar", [&] { return w.ToolBar->btNew->text(); }, {"New Show", "Novo Show", "Nuevo Show"}},
-        {"fixture area", [&] { return w.FixtureArea->mnuInvPan->text(); },
+        {"toolbar", [&] { return Parts(w).ToolBar->btNew->text(); }, {"New Show", "Novo Show", "Nuevo Show"}},
+        {"fixture area", [&] { return Parts(w).FixtureArea->mnuInvPan->text(); },
          {"Invert pan", "Inverter pan", "Invertir pan"}},
-        {"functions panel", [&] { return w.FunctionsPanel->btFunction->text(); }, {"Function", "Função", "Función"}},
-        {"pad panel", [&] { return w.PadPanel->mnuLoadPoints->text(); },
+        {"functions panel", [&] { return Parts(w).FunctionsPanel->btFunction->text(); }, {"Function", "Função", "Función"}},
+        {"pad panel", [&] { return Parts(w).PadPanel->mnuLoadPoints->text(); },
          {"Load points...", "Carregar pontos...", "Cargar puntos..."}},
-        {"state row", [&] { return w.StateRow->mnuSaveState->text(); },
+        {"state row", [&] { return Parts(w).StateRow->mnuSaveState->text(); },
          {"Save state...", "Salvar estado...", "Guardar estado..."}},
-        {"quick-macro row", [&] { return w.QuickMacroRow->WQuickMacroButton[11]->toolTip(); },
+        {"quick-macro row", [&] { return Parts(w).QuickMacroRow->WQuickMacroButton[11]->toolTip(); },
          {"Quick macros: keys F1 to F12", "Macros rápidas: teclas F1 a F12", "Macros rápidas: teclas F1 a F12"}},
         // The preset row shows only its keys and the presets' names.
-        {"preset row", [&] { return w.PresetRow->WPresetLabel[4]->text(); }, {"T", "T", "T"}},
-        {"playback desk", [&] { return w.PlaybackDesk->btTrigger->toolTip(); },
+        {"preset row", [&] { return Parts(w).PresetRow->WPresetLabel[4]->text(); }, {"T", "T", "T"}},
+        {"playback desk", [&] { return Parts(w).PlaybackDesk->btTrigger->toolTip(); },
          {"Exchange the scene of all the states marked with the button T, shortcut ENTER",
           "Trocar a cena de todos os estados marcados com o botão T, atalho ENTER",
           "Cambiar la escena de todos los estados marcados con el botón T, atajo ENTER"}},
-        {"programs panel", [&] { return w.ProgramsPanel->mnuSceneFilterAll->text(); },
+        {"programs panel", [&] { return Parts(w).ProgramsPanel->mnuSceneFilterAll->text(); },
          {"Program filter: All channels", "Filtro do programa: Todos os canais",
           "Filtro del programa: Todos los canales"}},
-        {"output panel", [&] { return w.OutputPanel->bt0m->toolTip(); },
+        {"output panel", [&] { return Parts(w).OutputPanel->bt0m->toolTip(); },
          {"All channels take their manual values", "Todos os canais recebem os valores manuais",
           "Todos los canales toman sus valores manuales"}},
-        {"signal panel", [&] { return w.SignalPanel->lbDMXIn->text(); }, {"DMX In", "Entrada DMX", "Entrada DMX"}},
+        {"signal panel", [&] { return Parts(w).SignalPanel->lbDMXIn->text(); }, {"DMX In", "Entrada DMX", "Entrada DMX"}},
     };
     auto check = [&](int language) {
         for (const TText& t : texts)
@@ -467,7 +468,7 @@ TEST_F(MainWindowTest, EveryPanelSpeaksTheLanguageChosenWhileTheProgramRuns)
             (static_cast<TfrmLanguage&>(d).*button)->click();
             return d.result();
         });
-        w.ToolBar->mnuLanguage->trigger();
+        Parts(w).ToolBar->mnuLanguage->trigger();
     };
     choose(&TfrmLanguage::btPt);
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
@@ -498,25 +499,25 @@ TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
         };
     };
     reporter->QueueDialog(tickAll(mrCancel));
-    w.ToolBar->mnuGeneralOptions->trigger();
+    Parts(w).ToolBar->mnuGeneralOptions->trigger();
     EXPECT_EQ(items, (QStringList{LOptionsTCPUDPServer, LOptionsShowDMXAsPercent, LOptionsReloadLastShow,
                                   LOptionsLockSplitters, LOptionsLockDevices, LOptionsShowPagePanel,
                                   LOptionsShowSceneNames}));
     EXPECT_TRUE(WPShowDMXAsPercent);
-    EXPECT_FALSE(w.SplittersLocked);
+    EXPECT_FALSE(Parts(w).SplittersLocked);
     // The delayed rebuild of the functions panel is asked for after Cancel too.
-    EXPECT_TRUE(w.tmrProcess->isActive());
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
 
     reporter->QueueDialog(tickAll(mrOk));
-    w.ToolBar->mnuGeneralOptions->trigger();
+    Parts(w).ToolBar->mnuGeneralOptions->trigger();
     EXPECT_FALSE(WPShowDMXAsPercent);
     EXPECT_TRUE(WPTcpUdpServerActive);
-    EXPECT_TRUE(w.SplittersLocked);
-    EXPECT_FALSE(w.splitterLeftRight->handle(1)->isEnabled());
-    EXPECT_TRUE(w.DeviceListLocked);
-    EXPECT_TRUE(w.FixtureArea->DeviceList->FLock);
-    EXPECT_FALSE(w.StateRow->pnlStages->isHidden());
-    EXPECT_TRUE(w.Show->ShowSceneNames);
+    EXPECT_TRUE(Parts(w).SplittersLocked);
+    EXPECT_FALSE(Parts(w).splitterLeftRight->handle(1)->isEnabled());
+    EXPECT_TRUE(Parts(w).DeviceListLocked);
+    EXPECT_TRUE(Parts(w).FixtureArea->DeviceList->FLock);
+    EXPECT_FALSE(Parts(w).StateRow->pnlStages->isHidden());
+    EXPECT_TRUE(Parts(w).Show->ShowSceneNames);
     EXPECT_TRUE(w.close());
     pugi::xml_node root = readConfig();
     EXPECT_STREQ(root.attribute("reloadshow").value(), "True");
@@ -533,15 +534,15 @@ TEST_F(MainWindowTest, TheEngineTickWritesTheOutputFrameUntilTheWindowCloses)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.tmrTimeBase->stop();
-    w.Engine->WProcessOutput.ValuesManual[5] = 77;
+    Parts(w).tmrTimeBase->stop();
+    Parts(w).Engine->WProcessOutput.ValuesManual[5] = 77;
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[5], 77);
-    w.ProgramEnded = true;
-    w.Engine->WProcessOutput.ValuesManual[5] = 10;
+    Parts(w).ProgramEnded = true;
+    Parts(w).Engine->WProcessOutput.ValuesManual[5] = 10;
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[5], 77);
-    w.ProgramEnded = false;
+    Parts(w).ProgramEnded = false;
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[5], 10);
 }
@@ -552,8 +553,8 @@ protected:
     {
         writeQuietConfig({}, "<interfaces>" + ports + "</interfaces>");
         TWatchedMain& w = start();
-        w.tmrProcessInterfaces->stop();
-        w.tmrTimeBase->stop();
+        Parts(w).tmrProcessInterfaces->stop();
+        Parts(w).tmrTimeBase->stop();
         return w;
     }
     int processed() const { return static_cast<int>(stubs.Journal.filter(QStringLiteral(": process")).size()); }
@@ -568,7 +569,7 @@ TEST_F(PumpTest, EachPumpRunsEveryDriverOnceAndFiresActionsOncePerChange)
     TWatchedMain& w = startWithPorts(kIpPort + kInputPort);
     ASSERT_EQ(stubs.Created.size(), 2u);
     EXPECT_TRUE(stubs.Journal.filter(QStringLiteral("connect")).size() >= 2);
-    TActionsList* table = w.Show->DMXInAction.ActiveActionsList;
+    TActionsList* table = Parts(w).Show->DMXInAction.ActiveActionsList;
     ASSERT_NE(table, nullptr);
     TAction a;
     a.Action = QStringLiteral("FF01");
@@ -595,7 +596,7 @@ TEST_F(PumpTest, APumpInsideAPumpDoesNothingAndAFailureDoesNotStopThePump)
     ASSERT_EQ(stubs.Created.size(), 1u);
     TAction a;
     a.Action = QStringLiteral("MB01");
-    w.Show->DMXInAction.ActiveActionsList->AddActions(1)->Add(a);
+    Parts(w).Show->DMXInAction.ActiveActionsList->AddActions(1)->Add(a);
     int nested = 0;
     stubs.Created[0]->OnProcess = [&] {
         if (nested++ == 0)
@@ -619,7 +620,7 @@ TEST_F(PumpTest, ARecordingAppendsScenesToItsProgram)
 {
     TWatchedMain& w = startWithPorts(kInputPort);
     TTamorinProgram program;
-    w.RecordDMXProgram = &program;
+    Parts(w).RecordDMXProgram = &program;
     WPRecordingDMX = true;
     WPRecordingDMXFirstScene = true;
     WPRecordDMXTime = 0;
@@ -637,22 +638,22 @@ TEST_F(PumpTest, ARecordingAppendsScenesToItsProgram)
     EXPECT_EQ(s.SceneTime(), 2);
     EXPECT_TRUE(w.Commands.isEmpty());
     WPRecordingDMX = false;
-    w.RecordDMXProgram = nullptr;
+    Parts(w).RecordDMXProgram = nullptr;
 }
 
 TEST_F(PumpTest, TheStatusLightBlinksWhileAPortFailsAndIsHiddenWithoutPorts)
 {
     {
         TWatchedMain& w = startWithPorts({});
-        EXPECT_TRUE(w.ToolBar->pnlInterfaceStatus->isHidden());
-        EXPECT_FALSE(w.ToolBar->btCopySA->isEnabled());
+        EXPECT_TRUE(Parts(w).ToolBar->pnlInterfaceStatus->isHidden());
+        EXPECT_FALSE(Parts(w).ToolBar->btCopySA->isEnabled());
         EXPECT_TRUE(w.close());
         window.reset();
     }
     // A serial port has no driver here: it counts as failed.
     TWatchedMain& w = startWithPorts(R"(<interface port="COM1" interfacetype="4" isinput="False" startchannel="1" channelcount="512"/>)");
-    EXPECT_FALSE(w.ToolBar->pnlInterfaceStatus->isHidden());
-    auto colour = [&] { return w.ToolBar->pnlInterfaceStatus->palette().color(QPalette::Window); };
+    EXPECT_FALSE(Parts(w).ToolBar->pnlInterfaceStatus->isHidden());
+    auto colour = [&] { return Parts(w).ToolBar->pnlInterfaceStatus->palette().color(QPalette::Window); };
     w.tmrRefreshDataTimer();
     const QColor first = colour();
     w.tmrRefreshDataTimer();
@@ -688,20 +689,20 @@ TEST_F(PumpTest, NothingRunsWhileAShowIsOpenedOrSaved)
     int steps = 0;
     sink.Step = [&] {
         ++steps;
-        w.Engine->WProcessOutput.ValuesManual[7] = 99;
+        Parts(w).Engine->WProcessOutput.ValuesManual[7] = 99;
         w.tmrTimeBaseTimer();
         w.tmrProcessInterfacesTimer();
     };
-    w.Show->SetProgress(&sink);
+    Parts(w).Show->SetProgress(&sink);
     const int before = processed();
     ASSERT_EQ(w.Open(file), TOpenResult::Opened);
-    w.Show->Modified = true;
+    Parts(w).Show->Modified = true;
     ASSERT_TRUE(w.mnuSaveClick());
     EXPECT_GT(steps, 2);
     EXPECT_EQ(processed(), before);
     EXPECT_EQ(ChannelOut[7], 0);
 
-    w.Show->SetProgress(nullptr);
+    Parts(w).Show->SetProgress(nullptr);
     w.tmrTimeBaseTimer();
     w.tmrProcessInterfacesTimer();
     EXPECT_EQ(ChannelOut[7], 99);
@@ -713,13 +714,13 @@ TEST_F(MainWindowTest, TheFunctionsPanelIsRebuiltOnceTheSelectionRests)
     writeQuietConfig();
     TWatchedMain& w = start();
     // A selection change: the flag down, the timer on; the first tick only raises the flag.
-    w.WCanProcess = false;
-    w.tmrProcess->start();
+    Parts(w).WCanProcess = false;
+    Parts(w).tmrProcess->start();
     w.tmrProcessTimer();
-    EXPECT_TRUE(w.tmrProcess->isActive());
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
     w.tmrProcessTimer();
-    EXPECT_FALSE(w.tmrProcess->isActive());
-    EXPECT_TRUE(w.WCanProcess);
+    EXPECT_FALSE(Parts(w).tmrProcess->isActive());
+    EXPECT_TRUE(Parts(w).WCanProcess);
 }
 
 // --- the close sequence -----------------------------------------------------------
@@ -728,13 +729,13 @@ TEST_F(MainWindowTest, CloseInPlaybackModeOnlyReturnsToEditMode)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.ToolBar->btPlayback->click();
+    Parts(w).ToolBar->btPlayback->click();
     ASSERT_EQ(WPMode, pmPlayback);
-    EXPECT_FALSE(w.PlaybackDesk->isHidden());
+    EXPECT_FALSE(Parts(w).PlaybackDesk->isHidden());
     EXPECT_FALSE(w.close());
     EXPECT_EQ(WPMode, pmZezeDIR);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.tmrTimeBase->isActive());
+    EXPECT_TRUE(Parts(w).tmrTimeBase->isActive());
     EXPECT_FALSE(QFile::exists(configFile() + QStringLiteral(".tmp")));
     EXPECT_EQ(readFile(configFile()), QByteArray("<config language=\"en\" showhint=\"False\" ></config>"));
     EXPECT_TRUE(w.close());
@@ -744,7 +745,7 @@ TEST_F(MainWindowTest, AModifiedShowIsAskedAboutAndCancelKeepsTheWindowOpen)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.Show->Modified = true;
+    Parts(w).Show->Modified = true;
     reporter->QueueAnswer(mrCancel);
     EXPECT_FALSE(w.close());
     ASSERT_EQ(reporter->Questions(TRecordedQuestion::Question).size(), 1);
@@ -752,8 +753,8 @@ TEST_F(MainWindowTest, AModifiedShowIsAskedAboutAndCancelKeepsTheWindowOpen)
     EXPECT_EQ(q.Text, LMsgSaveShow);
     EXPECT_EQ(q.Buttons, (QStringList{LYes, LNo, LCancel}));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.ProgramEnded);
-    EXPECT_TRUE(w.tmrProcessInterfaces->isActive());
+    EXPECT_FALSE(Parts(w).ProgramEnded);
+    EXPECT_TRUE(Parts(w).tmrProcessInterfaces->isActive());
     EXPECT_FALSE(logText().contains(QStringLiteral("INFO: END")));
 
     // Yes with no file name asks for one; a cancelled name keeps the window too.
@@ -774,26 +775,26 @@ TEST_F(MainWindowTest, SaveAsNamesTheShowAndSaveWritesToThatName)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    w.Show->Groups.Add(QStringLiteral("Front"));
-    w.Show->Modified = true;
+    Parts(w).Show->Groups.Add(QStringLiteral("Front"));
+    Parts(w).Show->Modified = true;
     reporter->QueueFileName(baseDir() + QStringLiteral("shows/first"));
-    w.ToolBar->mnuSave->trigger();
+    Parts(w).ToolBar->mnuSave->trigger();
     const QString file = baseDir() + QStringLiteral("shows/first.korvshow");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    EXPECT_FALSE(w.Show->Modified);
+    EXPECT_FALSE(Parts(w).Show->Modified);
     EXPECT_TRUE(readFile(file).contains("Front"));
 
     // Save goes to the same file without asking.
-    w.Show->Groups.Add(QStringLiteral("Back"));
-    w.Show->Modified = true;
-    w.ToolBar->mnuSave->trigger();
+    Parts(w).Show->Groups.Add(QStringLiteral("Back"));
+    Parts(w).Show->Modified = true;
+    Parts(w).ToolBar->mnuSave->trigger();
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile).size(), 1);
     EXPECT_TRUE(readFile(file).contains("Back"));
 
     // Save As cancelled changes nothing.
-    w.ToolBar->mnuSaveShowAs->trigger();
+    Parts(w).ToolBar->mnuSaveShowAs->trigger();
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_TRUE(w.close());
 }
@@ -804,31 +805,31 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     TWatchedMain& w = start();
     const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
     reporter->QueueFileName(file);
-    w.ToolBar->btOpen->click();
+    Parts(w).ToolBar->btOpen->click();
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::OpenFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
     EXPECT_TRUE(reporter->Errors().isEmpty());
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    EXPECT_FALSE(w.Show->Devices.empty());
+    EXPECT_FALSE(Parts(w).Show->Devices.empty());
 
     // New of a modified show, answered Cancel: nothing changes.
-    w.Show->Modified = true;
+    Parts(w).Show->Modified = true;
     reporter->QueueAnswer(mrCancel);
-    w.ToolBar->btNew->click();
+    Parts(w).ToolBar->btNew->click();
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    EXPECT_FALSE(w.Show->Devices.empty());
-    EXPECT_EQ(w.Show->FileName, file);
+    EXPECT_FALSE(Parts(w).Show->Devices.empty());
+    EXPECT_EQ(Parts(w).Show->FileName, file);
 
     // A file of another kind is refused and the show stays.
     const QString wrong = showCopy("wrong_root.korvshow", baseDir() + QStringLiteral("shows/wrong.korvshow"));
-    w.Show->Modified = false;
+    Parts(w).Show->Modified = false;
     reporter->QueueFileName(wrong);
-    w.ToolBar->btOpen->click();
+    Parts(w).ToolBar->btOpen->click();
     EXPECT_EQ(reporter->Errors().size(), 1);
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    EXPECT_FALSE(w.Show->Devices.empty());
+    EXPECT_FALSE(Parts(w).Show->Devices.empty());
 
     reporter->QueueFileName(file);
-    w.ToolBar->btOpen->click();
+    Parts(w).ToolBar->btOpen->click();
     EXPECT_TRUE(w.close());
     EXPECT_EQ(QString::fromUtf8(readConfig().attribute("lastshowfile").value()), file);
 }
@@ -840,9 +841,9 @@ TEST_F(MainWindowTest, NewForgetsTheFileAndTheLastShow)
     const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
     w.Open(file);
     ASSERT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    w.ToolBar->btNew->click();
+    Parts(w).ToolBar->btNew->click();
     EXPECT_EQ(w.windowTitle(), WPProgram);
-    EXPECT_TRUE(w.Show->Devices.empty());
+    EXPECT_TRUE(Parts(w).Show->Devices.empty());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("lastshowfile").value(), "");
 }
@@ -870,7 +871,7 @@ TEST_F(MainWindowTest, TheFirstArgumentOrTheLastShowIsOpenedAtStart)
         TWatchedMain& w = start(c.args);
         EXPECT_EQ(w.windowTitle().toStdString(),
                   (c.opened ? WPProgram + QStringLiteral(" | ") + file : WPProgram).toStdString());
-        EXPECT_EQ(w.Show->Devices.empty(), !c.opened);
+        EXPECT_EQ(Parts(w).Show->Devices.empty(), !c.opened);
         EXPECT_TRUE(w.isVisible());
         EXPECT_TRUE(w.close());
         window.reset();
@@ -886,7 +887,7 @@ TEST_F(MainWindowTest, ABrokenFirstShowLeavesTheEmptyShowRunning)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(reporter->Errors().size(), 1);
     EXPECT_EQ(w.windowTitle(), WPProgram);
-    EXPECT_TRUE(w.Show->Devices.empty());
+    EXPECT_TRUE(Parts(w).Show->Devices.empty());
     w.tmrTimeBaseTimer();
     EXPECT_TRUE(w.close());
 }
@@ -901,14 +902,14 @@ TEST_F(MainWindowTest, Screenshot)
     TWatchedMain& w = start();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/edit.png"));
-    w.ToolBar->btPlayback->click();
+    Parts(w).ToolBar->btPlayback->click();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/playback.png"));
-    w.ToolBar->btZezeDIR->click();
-    w.FixtureArea->btEditMode->click();
+    Parts(w).ToolBar->btZezeDIR->click();
+    Parts(w).FixtureArea->btEditMode->click();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/led.png"));
-    w.FixtureArea->btEditMode->click();
+    Parts(w).FixtureArea->btEditMode->click();
     EXPECT_TRUE(w.close());
 }
 
@@ -928,7 +929,7 @@ TEST_F(PumpTest, TheHardwareSetupRunsWithThePumpHeldAndReconnectsAfter)
         processedInside = processed() - before;
         return d.result();
     });
-    QTest::mouseClick(w.ToolBar->btInterfaces, Qt::LeftButton);
+    QTest::mouseClick(Parts(w).ToolBar->btInterfaces, Qt::LeftButton);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHardwareSetup"), 1);
     EXPECT_TRUE(heldInside);
     EXPECT_EQ(processedInside, 0);
@@ -949,7 +950,7 @@ TEST_F(PumpTest, TheStatusLightOpensTheStatusWindowWhileThePumpRuns)
         processedInside = processed() - before;
         return d.result();
     });
-    QTest::mouseClick(w.ToolBar->pnlInterfaceStatus, Qt::LeftButton);
+    QTest::mouseClick(Parts(w).ToolBar->pnlInterfaceStatus, Qt::LeftButton);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmInterfaceStatus"), 1);
     EXPECT_EQ(processedInside, 1);
 }

@@ -2,6 +2,7 @@
 // buttons with the whole window running; the dialogs are answered by the test
 // reporter, the stand-alone interface is the FTDI simulator's.
 #include "../interfaces/ftditestsupport.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 
 #include "common/language.h"
@@ -32,7 +33,7 @@ protected:
     {
         FtdiTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
     }
     void TearDown() override
     {
@@ -45,8 +46,8 @@ protected:
         writeFile(baseDir() + q("config.xml"),
                   "<config language=\"en\" showhint=\"False\"><interfaces>" + ports + "</interfaces></config>");
         window = std::make_unique<TfrmMain>(QStringList{}, TInterfaceIO{nullptr, sim});
-        window->tmrTimeBase->stop();
-        window->tmrProcessInterfaces->stop();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
         return *window;
     }
     TDevice& add(TfrmMain& w, const char* name, int start, int count)
@@ -56,19 +57,19 @@ protected:
         d->StartChannel = start;
         d->ChannelCount = count;
         d->Image = q("G");
-        w.Show->Devices.push_back(std::move(d));
-        return *w.Show->Devices.back();
+        Parts(w).Show->Devices.push_back(std::move(d));
+        return *Parts(w).Show->Devices.back();
     }
     // A program of two scenes in the sequence, playing.
     void play(TfrmMain& w)
     {
-        TTamorinProgram* p = w.AddProgram(q("Chase"));
+        TTamorinProgram* p = Parts(w).ProgramsPanel->AddProgram(q("Chase"));
         ASSERT_NE(p, nullptr);
         p->AddScene(std::make_unique<TTamorinScene>());
         p->AddScene(std::make_unique<TTamorinScene>());
-        w.Show->Programs.SetActive(true);
+        Parts(w).Show->Programs.SetActive(true);
     }
-    void select(TfrmMain& w, const char* name) { w.FixtureArea->DeviceList->Select(q(name), true); }
+    void select(TfrmMain& w, const char* name) { Parts(w).FixtureArea->DeviceList->Select(q(name), true); }
     static void clickRow(TfrmShowSetUp& d, int row)
     {
         QTest::mouseClick(d.lst->viewport(), Qt::LeftButton, {},
@@ -94,23 +95,23 @@ TEST_F(ShowCommands, ShowSetupStopsProgramsClearsTheSelectionAndMarksTheShowModi
     TfrmMain& w = start();
     add(w, "A", 1, 4);
     add(w, "B", 5, 4);
-    w.RefreshDeviceList();
+    Parts(w).FixtureArea->RefreshDeviceList();
     play(w);
     select(w, "A");
-    ASSERT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
-    w.Show->Modified = false;
+    ASSERT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    Parts(w).Show->Modified = false;
 
     bool looked = false;
     answerShowSetup([&](TfrmShowSetUp& d) {
         looked = true;
-        EXPECT_TRUE(w.Show->Modified);
-        EXPECT_FALSE(w.Show->Programs.Active());
-        EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesCount(), 0);
+        EXPECT_TRUE(Parts(w).Show->Modified);
+        EXPECT_FALSE(Parts(w).Show->Programs.Active());
+        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesCount(), 0);
         EXPECT_EQ(d.lst->topLevelItemCount(), 2);
     });
-    QTest::mouseClick(w.FixtureArea->btShowConfig, Qt::LeftButton);
+    QTest::mouseClick(Parts(w).FixtureArea->btShowConfig, Qt::LeftButton);
     EXPECT_TRUE(looked);
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
 
     // Left without a change, the show still asks to be saved on closing.
     reporter->QueueAnswer(mrNo);
@@ -125,7 +126,7 @@ TEST_F(ShowCommands, AFixtureRemovedWhileTheTimersRunLeavesNothingBehind)
     TfrmMain& w = start();
     for (const char* name : {"A", "B", "C"})
         add(w, name, 1, 8);
-    w.RefreshDeviceList();
+    Parts(w).FixtureArea->RefreshDeviceList();
     answerShowSetup([&](TfrmShowSetUp& d) {
         clickRow(d, 1);
         QTest::mouseClick(d.btRemoveFixture, Qt::LeftButton);
@@ -137,16 +138,16 @@ TEST_F(ShowCommands, AFixtureRemovedWhileTheTimersRunLeavesNothingBehind)
             w.tmrRefreshDataTimer();
             QApplication::processEvents();
         }
-        w.FixtureArea->DeviceList->grab();
-        EXPECT_EQ(w.FixtureArea->DeviceList->Buttons().size(), 2u);
-        EXPECT_EQ(w.FixtureArea->DeviceList->ButtonOf(q("B")), nullptr);
+        Parts(w).FixtureArea->DeviceList->grab();
+        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->Buttons().size(), 2u);
+        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->ButtonOf(q("B")), nullptr);
     });
-    QTest::mouseClick(w.FixtureArea->btShowConfig, Qt::LeftButton);
-    ASSERT_EQ(w.Show->Devices.size(), 2u);
-    EXPECT_EQ(w.Show->Devices[1]->DeviceName, q("C"));
+    QTest::mouseClick(Parts(w).FixtureArea->btShowConfig, Qt::LeftButton);
+    ASSERT_EQ(Parts(w).Show->Devices.size(), 2u);
+    EXPECT_EQ(Parts(w).Show->Devices[1]->DeviceName, q("C"));
     w.tmrTimeBaseTimer();
-    w.FixtureArea->DeviceList->grab();
-    EXPECT_EQ(w.FixtureArea->DeviceList->Buttons().size(), 2u);
+    Parts(w).FixtureArea->DeviceList->grab();
+    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->Buttons().size(), 2u);
 }
 
 TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
@@ -157,13 +158,13 @@ TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
     frame.LEDFrameRows = 2;
     frame.LEDFrameCols = 2;
     add(w, "B", 20, 4);
-    w.Show->GroupNames = {q("Front")};
-    w.Show->GroupDevices = {q("A,B")};
-    w.FixtureArea->RefreshGroups();
-    w.RefreshDeviceList();
-    ASSERT_NE(w.LedFrames().GetFrame(q("A")), nullptr);
-    w.LedFrames().GetFrame(q("A"))->PosX = 7;
-    w.LedFrames().GetFrame(q("A"))->Active = true;
+    Parts(w).Show->GroupNames = {q("Front")};
+    Parts(w).Show->GroupDevices = {q("A,B")};
+    Parts(w).FixtureArea->RefreshGroups();
+    Parts(w).FixtureArea->RefreshDeviceList();
+    ASSERT_NE(Parts(w).LedPage->LedFrames.GetFrame(q("A")), nullptr);
+    Parts(w).LedPage->LedFrames.GetFrame(q("A"))->PosX = 7;
+    Parts(w).LedPage->LedFrames.GetFrame(q("A"))->Active = true;
     answerShowSetup([&](TfrmShowSetUp& d) {
         reporter->QueueDialog([](QDialog& e) {
             auto& editor = static_cast<TfrmFixtureEditor&>(e);
@@ -175,14 +176,14 @@ TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
         clickRow(d, 0);
         QTest::mouseClick(d.btEditFixture, Qt::LeftButton);
     });
-    QTest::mouseClick(w.FixtureArea->btShowConfig, Qt::LeftButton);
-    EXPECT_EQ(w.Show->GroupDevices, QStringList{q("Spot,B")});
-    ASSERT_EQ(w.FixtureArea->lstGroupsDevices->count(), 1);
-    EXPECT_EQ(w.FixtureArea->lstGroupsDevices->item(0)->text(), q("Spot,B"));
-    EXPECT_NE(w.FixtureArea->DeviceList->ButtonOf(q("Spot")), nullptr);
+    QTest::mouseClick(Parts(w).FixtureArea->btShowConfig, Qt::LeftButton);
+    EXPECT_EQ(Parts(w).Show->GroupDevices, QStringList{q("Spot,B")});
+    ASSERT_EQ(Parts(w).FixtureArea->lstGroupsDevices->count(), 1);
+    EXPECT_EQ(Parts(w).FixtureArea->lstGroupsDevices->item(0)->text(), q("Spot,B"));
+    EXPECT_NE(Parts(w).FixtureArea->DeviceList->ButtonOf(q("Spot")), nullptr);
     // The frame kept its place and state under the new name.
-    ASSERT_EQ(w.LedFrames().Count(), 1);
-    const TLedFrame* renamed = w.LedFrames().GetFrame(q("Spot"));
+    ASSERT_EQ(Parts(w).LedPage->LedFrames.Count(), 1);
+    const TLedFrame* renamed = Parts(w).LedPage->LedFrames.GetFrame(q("Spot"));
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(renamed->PosX, 7);
     EXPECT_TRUE(renamed->Active);
@@ -195,25 +196,25 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
 {
     sim->AddStandAloneInterface();
     TfrmMain& w = start(kStandAlonePort);
-    ASSERT_TRUE(w.ToolBar->btCopySA->isEnabled());
+    ASSERT_TRUE(Parts(w).ToolBar->btCopySA->isEnabled());
     add(w, "A", 1, 4);
     add(w, "B", 5, 4);
-    w.RefreshDeviceList();
+    Parts(w).FixtureArea->RefreshDeviceList();
     play(w);
     select(w, "B");
-    TProcessOutput& out = w.Engine->WProcessOutput;
+    TProcessOutput& out = Parts(w).Engine->WProcessOutput;
     out.ValuesManual[6] = 77;
-    w.WQuickMacroKeyPressed[3] = true;
-    w.Show->Modified = false;
+    Parts(w).WQuickMacroKeyPressed[3] = true;
+    Parts(w).Show->Modified = false;
 
     bool looked = false;
     reporter->QueueDialog([&](QDialog& d) {
         auto& copy = static_cast<TfrmSAInterfaceCopyProgram&>(d);
         looked = true;
         // The surface is empty while the programs are sent.
-        EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesCount(), 0);
+        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesCount(), 0);
         EXPECT_EQ(out.ValuesManual[6], 0);
-        EXPECT_FALSE(w.Show->Programs.Active());
+        EXPECT_FALSE(Parts(w).Show->Programs.Active());
         EXPECT_EQ(copy.cbInterface->count(), 1);
         EXPECT_EQ(copy.lstPrograms->count(), 1);
         if (copy.lstPrograms->count() == 1)
@@ -221,13 +222,13 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
         copy.btExit->click();
         return d.result();
     });
-    QTest::mouseClick(w.ToolBar->btCopySA, Qt::LeftButton);
+    QTest::mouseClick(Parts(w).ToolBar->btCopySA, Qt::LeftButton);
     EXPECT_TRUE(looked);
-    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("B")});
+    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("B")});
     EXPECT_EQ(out.ValuesManual[6], 77);
-    EXPECT_TRUE(w.Show->Programs.Active());
-    EXPECT_FALSE(w.Show->Modified);
-    for (bool held : w.WQuickMacroKeyPressed)
+    EXPECT_TRUE(Parts(w).Show->Programs.Active());
+    EXPECT_FALSE(Parts(w).Show->Modified);
+    for (bool held : Parts(w).WQuickMacroKeyPressed)
         EXPECT_FALSE(held);
     EXPECT_EQ(reporter->UnusedAnswers(), 0);
     EXPECT_TRUE(reporter->Errors().isEmpty());
@@ -238,13 +239,13 @@ TEST_F(ShowCommands, TheStandAloneCopyRestoresTheSurfaceWhenTheDialogFails)
     sim->AddStandAloneInterface();
     TfrmMain& w = start(kStandAlonePort);
     add(w, "A", 1, 4);
-    w.RefreshDeviceList();
+    Parts(w).FixtureArea->RefreshDeviceList();
     select(w, "A");
-    w.Engine->WProcessOutput.ValuesManual[2] = 40;
+    Parts(w).Engine->WProcessOutput.ValuesManual[2] = 40;
     reporter->QueueDialog([](QDialog&) -> int { throw std::runtime_error("interface gone"); });
-    QTest::mouseClick(w.ToolBar->btCopySA, Qt::LeftButton);
-    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
-    EXPECT_EQ(w.Engine->WProcessOutput.ValuesManual[2], 40);
+    QTest::mouseClick(Parts(w).ToolBar->btCopySA, Qt::LeftButton);
+    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    EXPECT_EQ(Parts(w).Engine->WProcessOutput.ValuesManual[2], 40);
     ASSERT_EQ(reporter->Errors().size(), 1);
     EXPECT_TRUE(reporter->Errors()[0].contains(q("interface gone")));
 }
@@ -253,14 +254,14 @@ TEST_F(ShowCommands, HeldQuickMacroKeysAreReleasedWhenTheWindowLosesActivation)
 {
     TfrmMain& w = start();
     QApplication::setActiveWindow(&w);
-    w.WQuickMacroKeyPressed[0] = true;
-    w.WQuickMacroKeyPressed[11] = true;
+    Parts(w).WQuickMacroKeyPressed[0] = true;
+    Parts(w).WQuickMacroKeyPressed[11] = true;
     QWidget other;
     other.show();
     QApplication::setActiveWindow(&other);
     QApplication::processEvents();
     ASSERT_FALSE(w.isActiveWindow());
-    for (bool held : w.WQuickMacroKeyPressed)
+    for (bool held : Parts(w).WQuickMacroKeyPressed)
         EXPECT_FALSE(held);
 }
 

@@ -4,6 +4,7 @@
 #include "../interfaces/test_interfaceinfostub.h"
 #include "common/dmxpublic.h"
 #include "mainwindow/frmain.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -19,7 +20,7 @@ public:
     void ShowError(const QString& msg) override
     {
         if (Window) {
-            BusyWhileShown = BusyWhileShown || Window->Show->Busy();
+            BusyWhileShown = BusyWhileShown || Parts(*Window).Show->Busy();
             const int before = static_cast<int>(Stubs->Journal.filter(QStringLiteral(": process")).size());
             for (int tick = 0; tick < 3; ++tick) {
                 Window->tmrProcessInterfacesTimer();
@@ -43,13 +44,13 @@ protected:
         auto owned = std::make_unique<TSlowErrorBox>();
         box = owned.get();
         SetReporter(std::move(owned));
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         WPVersion = QStringLiteral("999");
         writeFile(baseDir() + QStringLiteral("config.xml"),
                   R"x(<config language="en" showhint="False"><interfaces><interface port="IP (127.0.0.1)" interfacetype="5" isinput="False" startchannel="1" channelcount="512"/></interfaces></config>)x");
         window = std::make_unique<TfrmMain>(QStringList{});
-        window->tmrProcessInterfaces->stop();
-        window->tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
+        Parts(*window).tmrTimeBase->stop();
         box->Window = window.get();
         box->Stubs = &stubs;
     }
@@ -73,7 +74,7 @@ TEST_F(MainWindowWaitsTest, TheOutputGoesOnWhileAnOpenOrSaveErrorWaits)
 
     const QString name = baseDir() + QStringLiteral("cannot.korvshow");
     ASSERT_TRUE(QDir().mkpath(TShow::TempFileName(name)));
-    window->Show->FileName = name;
+    Parts(*window).Show->FileName = name;
     EXPECT_FALSE(window->mnuSaveClick());
 
     EXPECT_EQ(box->Errors().size(), 2);

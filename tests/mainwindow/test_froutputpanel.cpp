@@ -17,6 +17,7 @@
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frsignalpanel.h"
 #include "show/classminmax.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -206,18 +207,18 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
         w = std::make_unique<TfrmMain>();
-        w->tmrTimeBase->stop();
-        w->tmrProcessInterfaces->stop();
+        Parts(*w).tmrTimeBase->stop();
+        Parts(*w).tmrProcessInterfaces->stop();
     }
     void TearDown() override
     {
         w.reset();
         KorvaneTest::TearDown();
     }
-    TProcessOutput& proc() { return w->Engine->WProcessOutput; }
+    TProcessOutput& proc() { return Parts(*w).Engine->WProcessOutput; }
     TDevice& addFixture(const QString& name, int start, int count, QStringList desc = {}, int type = ftOther)
     {
         auto d = std::make_unique<TDevice>();
@@ -226,11 +227,11 @@ protected:
         d->ChannelCount = count;
         d->ChannelDesc = std::move(desc);
         d->FixtureType = type;
-        w->Show->Devices.push_back(std::move(d));
-        return *w->Show->Devices.back();
+        Parts(*w).Show->Devices.push_back(std::move(d));
+        return *Parts(*w).Show->Devices.back();
     }
     // The fixture buttons' rebuild, which tells the monitor the fixtures.
-    void registerFixtures() { w->RefreshDeviceList(); }
+    void registerFixtures() { Parts(*w).FixtureArea->RefreshDeviceList(); }
     static void choose(QComboBox* combo, const QString& text)
     {
         const int index = combo->findText(text);
@@ -253,7 +254,7 @@ protected:
 
 TEST_F(SignalPanelTest, FadersSetDimmingAndDelaysFromTheStart)
 {
-    TOutputPanel& o = *w->OutputPanel;
+    TOutputPanel& o = *Parts(*w).OutputPanel;
     // Start-up applied the faders' positions.
     EXPECT_EQ(o.lbFadeDimmer->text(), "100%");
     EXPECT_EQ(o.lbFadeDimmerD->text(), "100%");
@@ -293,11 +294,11 @@ TEST_F(SignalPanelTest, PanTiltDelayReachesPansAnywhereInTheChannelSpace)
         d.PanChannel = 2;
     }
     registerFixtures();
-    w->OutputPanel->fadeDelayPT->setValue(10);
+    Parts(*w).OutputPanel->fadeDelayPT->setValue(10);
     EXPECT_EQ(proc().ChannelDelay[100], 10);
     EXPECT_EQ(proc().ChannelDelay[2100], 10);
     EXPECT_EQ(proc().ChannelDelay[101], 0);
-    EXPECT_EQ(w->OutputPanel->lbFadeDelayPT->text(), "200");
+    EXPECT_EQ(Parts(*w).OutputPanel->lbFadeDelayPT->text(), "200");
 }
 
 TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnTheProcessor)
@@ -312,35 +313,35 @@ TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnThePro
     EXPECT_EQ(w->FixtureCount(), 2);
 
     // Locate scrolls the fixture's first channel to the left and shows the output page.
-    w->SignalPanel->btTablesClick();
-    w->FixtureArea->DeviceList->FLastPopupDevice = w->Show->Devices.front().get();
-    w->FixtureArea->mnuLocateDeviceInOutWindow->trigger();
-    EXPECT_FALSE(w->SignalPanel->pnlOutput->isHidden());
-    EXPECT_EQ(w->OutputPanel->sc0->value(), 2998);
-    EXPECT_EQ(w->OutputPanel->Output->ChPosition(), 2998);
+    Parts(*w).SignalPanel->btTablesClick();
+    Parts(*w).FixtureArea->DeviceList->FLastPopupDevice = Parts(*w).Show->Devices.front().get();
+    Parts(*w).FixtureArea->mnuLocateDeviceInOutWindow->trigger();
+    EXPECT_FALSE(Parts(*w).SignalPanel->pnlOutput->isHidden());
+    EXPECT_EQ(Parts(*w).OutputPanel->sc0->value(), 2998);
+    EXPECT_EQ(Parts(*w).OutputPanel->Output->ChPosition(), 2998);
 
     proc().ValuesScene[5] = 40;
     proc().ValuesManual[6] = 60;
-    QTest::mouseClick(w->OutputPanel->bt0s, Qt::LeftButton);
+    QTest::mouseClick(Parts(*w).OutputPanel->bt0s, Qt::LeftButton);
     EXPECT_NE(proc().ChannelSwitch[6], 0);
-    QTest::mouseClick(w->OutputPanel->bt0sm, Qt::LeftButton);
+    QTest::mouseClick(Parts(*w).OutputPanel->bt0sm, Qt::LeftButton);
     EXPECT_EQ(proc().ValuesManual[5], 40);
     EXPECT_EQ(proc().ChannelSwitch[5], 0);
-    QTest::mouseClick(w->OutputPanel->bt0r, Qt::LeftButton);
+    QTest::mouseClick(Parts(*w).OutputPanel->bt0r, Qt::LeftButton);
     EXPECT_EQ(proc().ValuesManual[5], 0);
-    QTest::mouseClick(w->OutputPanel->bt0m, Qt::LeftButton);
+    QTest::mouseClick(Parts(*w).OutputPanel->bt0m, Qt::LeftButton);
     EXPECT_EQ(proc().ChannelSwitch[6], 0);
 
     // Playback mode reaches the monitor.
     w->btPlaybackClick();
-    EXPECT_TRUE(w->OutputPanel->Output->PlaybackMode());
+    EXPECT_TRUE(Parts(*w).OutputPanel->Output->PlaybackMode());
     w->btZezeDIRClick();
-    EXPECT_FALSE(w->OutputPanel->Output->PlaybackMode());
+    EXPECT_FALSE(Parts(*w).OutputPanel->Output->PlaybackMode());
 }
 
 TEST_F(SignalPanelTest, PageButtonsShowOnePage)
 {
-    TSignalPanel& s = *w->SignalPanel;
+    TSignalPanel& s = *Parts(*w).SignalPanel;
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(s.btInput, Qt::LeftButton);
         EXPECT_FALSE(s.pnlInput->isHidden());
@@ -365,15 +366,15 @@ TEST_F(SignalPanelTest, PageButtonsShowOnePage)
 
 TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
 {
-    TMinMaxTables& tables = w->Show->MinMaxTables;
+    TMinMaxTables& tables = Parts(*w).Show->MinMaxTables;
     TMinMaxTable* t1 = tables.Add("T1");
     t1->MinTable[1] = 10;
     t1->MaxTable[1] = 200;
     tables.Add("T2");
     tables.Add("t1");
     tables.SetActiveMinMaxTable("T2");
-    w->RefreshTables();
-    QComboBox* cb = w->SignalPanel->cbMinMax;
+    Parts(*w).SignalPanel->RefreshTables();
+    QComboBox* cb = Parts(*w).SignalPanel->cbMinMax;
     EXPECT_EQ(items(cb), (QStringList{"none", "T1", "T2", "t1"}));
     EXPECT_EQ(cb->currentIndex(), 2);
     // The refill leaves the active table active.
@@ -391,39 +392,39 @@ TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
 
     // The editor button marks the show modified and loads the shown table again.
     choose(cb, "T1");
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     t1->MaxTable[1] = 100;
     reporter->QueueDialogResult(mrOk);
-    QTest::mouseClick(w->SignalPanel->btnMinMax, Qt::LeftButton);
-    EXPECT_TRUE(w->Show->Modified);
+    QTest::mouseClick(Parts(*w).SignalPanel->btnMinMax, Qt::LeftButton);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
     tick();
     EXPECT_EQ(ChannelOut[1], 10 + 100 * 90 / 255);
     EXPECT_EQ(cb->currentText(), "T1");
 
     // A new show empties the tables and the drop-down.
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     ASSERT_TRUE(w->PNewShow(false));
     EXPECT_EQ(items(cb), QStringList{"none"});
 
-    TchannelPatchProfiles& profiles = w->Show->ChannelPatchProfiles;
+    TchannelPatchProfiles& profiles = Parts(*w).Show->ChannelPatchProfiles;
     profiles.Add("P");
-    w->RefreshTables();
-    choose(w->SignalPanel->cbPatch, "P");
+    Parts(*w).SignalPanel->RefreshTables();
+    choose(Parts(*w).SignalPanel->cbPatch, "P");
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, profiles.ProfilesList[0].get());
-    w->Show->Modified = false;
-    QTest::mouseClick(w->SignalPanel->btnPatch, Qt::LeftButton);
-    EXPECT_TRUE(w->Show->Modified);
+    Parts(*w).Show->Modified = false;
+    QTest::mouseClick(Parts(*w).SignalPanel->btnPatch, Qt::LeftButton);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, profiles.ProfilesList[0].get());
-    choose(w->SignalPanel->cbPatch, "none");
+    choose(Parts(*w).SignalPanel->cbPatch, "none");
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, nullptr);
 }
 
 TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
 {
-    TActionsHandler& h = w->Show->DMXInAction;
+    TActionsHandler& h = Parts(*w).Show->DMXInAction;
     ASSERT_NE(h.ActiveActionsList, nullptr);
     const QString name = h.ActiveActionsList->Name;
-    QComboBox* cb = w->SignalPanel->cbDMXIn;
+    QComboBox* cb = Parts(*w).SignalPanel->cbDMXIn;
     EXPECT_EQ(cb->currentText(), name);
     choose(cb, "none");
     EXPECT_EQ(h.ActiveActionsList, nullptr);
@@ -434,13 +435,13 @@ TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
     TActionsList stray;
     stray.Name = "stray";
     h.ActiveActionsList = &stray;
-    w->RefreshTables();
+    Parts(*w).SignalPanel->RefreshTables();
     EXPECT_EQ(h.ActiveActionsList, nullptr);
     EXPECT_EQ(cb->currentIndex(), 0);
 
-    w->Show->Modified = false;
-    QTest::mouseClick(w->SignalPanel->btnDMXIn, Qt::LeftButton);
-    EXPECT_TRUE(w->Show->Modified);
+    Parts(*w).Show->Modified = false;
+    QTest::mouseClick(Parts(*w).SignalPanel->btnDMXIn, Qt::LeftButton);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
 }
 
 // The window's channel-properties command edits channel 1's delay on the main processor.
@@ -464,16 +465,16 @@ TEST_F(SignalPanelTest, TheChannelPropertiesCommandEditsChannelOneOfTheMainProce
 
 TEST_F(SignalPanelTest, ChoosingAnotherTableMarksTheShowModified)
 {
-    TShow& show = *w->Show;
+    TShow& show = *Parts(*w).Show;
     show.MinMaxTables.Add("M");
     show.ChannelPatchProfiles.Add("P");
-    w->RefreshTables();
+    Parts(*w).SignalPanel->RefreshTables();
     ASSERT_NE(show.DMXInAction.ActiveActionsList, nullptr);
     const QString actions = show.DMXInAction.ActiveActionsList->Name;
     struct {
         QComboBox* combo;
         QString table;
-    } rows[] = {{w->SignalPanel->cbMinMax, "M"}, {w->SignalPanel->cbPatch, "P"}, {w->SignalPanel->cbDMXIn, actions}};
+    } rows[] = {{Parts(*w).SignalPanel->cbMinMax, "M"}, {Parts(*w).SignalPanel->cbPatch, "P"}, {Parts(*w).SignalPanel->cbDMXIn, actions}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.combo->objectName().toStdString());
         const QString start = r.combo->currentText();
@@ -491,8 +492,8 @@ TEST_F(SignalPanelTest, ChoosingAnotherTableMarksTheShowModified)
 
 TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
 {
-    w->Show->Programs.SetActive(true);
-    w->Show->Modified = false;
+    Parts(*w).Show->Programs.SetActive(true);
+    Parts(*w).Show->Modified = false;
     reporter->QueueDialog([this](QDialog& d) {
         auto& rec = static_cast<TfrmInputDMXRecord&>(d);
         rec.edProgramName->setText("Taken");
@@ -509,26 +510,26 @@ TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
         rec.btStop->click();
         return mrOk;
     });
-    QTest::mouseClick(w->SignalPanel->btRecordDMX, Qt::LeftButton);
-    EXPECT_FALSE(w->Show->Programs.Active());
-    TTamorinProgram* p = w->Show->Programs.GetProgram("Taken");
+    QTest::mouseClick(Parts(*w).SignalPanel->btRecordDMX, Qt::LeftButton);
+    EXPECT_FALSE(Parts(*w).Show->Programs.Active());
+    TTamorinProgram* p = Parts(*w).Show->Programs.GetProgram("Taken");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(w->RecordDMXProgram, p);
+    EXPECT_EQ(Parts(*w).RecordDMXProgram, p);
     ASSERT_EQ(p->Scenes.size(), 2u);
     EXPECT_EQ(p->Scenes[0]->Channel[20], 11);
     EXPECT_EQ(p->Scenes[1]->Channel[21], 33);
-    EXPECT_TRUE(w->Show->Programs.ProgramSequence.contains("Taken"));
-    EXPECT_TRUE(w->Show->Modified);
+    EXPECT_TRUE(Parts(*w).Show->Programs.ProgramSequence.contains("Taken"));
+    EXPECT_TRUE(Parts(*w).Show->Modified);
 
     // A name that is taken is refused with the program commands' message.
     EXPECT_EQ(w->AddRecordProgram("TAKEN"), nullptr);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrProgramAlreadyExists});
-    EXPECT_EQ(w->RecordDMXProgram, p);
+    EXPECT_EQ(Parts(*w).RecordDMXProgram, p);
 }
 
 TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
 {
-    TMainToolBar& t = *w->ToolBar;
+    TMainToolBar& t = *Parts(*w).ToolBar;
     EXPECT_EQ(t.btFixReset->text(), "Fix Reset");
     EXPECT_FALSE(t.btFixReset->isEnabled());
     EXPECT_TRUE(t.mnuFixReset->actions().isEmpty());
@@ -547,17 +548,17 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     EXPECT_EQ(f1[1]->text(), "Dimmer [2]");
 
     // Channel 1 under a min/max table, channel 2 at 50 under a blackout.
-    TMinMaxTable* mm = w->Show->MinMaxTables.Add("MM");
+    TMinMaxTable* mm = Parts(*w).Show->MinMaxTables.Add("MM");
     mm->MinTable[1] = 10;
     mm->MaxTable[1] = 200;
-    w->Show->MinMaxTables.SetActiveMinMaxTable("MM");
+    Parts(*w).Show->MinMaxTables.SetActiveMinMaxTable("MM");
     proc().ValuesManual[2] = 50;
     proc().ValuesManual[5] = 70;
     proc().SetBlackout(true);
     top[0]->trigger();
     EXPECT_FALSE(t.btFixReset->isEnabled());
-    EXPECT_TRUE(w->FixReset->tmrFixReset->isActive());
-    EXPECT_EQ(w->FixReset->tmrFixReset->interval(), 10000);
+    EXPECT_TRUE(Parts(*w).FixReset->tmrFixReset->isActive());
+    EXPECT_EQ(Parts(*w).FixReset->tmrFixReset->interval(), 10000);
     tick();
     EXPECT_EQ(ChannelOut[1], 200);
     EXPECT_EQ(ChannelOut[2], 255);
@@ -565,7 +566,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     EXPECT_EQ(ChannelOut[5], 0);
 
     // A rebuild asked for during the pulse waits for its end.
-    w->Show->Devices.pop_back();
+    Parts(*w).Show->Devices.pop_back();
     w->RefreshFixResetMenu();
     EXPECT_EQ(t.mnuFixReset->actions().size(), 3);
     w->tmrFixResetTimer();
@@ -574,7 +575,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     EXPECT_EQ(ChannelOut[2], 0);
     EXPECT_FALSE(t.btFixReset->isEnabled());
     w->tmrFixResetTimer();
-    EXPECT_FALSE(w->FixReset->tmrFixReset->isActive());
+    EXPECT_FALSE(Parts(*w).FixReset->tmrFixReset->isActive());
     EXPECT_TRUE(t.btFixReset->isEnabled());
     EXPECT_EQ(t.mnuFixReset->actions().size(), 2);
     proc().SetBlackout(false);
@@ -591,7 +592,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     w->tmrFixResetTimer();
 
     // A show without fixtures: the button stays off and the menu empty.
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     ASSERT_TRUE(w->PNewShow(false));
     EXPECT_FALSE(t.btFixReset->isEnabled());
     EXPECT_TRUE(t.mnuFixReset->actions().isEmpty());
@@ -599,7 +600,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
 
 TEST_F(SignalPanelTest, TheInterfaceStripStandsAtTheRightEnd)
 {
-    TMainToolBar& t = *w->ToolBar;
+    TMainToolBar& t = *Parts(*w).ToolBar;
     w->RefreshInterfacesPanel();
     EXPECT_TRUE(t.pnlInterfaceStatus->isHidden());
     const int right = t.pnlInterfaces->width();
@@ -611,12 +612,12 @@ TEST_F(SignalPanelTest, TheInterfaceStripStandsAtTheRightEnd)
     EXPECT_EQ(t.pnlInterfaceStatus->geometry().right() + 5, t.pnlInterfaces->width());
     EXPECT_EQ(t.btInterfaces->geometry().right() + 5, t.pnlInterfaceStatus->x());
 
-    w->SignalPanel->resize(600, 200);
+    Parts(*w).SignalPanel->resize(600, 200);
     WPUniverseCount = 7;
     w->RedrawUniverses();
     EXPECT_EQ(WPUniverseCount, 4);
-    EXPECT_EQ(w->OutputPanel->u0->geometry(),
-              QRect(2, 0, w->OutputPanel->width() - 4, w->OutputPanel->height() - 15));
+    EXPECT_EQ(Parts(*w).OutputPanel->u0->geometry(),
+              QRect(2, 0, Parts(*w).OutputPanel->width() - 4, Parts(*w).OutputPanel->height() - 15));
     WPUniverseCount = 1;
 }
 

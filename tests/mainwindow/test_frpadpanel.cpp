@@ -13,6 +13,7 @@
 #include "mainwindow/frpadpanel.h"
 #include "show/classstate.h"
 #include "show/classtamorinpad.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -35,16 +36,16 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
         w = std::make_unique<TfrmMain>();
-        panel = w->PadPanel;
+        panel = Parts(*w).PadPanel;
         panel->SelectedDevicesList = [this] { return selected; };
         panel->SelectedDevicesInPanelOrder = [this] { return selected; };
     }
     void TearDown() override
     {
-        w->Show->Modified = false;
+        Parts(*w).Show->Modified = false;
         w.reset();
         KorvaneTest::TearDown();
     }
@@ -60,11 +61,11 @@ protected:
         d->FinePanChannel = 2;
         d->TiltChannel = 3;
         d->FineTiltChannel = 4;
-        w->Show->Devices.push_back(std::move(d));
+        Parts(*w).Show->Devices.push_back(std::move(d));
     }
     void points(std::initializer_list<std::pair<int, int>> list)
     {
-        TTamorinPoints* p = w->Pad->ActiveProgram();
+        TTamorinPoints* p = Parts(*w).Pad->ActiveProgram();
         p->Clear();
         for (auto [x, y] : list)
             p->AddPoint(0, 0, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
@@ -78,7 +79,7 @@ protected:
     QStringList savedScenes(const QString& program)
     {
         const QString file = baseDir() + QStringLiteral("gen.korvshow");
-        EXPECT_TRUE(w->Show->Save(file));
+        EXPECT_TRUE(Parts(*w).Show->Save(file));
         const QByteArray bytes = readFile(file);
         pugi::xml_document doc;
         EXPECT_TRUE(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
@@ -116,19 +117,19 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
     EXPECT_EQ(panel->fadePadInterval->minimum(), 1);
     // Start-up loads the empty first state: its pad settings are all zero, the
     // interval held at the fader's minimum, and the trajectory off.
-    ASSERT_NE(w->Show->States.Locate(0, 0), nullptr);
+    ASSERT_NE(Parts(*w).Show->States.Locate(0, 0), nullptr);
     EXPECT_EQ(panel->fadePadBuffer->value(), 0);
     EXPECT_EQ(panel->fadePadprecision->value(), 0);
     EXPECT_EQ(panel->fadePadInterval->value(), 1);
     EXPECT_EQ(panel->lbFadePadinterval->text(), FormatTime(1 * CLOCK_TIME));
     EXPECT_EQ(panel->lbFadePadPrecision->text(), QStringLiteral("0%"));
     EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("0%"));
-    EXPECT_EQ(w->Pad->Precision(), 0);
-    EXPECT_EQ(w->Pad->TimerInterval(), 1);
-    EXPECT_FALSE(w->Pad->Trajectory());
+    EXPECT_EQ(Parts(*w).Pad->Precision(), 0);
+    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
+    EXPECT_FALSE(Parts(*w).Pad->Trajectory());
     EXPECT_FALSE(panel->btPadExecuteTrajectory->isChecked());
-    EXPECT_FALSE(w->Pad->DrawGrid()) << "the settings' grid flag";
-    EXPECT_EQ(w->Pad->GridSize(), 8);
+    EXPECT_FALSE(Parts(*w).Pad->DrawGrid()) << "the settings' grid flag";
+    EXPECT_EQ(Parts(*w).Pad->GridSize(), 8);
     EXPECT_EQ(panel->btPlayPad->text(), QStringLiteral("<-"));
     EXPECT_EQ(panel->btPadExecuteTrajectory->text(), QStringLiteral("ETra"));
     EXPECT_EQ(panel->btAddPad->text(), QStringLiteral("PAD+"));
@@ -137,18 +138,18 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
     EXPECT_EQ(panel->fadePadprecision->property("Tag").toInt(), 2);
     for (TSpeedButton* b : panel->findChildren<TSpeedButton*>())
         EXPECT_EQ(b->property("Tag").toInt(), 1) << b->objectName().toStdString();
-    EXPECT_EQ(w->PadPanel->PadView->objectName(), QStringLiteral("Pad"));
-    EXPECT_NE(dynamic_cast<TTamorinPad*>(w->Engine->WPlayback[0]->PlaybackPad.get()), nullptr)
+    EXPECT_EQ(Parts(*w).PadPanel->PadView->objectName(), QStringLiteral("Pad"));
+    EXPECT_NE(dynamic_cast<TTamorinPad*>(Parts(*w).Engine->WPlayback[0]->PlaybackPad.get()), nullptr)
         << "playbacks get real pads";
 
     panel->fadePadInterval->setValue(10);
     EXPECT_EQ(panel->lbFadePadinterval->text(), QStringLiteral("200"));
-    EXPECT_EQ(w->Pad->TimerInterval(), 10);
+    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 10);
     panel->fadePadInterval->setValue(50);
     EXPECT_EQ(panel->lbFadePadinterval->text(), FormatTime(1000));
-    EXPECT_EQ(w->Pad->TimerInterval(), 50);
+    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 50);
     panel->fadePadprecision->setValue(40);
-    EXPECT_EQ(w->Pad->Precision(), 40);
+    EXPECT_EQ(Parts(*w).Pad->Precision(), 40);
     EXPECT_EQ(panel->lbFadePadPrecision->text(), QStringLiteral("40%"));
 }
 
@@ -161,7 +162,7 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     panel->fadePadBuffer->setValue(10);
     EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("10%"));
     for (int v = 1; v <= 30; ++v)
-        w->SetPadPan(v);
+        Parts(*w).PadPanel->SetPadPan(v);
     EXPECT_EQ(out(1), 30);
     EXPECT_EQ(out(11), 20);
     EXPECT_EQ(out(21), 10);
@@ -169,56 +170,56 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     EXPECT_EQ(out(3), 127);
 
     QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
-    EXPECT_TRUE(w->Pad->TimerEnabled());
+    EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
     EXPECT_TRUE(panel->btPlayPad->isChecked());
-    w->SetPadTilt(40);
+    Parts(*w).PadPanel->SetPadTilt(40);
     EXPECT_EQ(out(1), 30);
     EXPECT_EQ(out(11), 30) << "after the play button every fixture takes the newest position";
     EXPECT_EQ(out(21), 30);
     EXPECT_EQ(out(23), 40);
     QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
-    EXPECT_FALSE(w->Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
     EXPECT_FALSE(panel->btPlayPad->isChecked());
-    EXPECT_FALSE(w->Show->Modified) << "aiming is live only";
+    EXPECT_FALSE(Parts(*w).Show->Modified) << "aiming is live only";
 }
 
 TEST_F(PadPanel, ThePlayStepsThePadOnItsTimer)
 {
     head(QStringLiteral("A"), 1);
     selected = {QStringLiteral("A")};
-    w->SetTrajectory(false);
+    Parts(*w).PadPanel->SetTrajectory(false);
     points({{0x1100, 0x2200}, {0x3300, 0x4400}});
     panel->fadePadInterval->setValue(1);
     QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
-    EXPECT_EQ(w->Pad->TimerInterval(), 1);
-    w->Pad->OnTimer();
+    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
+    Parts(*w).Pad->OnTimer();
     EXPECT_EQ(out(1), 0x11);
     EXPECT_EQ(out(3), 0x22);
-    w->Pad->OnTimer();
+    Parts(*w).Pad->OnTimer();
     EXPECT_EQ(out(1), 0x33);
     QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
     QTest::mouseClick(panel->btPadExecuteTrajectory, Qt::LeftButton);
-    EXPECT_TRUE(w->Pad->Trajectory());
+    EXPECT_TRUE(Parts(*w).Pad->Trajectory());
     EXPECT_TRUE(panel->btPadExecuteTrajectory->isChecked());
 }
 
 TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
 {
     head(QStringLiteral("A"), 1);
-    w->Pad->Add();
+    Parts(*w).Pad->Add();
     points({{0x2000, 0x3000}, {0x4000, 0x5000}, {0x6000, 0x7000}});
     // The state stands in the grid, where playback mode loads it into its fader.
     auto stored = std::make_unique<TState>();
     stored->StageIndex = 0;
     stored->StateIndex = 1;
     stored->SetEmpty(false);
-    TState& state = *w->Show->States.AddState(std::move(stored));
+    TState& state = *Parts(*w).Show->States.AddState(std::move(stored));
     state.SelectedDevices = {QStringLiteral("A")};
     state.PadProgram = 1;
     state.PadPlayEnabled = true;
     state.PadTrajectory = false;
     state.PadPlayInterval = 2;
-    TPlayback& playback = *w->Engine->WPlayback[1];
+    TPlayback& playback = *Parts(*w).Engine->WPlayback[1];
     w->btPlaybackClick();
     ASSERT_EQ(playback.State(), &state);
     playback.SetDimmer(100);
@@ -232,30 +233,30 @@ TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
     }
     EXPECT_EQ(pans, (std::vector<int>{0x20, 0x40, 0x60, 0x20}));
     EXPECT_EQ(out(3), 0x30);
-    EXPECT_EQ(w->Pad->PP, 32767) << "the main pad stays where it was";
+    EXPECT_EQ(Parts(*w).Pad->PP, 32767) << "the main pad stays where it was";
     w->btZezeDIRClick();
 }
 
 TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
 {
     QTest::mouseClick(panel->btAddPad, Qt::LeftButton);
-    EXPECT_EQ(w->Pad->ProgramCount(), 2);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 1);
-    EXPECT_TRUE(w->Show->Modified);
-    w->Show->Modified = false;
+    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
+    Parts(*w).Show->Modified = false;
     QTest::mouseClick(panel->btnNextPad, Qt::LeftButton);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 0);
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0);
     QTest::mouseClick(panel->btnPriorPad, Qt::LeftButton);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 1);
-    w->ChangePoints(0);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 0);
-    EXPECT_FALSE(w->Show->Modified) << "choosing a program is live only";
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
+    Parts(*w).PadPanel->ChangePoints(0);
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0);
+    EXPECT_FALSE(Parts(*w).Show->Modified) << "choosing a program is live only";
     points({{1, 1}});
     panel->mnuClearPad->trigger();
-    EXPECT_EQ(w->Pad->ActiveProgram()->Count(), 0);
-    EXPECT_TRUE(w->Show->Modified);
+    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 0);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
     panel->mnuDeletePad->trigger();
-    EXPECT_EQ(w->Pad->ProgramCount(), 1);
+    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 1);
 
     panel->mnuGrid->popup(QPoint(0, 0));
     EXPECT_FALSE(panel->mnuGridEnabled->isChecked());
@@ -263,9 +264,9 @@ TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
     panel->mnuGrid->hide();
     panel->mnuGridEnabled->trigger();
     panel->mnuGridMax->trigger();
-    EXPECT_TRUE(w->Pad->DrawGrid());
-    EXPECT_EQ(w->Pad->GridSize(), 2);
-    w->Show->Modified = false;
+    EXPECT_TRUE(Parts(*w).Pad->DrawGrid());
+    EXPECT_EQ(Parts(*w).Pad->GridSize(), 2);
+    Parts(*w).Show->Modified = false;
     ASSERT_TRUE(w->close());
     const QByteArray config = readFile(baseDir() + QStringLiteral("config.xml"));
     EXPECT_TRUE(config.contains(R"(gridsize="2")"));
@@ -284,56 +285,56 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
     EXPECT_TRUE(saved.contains(R"(<pointsdef autoload="False">)")) << saved.constData();
     EXPECT_TRUE(saved.contains(R"(<point rp="300" rt="400" p="0" t="0" />)"));
 
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     reporter->QueueFileName(baseDir() + QStringLiteral("points/saved.points"));
     panel->mnuLoadPoints->trigger();
-    EXPECT_EQ(w->Pad->ProgramCount(), 2);
-    EXPECT_EQ(w->Pad->ActiveProgram()->Count(), 2);
-    EXPECT_TRUE(w->Show->Modified);
+    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 2);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
 
     // A broken file is reported and changes nothing.
     writeFile(baseDir() + QStringLiteral("points/bad.points"), R"(<pointsdef><points><point rp="70000"/></points></pointsdef>)");
     reporter->QueueFileName(baseDir() + QStringLiteral("points/bad.points"));
     panel->mnuLoadPoints->trigger();
-    EXPECT_EQ(w->Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrInvalidFile + QStringLiteral(": ") + baseDir() + QStringLiteral("points/bad.points")});
     panel->mnuLoadPoints->trigger(); // cancelled: nothing
-    EXPECT_EQ(w->Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
 
     // A saved points file is never autoloaded; the next new show takes only marked ones.
     writeFile(baseDir() + QStringLiteral("points/auto.points"), R"(<pointsdef autoload="True"><points><point rp="9"/></points></pointsdef>)");
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     ASSERT_TRUE(w->PNewShow(false));
-    EXPECT_EQ(w->Pad->ProgramCount(), 2);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 1) << "the autoload follows the new show's first state";
-    ASSERT_EQ(w->Pad->ActiveProgram()->Count(), 1);
-    EXPECT_EQ(w->Pad->ActiveProgram()->Points[0]->RealX, 9);
+    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1) << "the autoload follows the new show's first state";
+    ASSERT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 1);
+    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Points[0]->RealX, 9);
 }
 
 TEST_F(PadPanel, GeneratesTheFourPointProgramIntoTheShowFile)
 {
     head(QStringLiteral("A"), 1);
     selected = {QStringLiteral("A")};
-    w->SetTrajectory(false);
+    Parts(*w).PadPanel->SetTrajectory(false);
     points({{0, 0}, {65535, 0}, {65535, 65535}, {0, 65535}});
     reporter->QueueInput(QStringLiteral("Sweep"));
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
     panel->mnuGenerateProgram->trigger();
     EXPECT_EQ(savedScenes(QStringLiteral("Sweep")), (QStringList{"FFFF", "FFFFFFFF", "0000FFFF", ""}));
-    EXPECT_FALSE(w->Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
     EXPECT_FALSE(panel->btPlayPad->isChecked()) << "the play buttons show the stopped pad";
     EXPECT_TRUE(reporter->Errors().isEmpty());
     EXPECT_EQ(out(1), 0) << "generating moves no fixture";
-    EXPECT_TRUE(w->Show->Programs.ProgramSequence.contains(QStringLiteral("Sweep")));
+    EXPECT_TRUE(Parts(*w).Show->Programs.ProgramSequence.contains(QStringLiteral("Sweep")));
 
     // A cancelled name makes nothing; fewer than two points do not even ask.
-    const int programs = w->Show->Programs.Count();
+    const int programs = Parts(*w).Show->Programs.Count();
     panel->mnuGenerateProgram->trigger();
     points({{5, 5}});
     reporter->QueueInput(QStringLiteral("Never"));
     panel->mnuGenerateProgram->trigger();
-    EXPECT_EQ(w->Show->Programs.Count(), programs);
+    EXPECT_EQ(Parts(*w).Show->Programs.Count(), programs);
     EXPECT_EQ(reporter->UnusedAnswers(), 1);
 }
 
@@ -342,7 +343,7 @@ TEST_F(PadPanel, TheGeneratorStopsAt256ScenesWithItsMessage)
     head(QStringLiteral("A"), 1);
     selected = {QStringLiteral("A")};
     // A long trajectory at the finest precision (start-up's empty state set neither).
-    w->SetTrajectory(true);
+    Parts(*w).PadPanel->SetTrajectory(true);
     panel->fadePadprecision->setValue(100);
     points({{0, 0}, {65535, 65535}});
     reporter->QueueInput(QStringLiteral("Long"));
@@ -358,7 +359,7 @@ TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
     head(QStringLiteral("A"), 1);
     head(QStringLiteral("B"), 11);
     selected = {QStringLiteral("A"), QStringLiteral("B")};
-    TProcessOutput& po = w->Engine->WProcessOutput;
+    TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
     QTest::mouseClick(panel->lbPad, Qt::LeftButton);
     EXPECT_EQ(po.ChannelSwitch[1], 1);
     EXPECT_EQ(po.ChannelSwitch[14], 1);
@@ -368,12 +369,12 @@ TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
 
 TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
 {
-    w->Pad->Add();
+    Parts(*w).Pad->Add();
     TState saved;
     panel->fadePadBuffer->setValue(7);
     panel->fadePadprecision->setValue(60);
     panel->fadePadInterval->setValue(25);
-    w->SetTrajectory(true);
+    Parts(*w).PadPanel->SetTrajectory(true);
     panel->SavePadState(saved);
     EXPECT_EQ(saved.PadProgram, 1);
     EXPECT_EQ(saved.PadDelay, 7);
@@ -389,33 +390,33 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
     stale.PadTrajectory = false;
     stale.PadPlayEnabled = true;
     panel->LoadPadState(stale);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 1);
-    EXPECT_FALSE(w->Pad->Trajectory());
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
+    EXPECT_FALSE(Parts(*w).Pad->Trajectory());
     EXPECT_EQ(panel->fadePadprecision->value(), 100);
-    EXPECT_EQ(w->Pad->Precision(), 100);
+    EXPECT_EQ(Parts(*w).Pad->Precision(), 100);
     EXPECT_EQ(panel->fadePadInterval->value(), 1);
-    EXPECT_EQ(w->Pad->TimerInterval(), 1);
+    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
     EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("3%"));
-    EXPECT_FALSE(w->Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
     panel->LoadPadPlay(stale);
-    EXPECT_TRUE(w->Pad->TimerEnabled());
+    EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
     EXPECT_TRUE(panel->btPlayPad->isChecked());
-    w->Pad->SetTimerEnabled(false);
+    Parts(*w).Pad->SetTimerEnabled(false);
     stale.PadProgram = -4;
     panel->LoadPadState(stale);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 0) << "a negative index";
-    w->Pad->Delete();
-    w->Pad->Delete();
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0) << "a negative index";
+    Parts(*w).Pad->Delete();
+    Parts(*w).Pad->Delete();
     panel->LoadPadState(stale);
-    EXPECT_EQ(w->Pad->ActivePointsProgram, 0) << "no program at all";
+    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0) << "no program at all";
 }
 
 TEST_F(PadPanel, APointEditOnThePadControlMarksTheShow)
 {
-    w->Show->Modified = false;
+    Parts(*w).Show->Modified = false;
     mouse(panel->PadView, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
-    EXPECT_EQ(w->Pad->ActiveProgram()->Count(), 1);
-    EXPECT_TRUE(w->Show->Modified);
+    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 1);
+    EXPECT_TRUE(Parts(*w).Show->Modified);
 }
 
 TEST_F(PadPanel, ThePadControlPaintsAndTakesTheMouse)

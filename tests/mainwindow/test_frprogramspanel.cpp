@@ -15,6 +15,7 @@
 #include "mainwindow/programgrid.h"
 #include "show/engine.h"
 #include "show/showfile.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -816,19 +817,19 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
         window = std::make_unique<TfrmMain>();
-        window->tmrTimeBase->stop();
-        window->tmrProcessInterfaces->stop();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
     }
     void TearDown() override
     {
         window.reset();
         KorvaneTest::TearDown();
     }
-    TProgramsPanel* panel() const { return window->ProgramsPanel; }
-    TProgramGrid* model() const { return window->ProgramsPanel->Grid(); }
+    TProgramsPanel* panel() const { return Parts(*window).ProgramsPanel; }
+    TProgramGrid* model() const { return Parts(*window).ProgramsPanel->Grid(); }
 
     TTestReporter* reporter = nullptr;
     std::unique_ptr<TfrmMain> window;
@@ -840,18 +841,18 @@ TEST_F(ProgramsInMainWindowTest, TheFadersAreAppliedAtStartAndTheShowIsNotModifi
     EXPECT_EQ(panel()->lbSceneTime->text(), QStringLiteral("2s 0"));
     EXPECT_EQ(panel()->btProgramAdd->text(), QStringLiteral("Prog+"));
     EXPECT_EQ(panel()->btFadeTimeFactor->text(), QStringLiteral("TFac"));
-    EXPECT_FALSE(window->Show->Modified);
+    EXPECT_FALSE(Parts(*window).Show->Modified);
     // A program made through the window's door runs the panel's command.
-    TTamorinProgram* p = window->AddProgram(QStringLiteral("Intro"));
+    TTamorinProgram* p = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("Intro"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(model()->EntryName(0), QStringLiteral("Intro"));
     EXPECT_EQ(panel()->programscene->CurrentRow(), 0);
-    EXPECT_TRUE(window->Show->Modified);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
 }
 
 TEST_F(ProgramsInMainWindowTest, ThePlayCountKeysReachTheGridThroughTheWindowsKeys)
 {
-    TTamorinProgram* p = window->AddProgram(QStringLiteral("P"));
+    TTamorinProgram* p = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("P"));
     ASSERT_NE(p, nullptr);
     window->show();
     TProgramSceneGrid* grid = panel()->programscene;
@@ -880,19 +881,19 @@ TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreed
 {
     const QString file = baseDir() + QStringLiteral("shows/two.korvshow");
     {
-        TTamorinProgram* p = window->AddProgram(QStringLiteral("P"));
+        TTamorinProgram* p = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("P"));
         for (int i = 0; i < 4; ++i)
             p->AddScene(std::make_unique<TTamorinScene>());
-        window->AddProgram(QStringLiteral("Q"))->AddScene(std::make_unique<TTamorinScene>());
-        window->RefreshScenesList();
-        ASSERT_TRUE(window->Show->Save(file));
+        Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("Q"))->AddScene(std::make_unique<TTamorinScene>());
+        Parts(*window).ProgramsPanel->RefreshScenesList();
+        ASSERT_TRUE(Parts(*window).Show->Save(file));
     }
     // The grid as painted, then a New: no scene of the old show is painted again.
     EXPECT_FALSE(window->grab().isNull());
     EXPECT_EQ(model()->columnCount(), 9);
-    window->Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     window->btNewClick();
-    EXPECT_EQ(window->Show->Programs.Count(), 0);
+    EXPECT_EQ(Parts(*window).Show->Programs.Count(), 0);
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_EQ(panel()->lstPrograms->count(), 0);
     EXPECT_FALSE(window->grab().isNull());
@@ -901,15 +902,15 @@ TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreed
     ASSERT_EQ(window->Open(file), TOpenResult::Opened);
     // The sequence comes with a state; without one the programs are listed.
     EXPECT_EQ(panel()->lstPrograms->count(), 2);
-    window->Show->Programs.ProgramSequence = QStringList{QStringLiteral("P"), QStringLiteral("Q")};
-    window->RefreshProgramList();
+    Parts(*window).Show->Programs.ProgramSequence = QStringList{QStringLiteral("P"), QStringLiteral("Q")};
+    Parts(*window).ProgramsPanel->RefreshProgramList();
     ASSERT_EQ(model()->rowCount(), 2);
-    EXPECT_EQ(model()->SceneAt(0, 6), window->Show->Programs.GetProgram(QStringLiteral("P"))->GetScene(3));
+    EXPECT_EQ(model()->SceneAt(0, 6), Parts(*window).Show->Programs.GetProgram(QStringLiteral("P"))->GetScene(3));
     EXPECT_FALSE(window->grab().isNull());
     panel()->programscene->SetCurrent(0, 6);
     // The programs freed under the grid before it is refreshed: it paints its rows empty.
-    window->Show->PNewShow();
-    window->Engine->OnSceneChange();
+    Parts(*window).Show->PNewShow();
+    Parts(*window).Engine->OnSceneChange();
     EXPECT_FALSE(window->grab().isNull());
     EXPECT_EQ(model()->rowCount(), 2);
     EXPECT_EQ(model()->SceneAt(0, 6), nullptr);
@@ -918,7 +919,7 @@ TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreed
     panel()->btSceneAdd->click();
     panel()->btSceneRemove->click();
     ASSERT_EQ(window->Open(file), TOpenResult::Opened);
-    window->Engine->OnSceneChange();
+    Parts(*window).Engine->OnSceneChange();
     EXPECT_FALSE(window->grab().isNull());
     EXPECT_EQ(model()->rowCount(), 0);
     // Play state after an Open: stopped, both buttons up.
@@ -928,8 +929,8 @@ TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreed
 
 TEST_F(ProgramsInMainWindowTest, TheOptionsDialogResizesTheSceneColumnsWhenSceneNamesWereSwitched)
 {
-    window->AddProgram(QStringLiteral("P"))->AddScene(std::make_unique<TTamorinScene>());
-    window->RefreshScenesList();
+    Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("P"))->AddScene(std::make_unique<TTamorinScene>());
+    Parts(*window).ProgramsPanel->RefreshScenesList();
     EXPECT_EQ(panel()->programscene->columnWidth(3), 60);
     reporter->QueueDialog([](QDialog& d) {
         auto& c = static_cast<TfrmConfig&>(d);
@@ -937,8 +938,8 @@ TEST_F(ProgramsInMainWindowTest, TheOptionsDialogResizesTheSceneColumnsWhenScene
         c.btOk->click();
         return d.result();
     });
-    window->ToolBar->mnuGeneralOptions->trigger();
-    EXPECT_TRUE(window->Show->ShowSceneNames);
+    Parts(*window).ToolBar->mnuGeneralOptions->trigger();
+    EXPECT_TRUE(Parts(*window).Show->ShowSceneNames);
     EXPECT_EQ(panel()->programscene->columnWidth(3), 120);
 }
 

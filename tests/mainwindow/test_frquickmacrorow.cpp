@@ -18,6 +18,7 @@
 #include "show/classcontrols.h"
 #include "show/engine.h"
 #include "show/showfile.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -36,12 +37,12 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
         window = std::make_unique<TfrmMain>();
-        window->tmrTimeBase->stop();
-        window->tmrProcessInterfaces->stop();
-        window->tmrKey->stop();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
+        Parts(*window).tmrKey->stop();
     }
     void TearDown() override
     {
@@ -49,9 +50,9 @@ protected:
         KorvaneTest::TearDown();
     }
 
-    TQuickMacroRow* row() const { return window->QuickMacroRow; }
-    TPresetRow* presets() const { return window->PresetRow; }
-    TShow& show() const { return *window->Show; }
+    TQuickMacroRow* row() const { return Parts(*window).QuickMacroRow; }
+    TPresetRow* presets() const { return Parts(*window).PresetRow; }
+    TShow& show() const { return *Parts(*window).Show; }
 
     TMacro* macro(int key, bool toggle, std::vector<std::pair<int, int>> items, std::uint8_t func = 0)
     {
@@ -86,7 +87,7 @@ protected:
     // The key's flag as the keyboard sets it.
     void hold(int key, bool held)
     {
-        window->WQuickMacroKeyPressed[static_cast<std::size_t>(key)] = held;
+        Parts(*window).WQuickMacroKeyPressed[static_cast<std::size_t>(key)] = held;
         tick();
     }
     void release(int key, QWidget* on = nullptr)
@@ -107,7 +108,7 @@ TEST_F(QuickMacrosInMainWindowTest, TwoMacrosOnOneChannelFollowTheKeysInBothMode
         SCOPED_TRACE(playback ? "playback mode" : "edit-DMX mode");
         if (playback)
             window->btPlaybackClick();
-        window->Engine->WProcessOutput.ValuesManual[10] = 0;
+        Parts(*window).Engine->WProcessOutput.ValuesManual[10] = 0;
         tick(); // the keys learn their macros
         EXPECT_EQ(ChannelOut[10], 0);
         // F3 held on its key (as the keyboard holds it), F5 clicked on its button.
@@ -149,12 +150,12 @@ TEST_F(QuickMacrosInMainWindowTest, ActionCodesSwitchQuickMacrosAndRecallPresets
 
     state(0, 3, 40, 200);
     window->btPlaybackClick();
-    window->PlaybackDesk->WPlaybackFader[3]->setValue(255);
+    Parts(*window).PlaybackDesk->WPlaybackFader[3]->setValue(255);
     reporter->QueueInput(QStringLiteral("Full"));
     QTest::mouseClick(presets()->WPresetButton[2], Qt::RightButton);
-    window->PlaybackDesk->WPlaybackFader[3]->setValue(0);
-    window->Dispatcher->Hooks.LoadPreset(2);
-    EXPECT_EQ(window->PlaybackDesk->WPlaybackFader[3]->value(), 255);
+    Parts(*window).PlaybackDesk->WPlaybackFader[3]->setValue(0);
+    Parts(*window).PresetRow->LoadPreset(2);
+    EXPECT_EQ(Parts(*window).PlaybackDesk->WPlaybackFader[3]->value(), 255);
 }
 
 TEST_F(QuickMacrosInMainWindowTest, TheNameLabelTakesTheClickForItsButton)
@@ -165,10 +166,10 @@ TEST_F(QuickMacrosInMainWindowTest, TheNameLabelTakesTheClickForItsButton)
     EXPECT_EQ(row()->WQuickMacroLabel[0]->text(), QStringLiteral("F1"));
     tick();
     press(0, row()->WQuickMacroLabelName[0]);
-    EXPECT_TRUE(window->WQuickMacroKeyPressed[0]);
+    EXPECT_TRUE(Parts(*window).WQuickMacroKeyPressed[0]);
     EXPECT_EQ(ChannelOut[7], 77);
     release(0, row()->WQuickMacroLabelName[0]);
-    EXPECT_FALSE(window->WQuickMacroKeyPressed[0]);
+    EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[0]);
     EXPECT_EQ(ChannelOut[7], 0);
 }
 
@@ -205,11 +206,11 @@ TEST_F(QuickMacrosInMainWindowTest, AnActionMacroStepsTheGoboOfTheSelectedFixtur
     show().Devices.push_back(std::move(d));
     for (const char* n : {"a", "b"})
         ParameterLibrary().Gobo.Add(QString::fromLatin1(n), QStringLiteral("X"));
-    window->RefreshDeviceList();
-    window->FixtureArea->DeviceList->Select(QStringLiteral("Spot"), false);
-    window->tmrProcess->stop();
-    window->ProcessList();
-    window->Engine->WProcessOutput.ValuesManual[2] = 99;
+    Parts(*window).FixtureArea->RefreshDeviceList();
+    Parts(*window).FixtureArea->DeviceList->Select(QStringLiteral("Spot"), false);
+    Parts(*window).tmrProcess->stop();
+    Parts(*window).FunctionsPanel->ProcessList();
+    Parts(*window).Engine->WProcessOutput.ValuesManual[2] = 99;
 
     // On/off behaviour and channel items count for nothing on an action key.
     macro(1, true, {{2, 250}}, 3);
@@ -254,7 +255,7 @@ TEST_F(QuickMacrosInMainWindowTest, AStateMacroOnF2SoundsWhileActive)
     tick();
     EXPECT_EQ(ChannelOut[30], 0);
     EXPECT_EQ(row()->StatePlaybacks.WQuickMacroPlaybackStage[1], 3);
-    EXPECT_EQ(window->Engine->WQuickMacroPlayback[1]->State(), nullptr);
+    EXPECT_EQ(Parts(*window).Engine->WQuickMacroPlayback[1]->State(), nullptr);
     release(1);
 }
 
@@ -328,7 +329,7 @@ TEST_F(QuickMacrosInMainWindowTest, NewAndOpenReleaseEveryKey)
     window->btNewClick();
     EXPECT_FALSE(row()->Keys.Active(4));
     EXPECT_FALSE(row()->WQuickMacroButton[4]->Down());
-    EXPECT_FALSE(window->WQuickMacroKeyPressed[4]); // held when the show changed: let go
+    EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[4]); // held when the show changed: let go
     EXPECT_TRUE(row()->WQuickMacroLabelName[4]->text().isEmpty());
     tick();
     EXPECT_EQ(ChannelOut[10], 0);
@@ -349,12 +350,12 @@ TEST_F(QuickMacrosInMainWindowTest, LosingActivationLetsTheHeldKeysGo)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->WQuickMacroKeyPressed[3] = true;
+    Parts(*window).WQuickMacroKeyPressed[3] = true;
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(window->WQuickMacroKeyPressed[3]);
+    EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[3]);
 }
 
 // --- presets --------------------------------------------------------------------
@@ -367,11 +368,11 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
     state(2, 7, 42, 70);
     window->btPlaybackClick();
     ASSERT_FALSE(presets()->isHidden());
-    TPlaybackDesk* desk = window->PlaybackDesk;
+    TPlaybackDesk* desk = Parts(*window).PlaybackDesk;
     desk->WPlaybackFader[3]->setValue(255);
     desk->WPlaybackFader[7]->setValue(255);
-    window->Engine->WPlaybackLock[7] = 2;
-    window->Engine->WPlaybackLock[9] = 2; // stage 2 has no state 9
+    Parts(*window).Engine->WPlaybackLock[7] = 2;
+    Parts(*window).Engine->WPlaybackLock[9] = 2; // stage 2 has no state 9
 
     // Right click: the name, then the desk stored.
     reporter->QueueInput(QStringLiteral("Act/1"));
@@ -404,11 +405,11 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
     EXPECT_EQ(desk->WPlaybackFader[3]->value(), 255);
     EXPECT_EQ(desk->WPlaybackFader[7]->value(), 255);
     EXPECT_EQ(desk->WPlaybackFader[0]->value(), 0);
-    EXPECT_EQ(window->Engine->WPlaybackLock[7], 2);
+    EXPECT_EQ(Parts(*window).Engine->WPlaybackLock[7], 2);
     EXPECT_TRUE(desk->WPlaybackLockButton[7]->isChecked());
     EXPECT_FALSE(desk->WPlaybackLockButton[3]->isChecked());
     // A lock whose stage has no state at its place is let go by the state row.
-    EXPECT_EQ(window->Engine->WPlaybackLock[9], -1);
+    EXPECT_EQ(Parts(*window).Engine->WPlaybackLock[9], -1);
     EXPECT_FALSE(desk->WPlaybackLockButton[9]->isChecked());
     EXPECT_TRUE(show().States.Locate(0, 5)->Triggered());
     EXPECT_TRUE(desk->WPlaybackTriggerButton[5]->isChecked());
@@ -422,15 +423,15 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
 TEST_F(QuickMacrosInMainWindowTest, APresetWithoutAttributesRecallsAnEmptyDeskOnTheFirstStage)
 {
     window->btPlaybackClick();
-    window->StateRow->WStatePage = 4;
-    window->PlaybackDesk->WPlaybackFader[2]->setValue(200);
-    window->Engine->WPlaybackLock[2] = 6;
+    Parts(*window).StateRow->WStatePage = 4;
+    Parts(*window).PlaybackDesk->WPlaybackFader[2]->setValue(200);
+    Parts(*window).Engine->WPlaybackLock[2] = 6;
     QTest::mouseClick(presets()->WPresetButton[0], Qt::LeftButton);
-    EXPECT_EQ(window->StateRow->WStatePage, 0);
-    EXPECT_EQ(window->StateRow->WStatePageNew, 0);
-    EXPECT_EQ(window->StateRow->lbStateStage->text(), QStringLiteral("1"));
-    EXPECT_EQ(window->PlaybackDesk->WPlaybackFader[2]->value(), 0);
-    EXPECT_EQ(window->Engine->WPlaybackLock[2], -1);
+    EXPECT_EQ(Parts(*window).StateRow->WStatePage, 0);
+    EXPECT_EQ(Parts(*window).StateRow->WStatePageNew, 0);
+    EXPECT_EQ(Parts(*window).StateRow->lbStateStage->text(), QStringLiteral("1"));
+    EXPECT_EQ(Parts(*window).PlaybackDesk->WPlaybackFader[2]->value(), 0);
+    EXPECT_EQ(Parts(*window).Engine->WPlaybackLock[2], -1);
     // A cancelled name changes nothing.
     reporter->QueueInputCancel();
     QTest::mouseClick(presets()->WPresetButton[0], Qt::RightButton);

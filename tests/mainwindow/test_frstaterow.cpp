@@ -14,6 +14,7 @@
 #include "show/classchannelgroup.h"
 #include "show/classledframe.h"
 #include "show/engine.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -40,7 +41,7 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         WPVersion = QStringLiteral("999");
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"></config>");
     }
@@ -56,8 +57,8 @@ protected:
     {
         window = std::make_unique<TfrmMain>();
         TfrmMain& w = *window;
-        w.tmrTimeBase->stop();
-        w.tmrProcessInterfaces->stop();
+        Parts(w).tmrTimeBase->stop();
+        Parts(w).tmrProcessInterfaces->stop();
         QDir().mkpath(baseDir() + QStringLiteral("shows"));
         showFile = baseDir() + QStringLiteral("shows/states.korvshow");
         QFile::remove(showFile);
@@ -72,22 +73,22 @@ protected:
         for (int i = 0; i < n; ++i)
             window->tmrTimeBaseTimer();
     }
-    TState* at(int stage, int index) const { return window->Show->States.Locate(stage, index); }
-    void click(int column) { QTest::mouseClick(window->StateRow->WStateButton[column], Qt::LeftButton); }
+    TState* at(int stage, int index) const { return Parts(*window).Show->States.Locate(stage, index); }
+    void click(int column) { QTest::mouseClick(Parts(*window).StateRow->WStateButton[column], Qt::LeftButton); }
     // A right press on the column opens the state menu; Item is then chosen from it.
     void menu(int column, QAction* item)
     {
         rightPress(column);
-        ASSERT_TRUE(window->StateRow->popUpState->isVisible());
+        ASSERT_TRUE(Parts(*window).StateRow->popUpState->isVisible());
         item->trigger();
-        window->StateRow->popUpState->hide();
+        Parts(*window).StateRow->popUpState->hide();
     }
     // Opens the state menu over the column and lets it open (popUpStatePopup ran).
     void rightPress(int column)
     {
-        QTest::mousePress(window->StateRow->WStateButton[column], Qt::RightButton);
+        QTest::mousePress(Parts(*window).StateRow->WStateButton[column], Qt::RightButton);
         // QTest remembers the buttons held: the button goes up again.
-        QTest::mouseRelease(window->StateRow->WStateButton[column], Qt::RightButton);
+        QTest::mouseRelease(Parts(*window).StateRow->WStateButton[column], Qt::RightButton);
     }
     pugi::xml_node savedShow()
     {
@@ -104,7 +105,7 @@ protected:
                 return s;
         return {};
     }
-    QString name(int column) const { return window->StateRow->WStateLabelName[column]->text(); }
+    QString name(int column) const { return Parts(*window).StateRow->WStateLabelName[column]->text(); }
 
     TTestReporter* reporter = nullptr;
     std::unique_ptr<TfrmMain> window;
@@ -117,7 +118,7 @@ protected:
 TEST_F(StateRowTest, StageButtonsOfferAStageThatAStateClickMakesCurrent)
 {
     TfrmMain& w = open();
-    TStateRow& r = *w.StateRow;
+    TStateRow& r = *Parts(w).StateRow;
     // The opened show's selected state is on the surface.
     EXPECT_EQ(r.SelectedState(), at(0, 0));
     EXPECT_EQ(name(0), QStringLiteral("Warm"));
@@ -163,28 +164,28 @@ TEST_F(StateRowTest, StageButtonsOfferAStageThatAStateClickMakesCurrent)
 TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
 {
     TfrmMain& w = open();
-    w.Engine->WProcessOutput.ValuesManual[7] = 90;
+    Parts(w).Engine->WProcessOutput.ValuesManual[7] = 90;
     tick();
     ASSERT_EQ(ChannelOut[1], 200);
     ASSERT_EQ(ChannelOut[7], 90);
-    EXPECT_EQ(w.FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("Spot1")});
-    EXPECT_FALSE(w.Show->Modified);
+    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("Spot1")});
+    EXPECT_FALSE(Parts(w).Show->Modified);
 
     // A press with a key held does nothing.
-    QTest::mouseClick(w.StateRow->WStateButton[9], Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(Parts(w).StateRow->WStateButton[9], Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(at(0, 9), nullptr);
-    EXPECT_FALSE(w.Show->Modified);
+    EXPECT_FALSE(Parts(w).Show->Modified);
 
     click(9);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
     EXPECT_EQ(ChannelOut[7], 0);
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
     ASSERT_NE(at(0, 9), nullptr);
     EXPECT_TRUE(at(0, 9)->Empty());
-    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 9));
-    EXPECT_TRUE(w.FixtureArea->DeviceList->SelectedDevicesList().isEmpty());
-    EXPECT_TRUE(w.FixtureArea->lstDevices->count() == 0);
+    EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 9));
+    EXPECT_TRUE(Parts(w).FixtureArea->DeviceList->SelectedDevicesList().isEmpty());
+    EXPECT_TRUE(Parts(w).FixtureArea->lstDevices->count() == 0);
     // An empty state is not written to the file.
     EXPECT_FALSE(savedState(savedShow(), 0, 9));
 }
@@ -192,7 +193,7 @@ TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
 TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
 {
     TfrmMain& w = open();
-    TPrograms& programs = w.Show->Programs;
+    TPrograms& programs = Parts(w).Show->Programs;
     programs.ProgramSequence = {QStringLiteral("P")};
     programs.CompleteProgramsList();
     TTamorinProgram* p = programs.GetProgram(QStringLiteral("P"));
@@ -200,26 +201,26 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
     p->SetStartSceneIndex(2);
     p->SetLoopSceneIndex(3);
     p->SetStopSceneIndex(0);
-    w.Engine->WProcessOutput.ValuesManual[3] = 77;
-    w.ProgramsPanel->fadeTimeFactor->setValue(250);
+    Parts(w).Engine->WProcessOutput.ValuesManual[3] = 77;
+    Parts(w).ProgramsPanel->fadeTimeFactor->setValue(250);
 
     // The slot holds no state: only saving is offered.
     rightPress(2);
-    EXPECT_FALSE(w.StateRow->mnuClearState->isEnabled());
-    EXPECT_FALSE(w.StateRow->mnuChannelOverride->isEnabled());
-    w.StateRow->popUpState->hide();
+    EXPECT_FALSE(Parts(w).StateRow->mnuClearState->isEnabled());
+    EXPECT_FALSE(Parts(w).StateRow->mnuChannelOverride->isEnabled());
+    Parts(w).StateRow->popUpState->hide();
     reporter->QueueInput(QStringLiteral("a/b"));
-    menu(2, w.StateRow->mnuSaveState);
+    menu(2, Parts(w).StateRow->mnuSaveState);
     ASSERT_NE(at(0, 2), nullptr);
     EXPECT_EQ(at(0, 2)->StateName, QStringLiteral("a_b"));
     EXPECT_EQ(name(2), QStringLiteral("a_b"));
-    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 2));
+    EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 2));
 
     // Everything changed, then the state clicked again.
     click(0);
     p->PlayCount = 1;
-    w.Engine->WProcessOutput.ValuesManual[3] = 0;
-    w.ProgramsPanel->fadeTimeFactor->setValue(100);
+    Parts(w).Engine->WProcessOutput.ValuesManual[3] = 0;
+    Parts(w).ProgramsPanel->fadeTimeFactor->setValue(100);
     click(2);
     tick();
     EXPECT_EQ(ChannelOut[3], 77);
@@ -229,7 +230,7 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
     EXPECT_EQ(p->StartSceneIndex(), 2);
     EXPECT_EQ(p->LoopSceneIndex(), 3);
     EXPECT_EQ(p->StopSceneIndex(), 0);
-    EXPECT_EQ(w.ProgramsPanel->fadeTimeFactor->value(), 250);
+    EXPECT_EQ(Parts(w).ProgramsPanel->fadeTimeFactor->value(), 250);
     EXPECT_EQ(programs.TimeFactor(), 150);
 
     const pugi::xml_node root = savedShow();
@@ -247,12 +248,12 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
 
     // Cancelling a save on an empty slot still leaves a state there, which can be cleared.
     reporter->QueueInputCancel();
-    menu(4, w.StateRow->mnuSaveState);
+    menu(4, Parts(w).StateRow->mnuSaveState);
     ASSERT_NE(at(0, 4), nullptr);
     EXPECT_TRUE(at(0, 4)->Empty());
     rightPress(4);
-    EXPECT_TRUE(w.StateRow->mnuClearState->isEnabled());
-    w.StateRow->popUpState->hide();
+    EXPECT_TRUE(Parts(w).StateRow->mnuClearState->isEnabled());
+    Parts(w).StateRow->popUpState->hide();
 }
 
 TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModifiedFlag)
@@ -261,33 +262,33 @@ TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModi
         SCOPED_TRACE(modified);
         TfrmMain& w = open();
         // The surface moved away from the selected state.
-        w.Engine->WProcessOutput.ValuesManual[1] = 10;
-        w.Engine->WProcessOutput.ValuesManual[5] = 99;
-        w.Show->Modified = modified;
+        Parts(w).Engine->WProcessOutput.ValuesManual[1] = 10;
+        Parts(w).Engine->WProcessOutput.ValuesManual[5] = 99;
+        Parts(w).Show->Modified = modified;
 
-        w.ToolBar->btPlayback->click();
+        Parts(w).ToolBar->btPlayback->click();
         ASSERT_EQ(WPMode, pmPlayback);
-        EXPECT_FALSE(w.ToolBar->btNew->isEnabled());
-        EXPECT_TRUE(w.PlaybackDesk->btTrigger->isEnabled());
-        EXPECT_FALSE(w.StateRow->WStateButton[16]->isHidden());
-        w.PlaybackDesk->WPlaybackFader[0]->setValue(255);
+        EXPECT_FALSE(Parts(w).ToolBar->btNew->isEnabled());
+        EXPECT_TRUE(Parts(w).PlaybackDesk->btTrigger->isEnabled());
+        EXPECT_FALSE(Parts(w).StateRow->WStateButton[16]->isHidden());
+        Parts(w).PlaybackDesk->WPlaybackFader[0]->setValue(255);
         tick();
         EXPECT_EQ(ChannelOut[1], 200);
         EXPECT_EQ(ChannelOut[5], 0);
 
-        w.ToolBar->btZezeDIR->click();
+        Parts(w).ToolBar->btZezeDIR->click();
         ASSERT_EQ(WPMode, pmZezeDIR);
         tick();
         EXPECT_EQ(ChannelOut[1], 200);
         EXPECT_EQ(ChannelOut[5], 0);
-        EXPECT_EQ(w.Show->Modified, modified);
-        EXPECT_TRUE(w.ToolBar->btNew->isEnabled());
-        EXPECT_TRUE(w.StateRow->WStateButton[16]->isHidden());
+        EXPECT_EQ(Parts(w).Show->Modified, modified);
+        EXPECT_TRUE(Parts(w).ToolBar->btNew->isEnabled());
+        EXPECT_TRUE(Parts(w).StateRow->WStateButton[16]->isHidden());
         // The fader left up plays nothing now, and its playback stands still.
-        const TPlayback& p = *w.Engine->WPlayback[0];
+        const TPlayback& p = *Parts(w).Engine->WPlayback[0];
         EXPECT_EQ(p.ProcessOutput.ChannelOutArray, TDMXArray{});
         EXPECT_FALSE(p.PlaybackPrograms.Active());
-        w.Engine->WProcessOutput.ValuesManual[1] = 0;
+        Parts(w).Engine->WProcessOutput.ValuesManual[1] = 0;
         tick();
         EXPECT_EQ(ChannelOut[1], 0);
         window.reset();
@@ -297,8 +298,8 @@ TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModi
 TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
 {
     TfrmMain& w = open();
-    TPlaybackDesk& d = *w.PlaybackDesk;
-    w.ToolBar->btPlayback->click();
+    TPlaybackDesk& d = *Parts(w).PlaybackDesk;
+    Parts(w).ToolBar->btPlayback->click();
     struct {
         int position;
         const char* label;
@@ -309,12 +310,12 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
         d.WPlaybackFader[0]->setValue(l.position);
         tick();
         EXPECT_EQ(d.WPlaybackStateLabel[0]->text(), QString::fromLatin1(l.label));
-        EXPECT_EQ(w.StateRow->WStateButton[0]->Percent(), QString::fromLatin1(l.label).toInt());
+        EXPECT_EQ(Parts(w).StateRow->WStateButton[0]->Percent(), QString::fromLatin1(l.label).toInt());
         EXPECT_EQ(ChannelOut[1], l.out);
     }
 
     // The state button fills toward white as its fader rises.
-    TStateButton* b = w.StateRow->WStateButton[0];
+    TStateButton* b = Parts(w).StateRow->WStateButton[0];
     const QColor face = b->ParentColor().toRgb();
     auto centre = [b] { return b->grab().toImage().pixelColor(b->width() / 2, b->height() - 4); };
     EXPECT_EQ(centre(), face);
@@ -332,48 +333,48 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
     EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
     // A double click is one press and then a double-click press: the fader moves once.
     click(3);
-    QTest::mouseDClick(w.StateRow->WStateButton[3], Qt::LeftButton);
-    QTest::mouseRelease(w.StateRow->WStateButton[3], Qt::LeftButton);
+    QTest::mouseDClick(Parts(w).StateRow->WStateButton[3], Qt::LeftButton);
+    QTest::mouseRelease(Parts(w).StateRow->WStateButton[3], Qt::LeftButton);
     EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
     d.WPlaybackFader[3]->setValue(0);
 
     // The INPUT fader moves only its own label and button.
     d.WPlaybackFader[16]->setValue(128);
     EXPECT_EQ(d.WPlaybackStateLabel[16]->text(), QStringLiteral("50"));
-    EXPECT_EQ(w.StateRow->WStateButton[16]->Percent(), 50);
+    EXPECT_EQ(Parts(w).StateRow->WStateButton[16]->Percent(), 50);
 
     d.fadeTimeFactorPlayback->setValue(0);
     EXPECT_EQ(d.lbTimeFactorPlayback->text(), QStringLiteral("-100%"));
-    EXPECT_EQ(w.Engine->WPlayback[0]->TimeFactor(), -100);
+    EXPECT_EQ(Parts(w).Engine->WPlayback[0]->TimeFactor(), -100);
     d.btTimeFactorZero->click();
     EXPECT_EQ(d.fadeTimeFactorPlayback->value(), 100);
     EXPECT_EQ(d.lbTimeFactorPlayback->text(), QStringLiteral("0%"));
-    EXPECT_EQ(w.Engine->WPlayback[15]->TimeFactor(), 0);
+    EXPECT_EQ(Parts(w).Engine->WPlayback[15]->TimeFactor(), 0);
 }
 
 TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
 {
     TfrmMain& w = open();
-    TPlaybackDesk& d = *w.PlaybackDesk;
+    TPlaybackDesk& d = *Parts(w).PlaybackDesk;
     // The file's lock to a cell without a state was let go when the show opened.
-    EXPECT_EQ(w.Engine->WPlaybackLock[7], -1);
-    w.Show->Modified = false;
+    EXPECT_EQ(Parts(w).Engine->WPlaybackLock[7], -1);
+    Parts(w).Show->Modified = false;
 
-    w.ToolBar->btPlayback->click();
-    w.StateRow->btStage[3]->click();
-    EXPECT_EQ(w.StateRow->WStatePage, 3);
-    EXPECT_EQ(w.StateRow->lbStateStage->text(), QStringLiteral("4"));
+    Parts(w).ToolBar->btPlayback->click();
+    Parts(w).StateRow->btStage[3]->click();
+    EXPECT_EQ(Parts(w).StateRow->WStatePage, 3);
+    EXPECT_EQ(Parts(w).StateRow->lbStateStage->text(), QStringLiteral("4"));
     d.WPlaybackFader[2]->setValue(255);
     tick();
     EXPECT_EQ(ChannelOut[5], 0x64);
     d.WPlaybackLockButton[2]->click();
-    EXPECT_EQ(w.Engine->WPlaybackLock[2], 3);
+    EXPECT_EQ(Parts(w).Engine->WPlaybackLock[2], 3);
     EXPECT_EQ(name(2), QStringLiteral("Three[L]"));
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
 
-    w.StateRow->btStage[5]->click();
-    EXPECT_EQ(w.Engine->WPlayback[2]->State(), at(3, 2));
-    EXPECT_EQ(w.Engine->WPlayback[0]->State(), at(5, 0));
+    Parts(w).StateRow->btStage[5]->click();
+    EXPECT_EQ(Parts(w).Engine->WPlayback[2]->State(), at(3, 2));
+    EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), at(5, 0));
     EXPECT_EQ(name(2), QStringLiteral("Three[L]"));
     EXPECT_EQ(name(0), QStringLiteral("FiveA"));
     tick();
@@ -396,8 +397,8 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
 
     // Unlocking takes the current stage's state at once.
     d.WPlaybackLockButton[2]->click();
-    EXPECT_EQ(w.Engine->WPlaybackLock[2], -1);
-    EXPECT_EQ(w.Engine->WPlayback[2]->State(), at(5, 2));
+    EXPECT_EQ(Parts(w).Engine->WPlaybackLock[2], -1);
+    EXPECT_EQ(Parts(w).Engine->WPlayback[2]->State(), at(5, 2));
     EXPECT_EQ(name(2), QStringLiteral("Five"));
     tick();
     EXPECT_EQ(ChannelOut[5], 0x32);
@@ -405,7 +406,7 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
     // Nothing to lock on an empty cell: the button pops back up.
     d.WPlaybackLockButton[5]->click();
     EXPECT_FALSE(d.WPlaybackLockButton[5]->isChecked());
-    EXPECT_EQ(w.Engine->WPlaybackLock[5], -1);
+    EXPECT_EQ(Parts(w).Engine->WPlaybackLock[5], -1);
     d.WPlaybackTriggerButton[5]->click();
     EXPECT_FALSE(d.WPlaybackTriggerButton[5]->isChecked());
 }
@@ -414,29 +415,29 @@ TEST_F(StateRowTest, ClearingAStateThatPlaybacksHoldLetsGoOfItEverywhere)
 {
     TfrmMain& w = open();
     TState* warm = at(0, 0);
-    w.ToolBar->btPlayback->click();
-    w.PlaybackDesk->WPlaybackFader[0]->setValue(255);
+    Parts(w).ToolBar->btPlayback->click();
+    Parts(w).PlaybackDesk->WPlaybackFader[0]->setValue(255);
     tick();
-    ASSERT_EQ(w.Engine->WPlayback[0]->State(), warm);
-    w.Engine->WQuickMacroPlayback[0]->SetState(warm);
-    w.ToolBar->btZezeDIR->click();
+    ASSERT_EQ(Parts(w).Engine->WPlayback[0]->State(), warm);
+    Parts(w).Engine->WQuickMacroPlayback[0]->SetState(warm);
+    Parts(w).ToolBar->btZezeDIR->click();
 
-    menu(0, w.StateRow->mnuClearState);
+    menu(0, Parts(w).StateRow->mnuClearState);
     TState* fresh = at(0, 0);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->Empty());
-    EXPECT_EQ(w.StateRow->SelectedState(), fresh);
-    EXPECT_EQ(w.Engine->WPlayback[0]->State(), nullptr);
-    EXPECT_EQ(w.Engine->WQuickMacroPlayback[0]->State(), nullptr);
+    EXPECT_EQ(Parts(w).StateRow->SelectedState(), fresh);
+    EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), nullptr);
+    EXPECT_EQ(Parts(w).Engine->WQuickMacroPlayback[0]->State(), nullptr);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
 
-    w.ToolBar->btPlayback->click();
+    Parts(w).ToolBar->btPlayback->click();
     tick();
-    EXPECT_EQ(w.Engine->WPlayback[0]->State(), fresh);
+    EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), fresh);
     EXPECT_EQ(ChannelOut[1], 0);
     EXPECT_TRUE(name(0).isEmpty());
-    w.ToolBar->btZezeDIR->click();
+    Parts(w).ToolBar->btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
@@ -448,13 +449,13 @@ TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
         LedFrameRows="2" LedFrameCols="2" LedFrameColorMode="2"/>
 )");
     const auto placement = [&w](const char* name) {
-        for (const auto& f : w.LedFrames().LedFrames)
+        for (const auto& f : Parts(w).LedPage->LedFrames.LedFrames)
             if (f->LedFrameName == QLatin1String(name))
                 return std::tuple{f->PosX, f->PosY, f->Active};
         ADD_FAILURE() << "no frame " << name;
         return std::tuple{-1, -1, false};
     };
-    ASSERT_EQ(w.LedFrames().LedFrames.size(), 2u);
+    ASSERT_EQ(Parts(w).LedPage->LedFrames.LedFrames.size(), 2u);
     EXPECT_EQ(placement("Panel A"), std::tuple(10, 20, true)) << "opening restores the stored state";
     EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
     click(1);
@@ -464,7 +465,7 @@ TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
     EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
     ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
     reporter->QueueInput(QStringLiteral("Warm"));
-    menu(0, w.StateRow->mnuSaveState);
+    menu(0, Parts(w).StateRow->mnuSaveState);
     ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
 
     const pugi::xml_node s = savedState(savedShow(), 0, 0);
@@ -482,17 +483,17 @@ TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
 TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)
 {
     TfrmMain& w = open();
-    w.ToolBar->btPlayback->click();
-    w.PlaybackDesk->WPlaybackLockButton[0]->click();
-    ASSERT_EQ(w.Engine->WPlaybackLock[0], 0);
-    w.ToolBar->btZezeDIR->click();
+    Parts(w).ToolBar->btPlayback->click();
+    Parts(w).PlaybackDesk->WPlaybackLockButton[0]->click();
+    ASSERT_EQ(Parts(w).Engine->WPlaybackLock[0], 0);
+    Parts(w).ToolBar->btZezeDIR->click();
     reporter->QueueAnswer(mrNo);
-    w.ToolBar->btNew->click();
-    EXPECT_EQ(w.Engine->WPlaybackLock[0], -1);
+    Parts(w).ToolBar->btNew->click();
+    EXPECT_EQ(Parts(w).Engine->WPlaybackLock[0], -1);
     ASSERT_NE(at(0, 0), nullptr);
-    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 0));
+    EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 0));
     EXPECT_TRUE(name(0).isEmpty());
-    EXPECT_FALSE(w.Show->Modified);
+    EXPECT_FALSE(Parts(w).Show->Modified);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
 }
@@ -500,32 +501,32 @@ TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)
 TEST_F(StateRowTest, NewAndOpenLeaveTheFadersWhereTheyStand)
 {
     TfrmMain& w = open();
-    TPlaybackDesk& d = *w.PlaybackDesk;
-    w.ToolBar->btPlayback->click();
+    TPlaybackDesk& d = *Parts(w).PlaybackDesk;
+    Parts(w).ToolBar->btPlayback->click();
     d.WPlaybackFader[0]->setValue(255);
     d.WPlaybackFader[16]->setValue(128);
-    w.ToolBar->btZezeDIR->click();
+    Parts(w).ToolBar->btZezeDIR->click();
 
-    w.Show->Modified = false;
-    w.ToolBar->btNew->click();
+    Parts(w).Show->Modified = false;
+    Parts(w).ToolBar->btNew->click();
     EXPECT_EQ(d.WPlaybackFader[0]->value(), 255);
     EXPECT_EQ(d.WPlaybackFader[16]->value(), 128);
 
     // The opened show's state plays at once at the fader's level.
     EXPECT_EQ(w.Open(showFile), TOpenResult::Opened);
     EXPECT_EQ(d.WPlaybackFader[0]->value(), 255);
-    w.ToolBar->btPlayback->click();
+    Parts(w).ToolBar->btPlayback->click();
     EXPECT_EQ(d.WPlaybackStateLabel[0]->text(), QStringLiteral("100"));
-    EXPECT_EQ(w.Engine->WPlayback[0]->State(), at(0, 0));
+    EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), at(0, 0));
     tick();
     EXPECT_EQ(ChannelOut[1], 200);
-    w.ToolBar->btZezeDIR->click();
+    Parts(w).ToolBar->btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
 {
     TfrmMain& w = open();
-    TStateRow& r = *w.StateRow;
+    TStateRow& r = *Parts(w).StateRow;
     // Edit-DMX mode: 16 columns after the 32 pixels of the stage labels, the last to the edge.
     r.resize(32 + 800, 64);
     EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 50, 62));
@@ -542,12 +543,12 @@ TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
     EXPECT_EQ(r.btStage[8]->geometry(), QRect(0, 200, 40, 20));
     EXPECT_EQ(r.btStage[9]->geometry(), QRect(0, 220, 40, 30));
 
-    w.ToolBar->btPlayback->click();
+    Parts(w).ToolBar->btPlayback->click();
     r.resize(32 + 17 * 40, 64);
     EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 40, 62));
     EXPECT_EQ(r.WStateButton[16]->geometry(), QRect(32 + 16 * 41, 0, 680 - 16 * 41, 62));
 
-    TPlaybackDesk& d = *w.PlaybackDesk;
+    TPlaybackDesk& d = *Parts(w).PlaybackDesk;
     d.pnlPlayback->resize(30 + 17 * 40, 300);
     const QRect fader = d.WPlaybackFader[1]->geometry();
     EXPECT_EQ(fader.top(), 30);
@@ -558,27 +559,27 @@ TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
     EXPECT_EQ(d.WPlaybackBlackout[1]->geometry(), QRect(96, 5, 12, 20));
     EXPECT_EQ(d.WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
     EXPECT_EQ(d.WPlaybackStateLabel[1]->geometry(), QRect(70, d.pnlPlayback->y() + 225, 40, 30));
-    w.ToolBar->btZezeDIR->click();
+    Parts(w).ToolBar->btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, TheOverrideItemEditsTheStateAtTheMenusPlace)
 {
     TfrmMain& w = open();
-    w.StateRow->btStage[3]->click();
+    Parts(w).StateRow->btStage[3]->click();
     reporter->QueueDialogResult(mrOk);
-    menu(2, w.StateRow->mnuChannelOverride);
+    menu(2, Parts(w).StateRow->mnuChannelOverride);
     const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].DialogClass, QStringLiteral("TfrmStateChannelOverride"));
     // The menu works on the offered stage; the surface stays on the current one.
-    EXPECT_EQ(w.StateRow->WStatePage, 0);
-    EXPECT_EQ(w.StateRow->SelectedState(), at(0, 0));
+    EXPECT_EQ(Parts(w).StateRow->WStatePage, 0);
+    EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 0));
 }
 
 TEST_F(StateRowTest, TheOverrideEditorsGroupsButtonRunsTheGroupsEditorOnTheShow)
 {
     TfrmMain& w = open();
-    w.Show->Modified = false;
+    Parts(w).Show->Modified = false;
     reporter->QueueDialog([this](QDialog& d) {
         auto& f = dynamic_cast<TfrmStateChannelOverride&>(d);
         f.rbManual->click();
@@ -597,13 +598,13 @@ TEST_F(StateRowTest, TheOverrideEditorsGroupsButtonRunsTheGroupsEditorOnTheShow)
         f.btOk->click();
         return d.result();
     });
-    menu(0, w.StateRow->mnuChannelOverride);
+    menu(0, Parts(w).StateRow->mnuChannelOverride);
     const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_EQ(dialogs[1].DialogClass, QStringLiteral("TfrmmanageChannelGroups"));
     EXPECT_EQ(reporter->UnusedAnswers(), 0);
-    const TGroup* rear = w.Show->Groups.GetGroup(QStringLiteral("Rear"));
+    const TGroup* rear = Parts(w).Show->Groups.GetGroup(QStringLiteral("Rear"));
     ASSERT_NE(rear, nullptr);
     EXPECT_EQ(rear->ChannelState[40], 1);
-    EXPECT_TRUE(w.Show->Modified);
+    EXPECT_TRUE(Parts(w).Show->Modified);
 }

@@ -15,6 +15,8 @@
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frpadpanel.h"
+#include "mainwindow/frpresetrow.h"
+#include "support/mainwindowtest.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -53,19 +55,19 @@ protected:
     {
         KorvaneTest::SetUp();
         reporter = &InstallTestReporter();
-        TfrmMain::CloseSettleMs = 0;
+        TfrmMain::SetCloseSettleMs(0);
         writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
         w = std::make_unique<TfrmMain>();
-        w->tmrTimeBase->stop();
-        w->tmrProcessInterfaces->stop();
+        Parts(*w).tmrTimeBase->stop();
+        Parts(*w).tmrProcessInterfaces->stop();
         WPMode = pmZezeDIR;
-        target = w->ProgramsPanel->lstPrograms;
-        w->Dispatcher->Hooks.LoadPreset = [this](int p) { presets.append(p); };
+        target = Parts(*w).ProgramsPanel->lstPrograms;
+        QObject::connect(Parts(*w).PresetRow, &TPresetRow::PresetLoaded, [this](int p) { presets.append(p); });
     }
     void TearDown() override
     {
         WPMode = pmZezeDIR;
-        w->Show->Modified = false;
+        Parts(*w).Show->Modified = false;
         w.reset();
         KorvaneTest::TearDown();
     }
@@ -88,7 +90,7 @@ protected:
     }
     void mode(TProgramMode Mode)
     {
-        (Mode == pmPlayback ? w->ToolBar->btPlayback : w->ToolBar->btZezeDIR)->click();
+        (Mode == pmPlayback ? Parts(*w).ToolBar->btPlayback : Parts(*w).ToolBar->btZezeDIR)->click();
         ASSERT_EQ(WPMode, Mode);
     }
     static int clicks(QAbstractButton* Button, QList<QMetaObject::Connection>& Keep, int& Count)
@@ -101,7 +103,7 @@ protected:
     std::unique_ptr<TfrmMain> w;
     QWidget* target = nullptr;
     QList<int> presets;
-    int page() const { return w->StateRow->WStatePageNew; }
+    int page() const { return Parts(*w).StateRow->WStatePageNew; }
 };
 
 TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
@@ -129,19 +131,19 @@ TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
     };
     for (TProgramMode m : {pmZezeDIR, pmPlayback}) {
         mode(m);
-        w->StateRow->WStatePageNew = 38;
+        Parts(*w).StateRow->WStatePageNew = 38;
         for (const auto& c : cases) {
             type(c.Key, c.Scan, QString::fromUtf8(c.Text), c.Mods);
             EXPECT_EQ(page(), c.Page) << c.Name;
         }
     }
     // Playback mode makes the offered stage current at once.
-    EXPECT_EQ(w->StateRow->WStatePage, 38);
+    EXPECT_EQ(Parts(*w).StateRow->WStatePage, 38);
     mode(pmZezeDIR);
-    const int current = w->StateRow->WStatePage;
+    const int current = Parts(*w).StateRow->WStatePage;
     type(Qt::Key_1, Scan1, QStringLiteral("1"));
     EXPECT_EQ(page(), 0);
-    EXPECT_EQ(w->StateRow->WStatePage, current); // edit-DMX mode: offered only
+    EXPECT_EQ(Parts(*w).StateRow->WStatePage, current); // edit-DMX mode: offered only
     // Backspace and the F-keys never change the offer.
     type(Qt::Key_F1, ScanF1);
     EXPECT_EQ(page(), 0);
@@ -151,9 +153,9 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
 {
     int added = 0, set = 0, programs = 0;
     QList<QMetaObject::Connection> keep;
-    clicks(w->ProgramsPanel->btSceneAdd, keep, added);
-    clicks(w->ProgramsPanel->btSceneSet, keep, set);
-    clicks(w->ProgramsPanel->btProgramAdd, keep, programs);
+    clicks(Parts(*w).ProgramsPanel->btSceneAdd, keep, added);
+    clicks(Parts(*w).ProgramsPanel->btSceneSet, keep, set);
+    clicks(Parts(*w).ProgramsPanel->btProgramAdd, keep, programs);
 
     type(Qt::Key_T, ScanT, QStringLiteral("t"));
     EXPECT_EQ(added, 1);
@@ -161,14 +163,14 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
     EXPECT_EQ(set, 1);
     type(Qt::Key_S, 39, QStringLiteral("s"));
     type(Qt::Key_D, 40, QString(), Qt::ControlModifier);
-    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(0, 1));
+    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(0, 1));
 
     mode(pmPlayback);
     type(Qt::Key_T, ScanT, QStringLiteral("t"));
     type(Qt::Key_T, ScanT, QString(), Qt::ControlModifier);
     type(Qt::Key_P, 33, QStringLiteral("p"));
     EXPECT_EQ(presets, QList<int>{4});
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[16]->value(), 255); // P: the INPUT column
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[16]->value(), 255); // P: the INPUT column
     EXPECT_EQ(added, 1);
     EXPECT_EQ(set, 1);
     EXPECT_EQ(programs, 0);
@@ -178,20 +180,20 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
 
 TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
 {
-    TProcessOutput& po = w->Engine->WProcessOutput;
+    TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "));
     EXPECT_TRUE(po.Blackout());
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "), Qt::AltModifier);
     EXPECT_FALSE(po.Blackout());
 
-    QSlider* tf = w->ProgramsPanel->fadeTimeFactor;
+    QSlider* tf = Parts(*w).ProgramsPanel->fadeTimeFactor;
     tf->setValue(995);
     type(Qt::Key_PageUp, ScanPageUp);
     EXPECT_EQ(tf->value(), 1000);
     tf->setValue(5);
     type(Qt::Key_PageDown, ScanPageDown);
     EXPECT_EQ(tf->value(), 0);
-    QSlider* delay = w->OutputPanel->fadeDelay;
+    QSlider* delay = Parts(*w).OutputPanel->fadeDelay;
     delay->setValue(49);
     type(Qt::Key_PageDown, ScanPageDown, QString(), Qt::ShiftModifier);
     type(Qt::Key_PageDown, ScanPageDown, QString(), Qt::ShiftModifier);
@@ -201,13 +203,13 @@ TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
     EXPECT_EQ(tf->value(), 0);
 
     mode(pmPlayback);
-    for (QSlider* f : w->PlaybackDesk->WPlaybackFader)
+    for (QSlider* f : Parts(*w).PlaybackDesk->WPlaybackFader)
         f->setValue(120);
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "));
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackFader[16]->value(), 120);
-    EXPECT_EQ(w->PlaybackDesk->WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
+        EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[16]->value(), 120);
+    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
     EXPECT_FALSE(po.Blackout());
     // Page Up belongs to edit-DMX mode.
     tf->setValue(500);
@@ -222,40 +224,40 @@ TEST_F(KeyMap, FKeysStayHeldAcrossTicksAndRepeatsUntilReleasedOrTheWindowLosesFo
     w->tmrKeyTimer();
     // Auto-repeat: a release and a press while the key is held.
     release(Qt::Key_F1, ScanF1, {}, true);
-    EXPECT_TRUE(w->WQuickMacroKeyPressed[0]);
+    EXPECT_TRUE(Parts(*w).WQuickMacroKeyPressed[0]);
     press(Qt::Key_F1, ScanF1, QString(), {}, true);
     w->tmrKeyTimer();
-    EXPECT_TRUE(w->WQuickMacroKeyPressed[0]);
+    EXPECT_TRUE(Parts(*w).WQuickMacroKeyPressed[0]);
     release(Qt::Key_F1 + 2, ScanF1 + 2, Qt::ShiftModifier);
-    EXPECT_FALSE(w->WQuickMacroKeyPressed[2]);
-    EXPECT_TRUE(w->WQuickMacroKeyPressed[0]);
+    EXPECT_FALSE(Parts(*w).WQuickMacroKeyPressed[2]);
+    EXPECT_TRUE(Parts(*w).WQuickMacroKeyPressed[0]);
 
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(w.get(), &deactivate);
-    EXPECT_FALSE(w->WQuickMacroKeyPressed[0]);
+    EXPECT_FALSE(Parts(*w).WQuickMacroKeyPressed[0]);
 }
 
 TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 {
     int plays = 0, triggers = 0;
     QList<QMetaObject::Connection> keep;
-    clicks(w->ProgramsPanel->btPlay, keep, plays);
-    clicks(w->PlaybackDesk->btTrigger, keep, triggers);
+    clicks(Parts(*w).ProgramsPanel->btPlay, keep, plays);
+    clicks(Parts(*w).PlaybackDesk->btTrigger, keep, triggers);
 
     // Keypad Enter is Enter.
     type(Qt::Key_Enter, ScanKeypadEnter, QStringLiteral("\r"), Qt::KeypadModifier);
     EXPECT_EQ(plays, 1);
 
     type(Qt::Key_Escape, ScanEsc, QStringLiteral("\x1b"));
-    EXPECT_TRUE(w->WKeyCommand->isVisible());
-    EXPECT_TRUE(w->WKeyCommand->edCommand->text().isEmpty());
-    w->WKeyCommand->hide();
+    EXPECT_TRUE(Parts(*w).WKeyCommand->isVisible());
+    EXPECT_TRUE(Parts(*w).WKeyCommand->edCommand->text().isEmpty());
+    Parts(*w).WKeyCommand->hide();
 
     type(Qt::Key_Backspace, ScanBack, QStringLiteral("\b"));
     EXPECT_EQ(WPMode, pmPlayback);
-    EXPECT_TRUE(w->ToolBar->btPlayback->isChecked());
+    EXPECT_TRUE(Parts(*w).ToolBar->btPlayback->isChecked());
     type(Qt::Key_Return, 36, QStringLiteral("\r"));
-    EXPECT_EQ(triggers, w->PlaybackDesk->btTrigger->isEnabled() ? 1 : 0);
+    EXPECT_EQ(triggers, Parts(*w).PlaybackDesk->btTrigger->isEnabled() ? 1 : 0);
     type(Qt::Key_Backspace, ScanBack, QStringLiteral("\b"));
     EXPECT_EQ(WPMode, pmZezeDIR);
     EXPECT_EQ(plays, 1);
@@ -265,11 +267,11 @@ TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 
 TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
 {
-    QListWidget* list = w->ProgramsPanel->lstPrograms;
+    QListWidget* list = Parts(*w).ProgramsPanel->lstPrograms;
     for (const char* name : {"quebec", "romeo", "whiskey"})
         list->addItem(QString::fromLatin1(name));
     list->setCurrentRow(0);
-    auto* edit = new QLineEdit(w->pnlMain);
+    auto* edit = new QLineEdit(Parts(*w).pnlMain);
     // Letters that are no key of edit-DMX mode, and one that is.
     press(Qt::Key_W, 25, QStringLiteral("w"), {}, false, list);
     press(Qt::Key_R, 27, QStringLiteral("r"), {}, false, list);
@@ -284,7 +286,7 @@ TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
     press(Qt::Key_X, 53, QStringLiteral("x"), {}, false, field);
     EXPECT_EQ(field->text(), QStringLiteral("x"));
     // The X of the window's edit clicked state 10; the one typed in the dialog nothing.
-    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(0, 10));
+    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(0, 10));
 }
 
 // Counts the mouse clicks a control gets.
@@ -302,8 +304,8 @@ public:
 TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
 {
     w->show();
-    QLabel* pad = w->PadPanel->lbPad;
-    QLabel* colour = w->FunctionsPanel->RoleLabels[0];
+    QLabel* pad = Parts(*w).PadPanel->lbPad;
+    QLabel* colour = Parts(*w).FunctionsPanel->RoleLabels[0];
     ClickCounter padClicks, colourClicks;
     pad->installEventFilter(&padClicks);
     colour->installEventFilter(&colourClicks);
@@ -312,14 +314,14 @@ TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
     pad->hide();
     type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
     EXPECT_EQ(padClicks.Count, 0);
-    EXPECT_TRUE(w->WKeyCommand->isVisible());
-    w->WKeyCommand->hide();
+    EXPECT_TRUE(Parts(*w).WKeyCommand->isVisible());
+    Parts(*w).WKeyCommand->hide();
     w->activateWindow();
     pad->show();
     ASSERT_TRUE(pad->isVisible());
     type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
     EXPECT_EQ(padClicks.Count, 1);
-    EXPECT_FALSE(w->WKeyCommand->isVisible());
+    EXPECT_FALSE(Parts(*w).WKeyCommand->isVisible());
 
     colour->hide();
     type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
@@ -329,7 +331,7 @@ TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
     type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
     EXPECT_EQ(colourClicks.Count, 1);
     // Shift+A is no state key.
-    EXPECT_EQ(w->StateRow->SelectedState(), w->Show->States.Locate(0, 0));
+    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(0, 0));
     pad->removeEventFilter(&padClicks);
     colour->removeEventFilter(&colourClicks);
     w->hide();

@@ -5,6 +5,7 @@
 #include "common/dmxpublic.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/terminationgui.h"
+#include "support/mainwindowtest.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ TEST_F(TerminationTest, ClosesTheWaitingWindowThenTheTarget)
 TEST_F(TerminationTest, DuringTheStartUpWindowsTheProgramStillClosesInOrder)
 {
     InstallDialogReporter();
-    TfrmMain::CloseSettleMs = 0;
+    TfrmMain::SetCloseSettleMs(0);
     WPVersion = QStringLiteral("999");
     terminateSoon();
     {

@@ -1,0 +1,30 @@
+#pragma once
+// What GUI tests of the main window share: the window's private parts reached
+// from a test, and a fixture that starts the whole window on a quiet
+// configuration (no hint warning, English) with its engine and pump timers
+// stopped, so each test ticks them itself.
+
+#include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
+#include "mainwindow/frledpage.h"
+#include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
+#include "mainwindow/froutputpanel.h"
+#include "mainwindow/frpadpanel.h"
+#include "mainwindow/frplaybackdesk.h"
+#include "mainwindow/frpresetrow.h"
+#include "mainwindow/frprogramspanel.h"
+#include "mainwindow/frquickmacrorow.h"
+#include "mainwindow/frsignalpanel.h"
+#include "mainwindow/frstaterow.h"
+#include "support/testreporter.h"
+#include "support/testsupport.h"
+
+#include <memory>
+
+// The main window keeps its parts private; tests read and drive them through this.
+struct TMainWindowTestAccess {
+    static TfrmMainParts& Parts(TfrmMain& Window) { return Window; }
+};
+
+inline TfrmMainParts& Parts(TfrmMain& Window) { return TMainWindowTestAccess::Parts(Window); }

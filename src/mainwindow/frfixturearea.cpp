@@ -232,6 +232,8 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
 
 void TFixtureArea::connectHandlers()
 {
+    connect(btShowConfig, &QToolButton::clicked, this, &TFixtureArea::ShowConfigClicked);
+    connect(mnuLocateDeviceInOutWindow, &QAction::triggered, this, &TFixtureArea::LocateDeviceClicked);
     DeviceList->TOnStateChange = [this](QObject* Sender, bool Refresh) {
         Guarded(QStringLiteral("devicelistOnStateChange"), [&] { devicelistOnStateChange(Sender, Refresh); });
     };
@@ -617,3 +619,32 @@ void TFixtureArea::SelectGroup(int Index)
     lstGroups->setCurrentRow(Index);
     lstGroupsClick();
 }
+
+QStringList TFixtureArea::SelectedDevicesList() const { return DeviceList->SelectedDevicesList(); }
+
+int TFixtureArea::SelectedDevicesCount() const { return DeviceList->SelectedDevicesCount(); }
+
+QString TFixtureArea::SelectedDeviceName(int Index) const { return DeviceList->GetDeviceName(Index); }
+
+void TFixtureArea::SelectDevice(const QString& Name, bool Notify) { DeviceList->Select(Name, Notify); }
+
+void TFixtureArea::UnselectAll(bool Notify) { DeviceList->UnselectAll(Notify); }
+
+void TFixtureArea::HoldSelectionChanges()
+{
+    heldNotification_ = std::move(DeviceList->TOnStateChange);
+    DeviceList->TOnStateChange = nullptr;
+}
+
+void TFixtureArea::ReleaseSelectionChanges()
+{
+    DeviceList->TOnStateChange = std::move(heldNotification_);
+    heldNotification_ = nullptr;
+    devicelistOnStateChange(nullptr, false);
+}
+
+void TFixtureArea::LockDevices(bool Locked) { DeviceList->SetLock(Locked); }
+
+void TFixtureArea::SetDevicesEnabled(bool Enabled) { DeviceList->setEnabled(Enabled); }
+
+const TDevice* TFixtureArea::LastPopupDevice() const { return DeviceList->FLastPopupDevice; }

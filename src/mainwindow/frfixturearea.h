@@ -21,11 +21,8 @@ class TShow;
 class TSpeedButton;
 class TdeviceListButtons;
 
-class TFixtureArea : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFixtureArea(QWidget* parent);
-
+// The fixture area's controls; its LED page works on the LED ones.
+struct TFixtureAreaWidgets {
     // The edit-control strip.
     QWidget* pnlEditControl;
     TSpeedButton* btShowConfig;
@@ -35,7 +32,6 @@ public:
     TSpeedButton* btZezeDIR4; // "PAN"
     TSpeedButton* btZezeDIR5; // "TILT"
     TSpeedButton* btEditMode;
-
     // Fixture mode: groups | fixture buttons | selection order.
     QWidget* pnlDeviceList;
     QSplitter* splitDevices;
@@ -53,7 +49,6 @@ public:
     QAction* mnuArrangeDevices;
     QAction* mnuLocateDeviceInOutWindow;
     QMenu* popUpGroups;
-
     // LED mode: the frame list, the drawing tools and the LED editor's place.
     QWidget* pnlLedFrames;
     QListWidget* ckLedFrames;
@@ -70,6 +65,18 @@ public:
     TSpeedButton* btLedMoveCreateScene;
     TSpeedButton* btLedGetImage;
     QScrollArea* scLedEdit;
+};
+
+class TFixtureArea : public QWidget, private TFixtureAreaWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TFixtureAreaWidgets;
+    // The LED page is the area's LED mode and works on its LED controls.
+    friend class TLedPage;
+
+public:
+    explicit TFixtureArea(QWidget* parent);
 
     // The list widths as the operator left them (the settings keep them).
     int GroupsWidth() const;
@@ -142,6 +149,28 @@ public:
     void lstGroupsClick();
     // The group at Index chosen as by a click; an index past the list does nothing.
     void SelectGroup(int Index);
+
+    // The fixture buttons' selection: the names in selection order, their count,
+    // the name at Index; choosing and clearing (Notify: as a click would).
+    QStringList SelectedDevicesList() const;
+    int SelectedDevicesCount() const;
+    QString SelectedDeviceName(int Index) const;
+    void SelectDevice(const QString& Name, bool Notify);
+    void UnselectAll(bool Notify);
+    // While held, selection changes reach no other area; the release reports them once.
+    void HoldSelectionChanges();
+    void ReleaseSelectionChanges();
+    // The buttons cannot be dragged while locked; they take no input while disabled.
+    void LockDevices(bool Locked);
+    void SetDevicesEnabled(bool Enabled);
+    // The fixture whose popup menu was opened last; none before.
+    const TDevice* LastPopupDevice() const;
+
+signals:
+    void ShowConfigClicked();
+    void LocateDeviceClicked();
+
+public:
     void btEditModeClick();
     void RefreshEditMode();
     // The fixture menu opening: the items match the selected fixtures.
@@ -155,4 +184,5 @@ private:
 
     TShow* show_ = nullptr;
     TProcessOutput* output_ = nullptr;
+    std::function<void(QObject*, bool)> heldNotification_;
 };

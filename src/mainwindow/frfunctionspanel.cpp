@@ -17,13 +17,6 @@
 
 namespace {
 
-void SetTextColor(QWidget* W, TColor Color)
-{
-    QPalette p = W->palette();
-    p.setColor(QPalette::WindowText, TColorToQColor(Color));
-    W->setPalette(p);
-}
-
 void SetUnderlined(QWidget* W, bool On, int PointSize = 0)
 {
     QFont f = W->font();
@@ -453,12 +446,7 @@ void TFunctionsPanel::RefreshLabels()
         p->SetManual(s.Manual);
         p->SetScene(s.Scene);
     }
-    if (PadLabel) {
-        const TChannelStatus s = StatusOf(counts.PadSum, counts.PadChannels);
-        PadLabel->setText(PadCaption(s));
-        SetTextColor(PadLabel, RoleStatusColor(s));
-        PadLabel->setVisible(counts.PadChannels > 0);
-    }
+    emit PadStatusChanged(StatusOf(counts.PadSum, counts.PadChannels), counts.PadChannels > 0);
 }
 
 void TFunctionsPanel::RefreshValues()

@@ -92,11 +92,8 @@ public:
     std::uint8_t GetB() const { return static_cast<std::uint8_t>(TColorRed(GlyphColor())); }
 };
 
-class TFunctionsPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFunctionsPanel(QWidget* parent);
-
+// The functions panel's fixed controls.
+struct TFunctionsPanelWidgets {
     QWidget* pnlButtonsParameter;
     TSpeedButton* btFunction;
     TSpeedButton* btDescription;
@@ -117,14 +114,22 @@ public:
     QWidget* pnlDescriptions;
     QWidget* pnlD;
     QScrollBar* vDescriptions;
+};
+
+class TFunctionsPanel : public QWidget, private TFunctionsPanelWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TFunctionsPanelWidgets;
+
+public:
+    explicit TFunctionsPanel(QWidget* parent);
 
     // What the panel acts on; set once, before the first rebuild.
     std::function<int()> SelectedDevicesCount;
     std::function<QString(int)> GetDeviceName;
     std::function<TDevice*(const QString&)> GetDevice;
     TProcessOutput* Output = nullptr;
-    // The pad's label, whose status the panel shows too.
-    QLabel* PadLabel = nullptr;
 
     // The last rebuild's sections, lists and places.
     TFunctionsContent Content;
@@ -157,6 +162,13 @@ public:
     void SetFader(int Index, std::int32_t Value);
     // The label of Role clicked as by the mouse, while it is on screen.
     void ClickRoleLabel(int Role);
+
+signals:
+    // The pad channels' status at each refresh of the labels; Visible when the
+    // selection has pad channels at all.
+    void PadStatusChanged(TChannelStatus Status, bool Visible);
+
+public:
     void ClickParameter(TParameterButton* Sender);
     void macroClick(int Index);
     void PNextValue(const QString& pParameter);

@@ -71,7 +71,8 @@ void TfrmKeyCommand::Command(TSpeedButton* Button)
 void TfrmKeyCommand::ConnectFaderButtons(const QList<TSpeedButton*>& Except)
 {
     for (TSpeedButton* b : main_->findChildren<TSpeedButton*>())
-        if (b->objectName().startsWith(QLatin1String("btFade")) && !Except.contains(b))
+        if (b->objectName().startsWith(QLatin1String("btFade")) && !Except.contains(b) &&
+            !b->property(HandsItselfOver).toBool())
             connect(b, &QToolButton::clicked, this, Guard("btFade", [this, b] { Command(b); }));
 }
 

@@ -91,7 +91,7 @@ void TLedPage::ckLedFramesClickCheck()
 TTamorinScene* TLedPage::AddLedScene(std::int32_t SceneTime)
 {
     TTamorinScene* scene = RecordLedScene(show_.Programs, programs_.CurrentProgram(), output_, SceneTime,
-                                          programs_.fadeSceneTime->value());
+                                          programs_.SceneTimePosition());
     programs_.RefreshPlayButton();
     programs_.RefreshScenesList();
     if (scene)

@@ -60,6 +60,30 @@
 
 int TfrmMain::CloseSettleMs = 300;
 
+namespace {
+
+// The presets' view of the desk: the faders of the playback desk and the stage of
+// the state row.
+class TDeskOfPresets final : public TPresetDeskLink {
+public:
+    TDeskOfPresets(TPlaybackDesk& Desk, TStateRow& Row) : desk_(Desk), row_(Row) {}
+
+    std::int32_t CurrentStage() const override { return row_.StatePage(); }
+    std::array<std::uint8_t, PRESET_FADERS + 1> FaderPositions() const override { return desk_.FaderPositions(); }
+    void RecallStage(std::int32_t Stage) override { row_.SetStage(Stage); }
+    void RecallDesk(const TPresetDesk& Desk, const std::array<bool, PRESET_FADERS>& Triggered) override
+    {
+        desk_.RecallPreset(Desk, Triggered);
+        row_.RefreshStateNames();
+    }
+
+private:
+    TPlaybackDesk& desk_;
+    TStateRow& row_;
+};
+
+} // namespace
+
 
 // ---------------------------------------------------------------------------
 // Construction: the running system is put together here, in this order, since
@@ -105,6 +129,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     createPanels();
     placePanels();
     connectPanels();
+    connectStatesAndDesk();
     WKeyCommand = new TfrmKeyCommand(this);
     const TLiveControls controls{*ToolBar,  *FixtureArea,   *ProgramsPanel, *PlaybackDesk, *StateRow,
                                  *PresetRow, *QuickMacroRow, *PadPanel,      *OutputPanel,  *FunctionsPanel};
@@ -114,8 +139,9 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     WKeyCommand->Areas = {ToolBar,      FixtureArea,   ProgramsPanel, PlaybackDesk, StateRow,   PresetRow,
                           QuickMacroRow, FunctionsPanel, PadPanel,      OutputPanel,  SignalPanel};
     // The playback desk hands its fader button over itself; the others are connected here.
-    PlaybackDesk->Command = [this](QWidget* Control) { WKeyCommand->Command(qobject_cast<TSpeedButton*>(Control)); };
-    WKeyCommand->ConnectFaderButtons({PlaybackDesk->btFadeTimeFactorPlayback});
+    connect(PlaybackDesk, &TPlaybackDesk::CommandRequested, WKeyCommand,
+            [this](TSpeedButton* Button) { WKeyCommand->Command(Button); });
+    WKeyCommand->ConnectFaderButtons();
     tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
@@ -123,7 +149,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     InterfacesInfo = std::make_unique<TInterfacesInfo>(std::move(IO));
     if (pugi::xml_node node = Settings.InterfacesNode())
         Guarded(QStringLiteral("interfaces"), [&] { InterfacesInfo->Define(node); });
-    ToolBar->mnuShowHints->setChecked(Settings.Bool("showhint", true));
+    ToolBar->SetHintsOn(Settings.Bool("showhint", true));
     WShowHintWarning = Settings.Bool("showhintwarning", true);
     qApp->installEventFilter(this);
 
@@ -137,26 +163,24 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
     PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
     // The fixture buttons' rebuild names the monitor's channels and marks their roles.
-    FixtureArea->ClearDevices = [this] { OutputPanel->Output->ClearDevices(); };
-    FixtureArea->AddDevice = [this](const TDevice& Device) { OutputPanel->Output->AddDevice(Device); };
+    FixtureArea->ClearDevices = [this] { OutputPanel->ClearDevices(); };
+    FixtureArea->AddDevice = [this](const TDevice& Device) { OutputPanel->AddDevice(Device); };
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     FunctionsPanel->Output = &Engine->WProcessOutput;
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
     QuickMacroRow->PNextValue = [this](const QString& Code) { FunctionsPanel->PNextValue(Code); };
-    PresetRow->Attach(Show.get(), Engine.get(), PlaybackDesk, &StateRow->WStatePage, &StateRow->WStatePageNew);
+    PresetDesk = std::make_unique<TDeskOfPresets>(*PlaybackDesk, *StateRow);
+    PresetRow->Attach(Show.get(), Engine.get(), PresetDesk.get());
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
-    PresetRow->LoadPlaybackStages = [this] { PlaybackDesk->LoadPlaybackStages(true); };
-    PresetRow->RefreshPlaybackValues = [this] { PlaybackDesk->RefreshPlaybackValues(); };
-    PresetRow->RefreshStateNames = [this] { StateRow->RefreshStateNames(); };
     Pump = std::make_unique<TInterfacePump>(*InterfacesInfo, this);
     SceneLibrary = std::make_unique<TTamorinProgram>();
-    FixReset = new TFixReset(this, *ToolBar->btFixReset, *ToolBar->mnuFixReset, Show->Devices);
+    FixReset = ToolBar->CreateFixReset(this, Show->Devices);
     OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
     SignalPanel->SetShow(Show.get());
     SignalPanel->SetRecordHost(this);
     SignalPanel->OnRefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     SignalPanel->OnRefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
-    ProgramsPanel->HintsOn = [this] { return ToolBar->mnuShowHints->isChecked(); };
+    ProgramsPanel->HintsOn = [this] { return ToolBar->HintsOn(); };
     ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
     ConnectEditorDoors(*ProgramsPanel, *Show, this);
@@ -173,8 +197,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
     Surface->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     StateRow->RefreshProgramList = [this] { ProgramsPanel->RefreshProgramList(); };
-    StateRow->Attach(Show.get(), Engine.get(), Surface.get(), PlaybackDesk);
-    PlaybackDesk->Attach(Show.get(), Engine.get(), StateRow);
+    StateRow->Attach(Show.get(), Engine.get(), Surface.get());
+    PlaybackDesk->Attach(Show.get(), Engine.get());
     StateRow->EditChannelOverride = [this](TState& State) {
         TfrmStateChannelOverride d(this);
         d.EditChannelGroups = ShowChannelGroupsEditor(*Show, this);
@@ -207,11 +231,11 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
     ProgramsPanel->fadeTimeFactorChange();
-    ProgramsPanel->fadeSceneTime->setValue(100);
+    ProgramsPanel->SetSceneTimePosition(100);
     // Shown, then the hint warning over the shown window, then usable.
     show();
     Show->Modified = false;
-    if (ToolBar->mnuShowHints->isChecked() && WShowHintWarning)
+    if (ToolBar->HintsOn() && WShowHintWarning)
         PShowHintWarning();
     show();
     setEnabled(true);
@@ -332,23 +356,23 @@ void TfrmMain::placePanels()
 void TfrmMain::connectPanels()
 {
     TMainToolBar* t = ToolBar;
-    connect(t->btZezeDIR, &QToolButton::clicked, this, Guard("btZezeDIR", [this] { btZezeDIRClick(); }));
-    connect(t->btPlayback, &QToolButton::clicked, this, Guard("btPlayback", [this] { btPlaybackClick(); }));
-    connect(t->btNew, &QToolButton::clicked, this, Guard("btNew", [this] { btNewClick(); }));
-    connect(t->btOpen, &QToolButton::clicked, this, Guard("btOpen", [this] { btOpenClick(); }));
-    connect(t->mnuSave, &QAction::triggered, this, Guard("mnuSave", [this] { mnuSaveClick(); }));
-    connect(t->mnuSaveShowAs, &QAction::triggered, this, Guard("mnuSaveShowAs", [this] { mnuSaveShowAsClick(); }));
-    connect(t->mnuLanguage, &QAction::triggered, this, Guard("mnuLanguage", [this] { PConfigLanguage(); }));
-    connect(t->mnuGeneralOptions, &QAction::triggered, this,
+    connect(t, &TMainToolBar::EditModeClicked, this, Guard("btZezeDIR", [this] { btZezeDIRClick(); }));
+    connect(t, &TMainToolBar::PlaybackModeClicked, this, Guard("btPlayback", [this] { btPlaybackClick(); }));
+    connect(t, &TMainToolBar::NewClicked, this, Guard("btNew", [this] { btNewClick(); }));
+    connect(t, &TMainToolBar::OpenClicked, this, Guard("btOpen", [this] { btOpenClick(); }));
+    connect(t, &TMainToolBar::SaveClicked, this, Guard("mnuSave", [this] { mnuSaveClick(); }));
+    connect(t, &TMainToolBar::SaveAsClicked, this, Guard("mnuSaveShowAs", [this] { mnuSaveShowAsClick(); }));
+    connect(t, &TMainToolBar::LanguageClicked, this, Guard("mnuLanguage", [this] { PConfigLanguage(); }));
+    connect(t, &TMainToolBar::GeneralOptionsClicked, this,
             Guard("mnuGeneralOptions", [this] { mnuGeneralOptionsClick(); }));
-    connect(t->mnuAbout, &QAction::triggered, this, Guard("mnuAbout", [this] { mnuAboutClick(); }));
-    connect(FixtureArea->mnuLocateDeviceInOutWindow, &QAction::triggered, this,
+    connect(t, &TMainToolBar::AboutClicked, this, Guard("mnuAbout", [this] { mnuAboutClick(); }));
+    connect(FixtureArea, &TFixtureArea::LocateDeviceClicked, this,
             Guard("mnuLocateDeviceInOutWindow", [this] { mnuLocateDeviceInOutWindowClick(); }));
-    connect(t->btInterfaces, &QToolButton::clicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
-    connect(t->btCopySA, &QToolButton::clicked, this, Guard("btCopySA", [this] { btCopySAClick(); }));
-    connect(FixtureArea->btShowConfig, &QToolButton::clicked, this,
+    connect(t, &TMainToolBar::InterfacesClicked, this, Guard("btInterfaces", [this] { btInterfacesClick(); }));
+    connect(t, &TMainToolBar::CopySAClicked, this, Guard("btCopySA", [this] { btCopySAClick(); }));
+    connect(FixtureArea, &TFixtureArea::ShowConfigClicked, this,
             Guard("btShowConfig", [this] { btShowConfigClick(); }));
-    connect(t->pnlInterfaceStatus, &TStatusLight::clicked, this,
+    connect(t, &TMainToolBar::InterfaceStatusClicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
 
     FixtureArea->OnProcessRequest = [this] {
@@ -365,20 +389,32 @@ void TfrmMain::connectPanels()
     FixtureArea->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
     PadPanel->RefreshCaption = [this] { RefreshCaption(); };
-    PadPanel->SelectedDevicesList = [this] { return FixtureArea->DeviceList->SelectedDevicesList(); };
+    PadPanel->SelectedDevicesList = [this] { return FixtureArea->SelectedDevicesList(); };
     PadPanel->SelectedDevicesInPanelOrder = [this] {
         QStringList names;
-        for (int i = 0; i < FixtureArea->DeviceList->SelectedDevicesCount(); ++i)
-            names.append(FixtureArea->DeviceList->GetDeviceName(i));
+        for (int i = 0; i < FixtureArea->SelectedDevicesCount(); ++i)
+            names.append(FixtureArea->SelectedDeviceName(i));
         return names;
     };
     PadPanel->AddProgram = [this](const QString& Name) { return ProgramsPanel->AddProgram(Name); };
     PadPanel->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     PadPanel->RefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
-    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
-    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
+    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->SelectedDevicesCount(); };
+    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->SelectedDeviceName(i); };
     FunctionsPanel->GetDevice = [this](const QString& Name) { return FixtureArea->GetDevice(Name); };
-    FunctionsPanel->PadLabel = PadPanel->lbPad;
+    connect(FunctionsPanel, &TFunctionsPanel::PadStatusChanged, PadPanel, &TPadPanel::ShowPadStatus);
+}
+
+void TfrmMain::connectStatesAndDesk()
+{
+    // The desk plays the row's stage and shows its levels on the row; the row shows
+    // the desk's locks and triggers and moves its faders in playback mode.
+    connect(StateRow, &TStateRow::StageChanged, PlaybackDesk, &TPlaybackDesk::SetStage);
+    connect(StateRow, &TStateRow::PlaybackStagesStale, PlaybackDesk, [this] { PlaybackDesk->LoadPlaybackStages(false); });
+    connect(StateRow, &TStateRow::LockTriggerChanged, PlaybackDesk, &TPlaybackDesk::ShowLockTrigger);
+    connect(StateRow, &TStateRow::FaderToggleRequested, PlaybackDesk, &TPlaybackDesk::ToggleFader);
+    connect(PlaybackDesk, &TPlaybackDesk::LevelShown, StateRow, &TStateRow::ShowLevel);
+    connect(PlaybackDesk, &TPlaybackDesk::StateNamesStale, StateRow, &TStateRow::RefreshStateNames);
 }
 
 void TfrmMain::readOptions()
@@ -390,7 +426,7 @@ void TfrmMain::readOptions()
     Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
     StateRow->SetStagesVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
-    FixtureArea->DeviceList->SetLock(DeviceListLocked);
+    FixtureArea->LockDevices(DeviceListLocked);
     LockSplitters(Settings.Bool("locksplit", false));
     WPRecordDMXCount = Settings.Int("recorddmxcount", 512);
     WPRecordDMXStartChannel = Settings.Int("recorddmxstartchannel", 1);
@@ -479,7 +515,7 @@ void TfrmMain::mnuGeneralOptionsClick()
         Settings.SetBool("reloadshow", options.ReloadShow);
         LockSplitters(options.LockSplitters);
         DeviceListLocked = options.LockDevices;
-        FixtureArea->DeviceList->SetLock(DeviceListLocked);
+        FixtureArea->LockDevices(DeviceListLocked);
         StateRow->SetStagesVisible(options.StagePanel);
         Show->ShowSceneNames = options.ShowSceneNames;
     }
@@ -521,7 +557,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     if (watched == this && event->type() == QEvent::WindowDeactivate && Keys)
         Keys->ClearHeldKeys();
     // The hint switch of the Help menu holds for every window of the program.
-    if (event->type() == QEvent::ToolTip && !ToolBar->mnuShowHints->isChecked())
+    if (event->type() == QEvent::ToolTip && !ToolBar->HintsOn())
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -532,7 +568,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 void TfrmMain::RefreshMode()
 {
     const bool edit = WPMode == pmZezeDIR;
-    SignalPanel->btRecordDMX->setEnabled(edit);
+    SignalPanel->ShowMode(edit);
     if (!edit) {
         pnlZezeDIR->hide();
         Show->Programs.SetActive(false);
@@ -551,13 +587,10 @@ void TfrmMain::RefreshMode()
         pnlRight->show();
     }
     ToolBar->ShowMode(edit);
-    OutputPanel->Output->SetPlaybackMode(!edit);
-    for (QWidget* b : {static_cast<QWidget*>(ToolBar->btNew), static_cast<QWidget*>(ToolBar->btOptions),
-                       static_cast<QWidget*>(ToolBar->btOpen), static_cast<QWidget*>(ToolBar->btSave)})
-        b->setEnabled(edit);
+    OutputPanel->ShowMode(edit);
+    ToolBar->SetShowCommandsEnabled(edit);
     Engine->WProcessOutput.SetActive(edit);
     RefreshCopyProgramsButton();
-    OutputPanel->pl0->setVisible(edit);
 }
 
 void TfrmMain::btZezeDIRClick()
@@ -739,7 +772,7 @@ void TfrmMain::setBusy(bool busy)
 {
     // The progress window lets input through while the fixtures are being replaced:
     // the buttons, which point at them, take none until they are rebuilt.
-    FixtureArea->DeviceList->setEnabled(!busy);
+    FixtureArea->SetDevicesEnabled(!busy);
     if (busy && !Pump->ProcessingInterfaces) {
         Pump->ProcessingInterfaces = true;
         busyHeld_ = true;
@@ -818,7 +851,7 @@ void TfrmMain::btShowConfigClick()
     Show->Programs.SetActive(false);
     Show->Programs.Reset();
     ProgramsPanel->RefreshPlayButton();
-    FixtureArea->DeviceList->UnselectAll(true);
+    FixtureArea->UnselectAll(true);
     // The dialog outlives the refreshes: fixtures it removed are freed only once
     // nothing shows them any more.
     TfrmShowSetUp setup(*Show, Engine->WProcessOutput, SceneLibrary.get(), this);
@@ -838,7 +871,7 @@ void TfrmMain::btShowConfigClick()
 
 void TfrmMain::RefreshCopyProgramsButton()
 {
-    ToolBar->btCopySA->setEnabled(InterfacesInfo && InterfacesInfo->HasSAInterface() && WPMode == pmZezeDIR);
+    ToolBar->SetCopySAEnabled(InterfacesInfo && InterfacesInfo->HasSAInterface() && WPMode == pmZezeDIR);
 }
 
 void TfrmMain::RefreshInterfacesPanel()
@@ -869,7 +902,7 @@ void TfrmMain::tmrFixResetTimer()
 
 void TfrmMain::mnuLocateDeviceInOutWindowClick()
 {
-    const TDevice* Device = FixtureArea->DeviceList->FLastPopupDevice;
+    const TDevice* Device = FixtureArea->LastPopupDevice();
     if (!Device)
         return;
     SignalPanel->btOutputClick();
@@ -973,13 +1006,13 @@ void TfrmMain::DoInputAction(int Channel, std::uint8_t Value)
     Show->DMXInAction.DoAction(static_cast<std::uint16_t>(Channel), Value);
 }
 
-QString TfrmMain::ChannelName(std::int32_t Channel) const { return OutputPanel->Output->ChannelName(Channel); }
+QString TfrmMain::ChannelName(std::int32_t Channel) const { return OutputPanel->ChannelName(Channel); }
 
-std::int32_t TfrmMain::FixtureCount() const { return OutputPanel->Output->FixtureCount(); }
+std::int32_t TfrmMain::FixtureCount() const { return OutputPanel->FixtureCount(); }
 
-TRecFixture TfrmMain::Fixture(std::int32_t Index) const { return OutputPanel->Output->Fixture(Index); }
+TRecFixture TfrmMain::Fixture(std::int32_t Index) const { return OutputPanel->Fixture(Index); }
 
-QStringList TfrmMain::GetListOfChannelNames() const { return OutputPanel->Output->GetListOfChannelNames(); }
+QStringList TfrmMain::GetListOfChannelNames() const { return OutputPanel->GetListOfChannelNames(); }
 
 // ---------------------------------------------------------------------------
 // Close
@@ -1001,7 +1034,7 @@ bool TfrmMain::formClose()
     if (!TerminationRequested()) {
         // In playback mode a close only returns to edit-DMX mode.
         if (WPMode == pmPlayback) {
-            ToolBar->btZezeDIR->click();
+            ToolBar->ClickEditMode();
             return false;
         }
         if (!VerifyModified())
@@ -1053,7 +1086,7 @@ void TfrmMain::writeSettings()
     Settings.SetInt("lstPrograms", ProgramsPanel->ListWidth());
     Settings.SetInt("lstGroups", FixtureArea->GroupsWidth());
     Settings.SetInt("lstDevices", FixtureArea->OrderWidth());
-    Settings.SetBool("showhint", ToolBar->mnuShowHints->isChecked());
+    Settings.SetBool("showhint", ToolBar->HintsOn());
     Settings.SetInt("MIDIInput", WPMIDIInput);
     Settings.SetInt("MIDIOutput", WPMIDIOutput);
     Settings.ReplaceInterfaces(*InterfacesInfo);

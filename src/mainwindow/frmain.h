@@ -40,6 +40,7 @@ class TMainToolBar;
 class TOutputPanel;
 class TPadPanel;
 class TPlaybackDesk;
+class TPresetDeskLink;
 class TPresetRow;
 class TProgramsPanel;
 class TQuickMacroRow;
@@ -103,6 +104,8 @@ struct TfrmMainParts {
     std::unique_ptr<TKeyMap> Keys;
     // The edit-DMX surface that states are stored from and put back on.
     std::unique_ptr<TMainSurface> Surface;
+    // The desk as the presets store and recall it (the playback desk and the state row).
+    std::unique_ptr<TPresetDeskLink> PresetDesk;
 
     // --- how the areas are placed ---------------------------------------------
     QSplitter* splitBottom = nullptr; // the work area above, pnlBottom below
@@ -240,6 +243,7 @@ private:
     void createPanels();
     void placePanels();
     void connectPanels();
+    void connectStatesAndDesk();
     void readOptions();
     void applyGeometry();
     void writeSettings();

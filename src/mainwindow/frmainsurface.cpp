@@ -21,51 +21,39 @@ TPrograms& TMainSurface::Programs() { return show_.Programs; }
 
 TProcessOutput& TMainSurface::Output() { return engine_.WProcessOutput; }
 
-QStringList TMainSurface::SelectedDevices() const { return fixtures_.DeviceList->SelectedDevicesList(); }
+QStringList TMainSurface::SelectedDevices() const { return fixtures_.SelectedDevicesList(); }
 
 void TMainSurface::BeginSelection()
 {
     // Selecting fixture after fixture would rebuild the other panels each time.
     if (!holding_) {
-        heldNotification_ = std::move(fixtures_.DeviceList->TOnStateChange);
-        fixtures_.DeviceList->TOnStateChange = nullptr;
+        fixtures_.HoldSelectionChanges();
         holding_ = true;
     }
-    fixtures_.DeviceList->UnselectAll(false);
+    fixtures_.UnselectAll(false);
 }
 
-void TMainSurface::SelectDevice(const QString& Name) { fixtures_.DeviceList->Select(Name, false); }
+void TMainSurface::SelectDevice(const QString& Name) { fixtures_.SelectDevice(Name, false); }
 
 void TMainSurface::EndSelection()
 {
     if (!holding_)
         return;
-    fixtures_.DeviceList->TOnStateChange = std::move(heldNotification_);
-    heldNotification_ = nullptr;
     holding_ = false;
-    fixtures_.devicelistOnStateChange(nullptr, false);
+    fixtures_.ReleaseSelectionChanges();
 }
 
-QSlider* TMainSurface::fader(TSurfaceFader Fader) const
+std::int32_t TMainSurface::FaderPosition(TSurfaceFader Fader) const
 {
-    switch (Fader) {
-    case TSurfaceFader::Delay:
-        return output_.fadeDelay;
-    case TSurfaceFader::TimeFactor:
-        return programs_.fadeTimeFactor;
-    }
-    return nullptr;
+    return Fader == TSurfaceFader::Delay ? output_.DelayPosition() : programs_.TimeFactorPosition();
 }
-
-std::int32_t TMainSurface::FaderPosition(TSurfaceFader Fader) const { return fader(Fader)->value(); }
 
 std::int32_t TMainSurface::SetFaderPosition(TSurfaceFader Fader, std::int32_t Position)
 {
-    QSlider* f = fader(Fader);
     // The panel's own change handler runs when the position changes; what it does
     // to the model is done here as well, so it holds also when it does not change.
-    f->setValue(Position);
-    const std::int32_t at = f->value();
+    const std::int32_t at = Fader == TSurfaceFader::Delay ? output_.MoveDelay(Position)
+                                                          : programs_.MoveTimeFactor(Position);
     switch (Fader) {
     case TSurfaceFader::Delay:
         engine_.WProcessOutput.MasterDelay = at;

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QObject;
-class QSlider;
 class TEngine;
 class TFixtureArea;
 class TOutputPanel;
@@ -45,15 +43,11 @@ public:
     void AfterRestore() override;
 
 private:
-    QSlider* fader(TSurfaceFader Fader) const;
-
     TShow& show_;
     TEngine& engine_;
     TFixtureArea& fixtures_;
     TOutputPanel& output_;
     TProgramsPanel& programs_;
     TPadPanel& padPanel_;
-    // The fixture panel's notification while a restore holds it.
-    std::function<void(QObject*, bool)> heldNotification_;
     bool holding_ = false;
 };

@@ -1,6 +1,7 @@
 #include "mainwindow/frmaintoolbar.h"
 
 #include "common/language.h"
+#include "mainwindow/frfixreset.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/panellabels.h"
@@ -70,6 +71,38 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
     // Controls of both modes for the key command line.
     for (TSpeedButton* b : findChildren<TSpeedButton*>())
         b->setProperty("Tag", 0);
+
+    connect(btZezeDIR, &QToolButton::clicked, this, &TMainToolBar::EditModeClicked);
+    connect(btPlayback, &QToolButton::clicked, this, &TMainToolBar::PlaybackModeClicked);
+    connect(btNew, &QToolButton::clicked, this, &TMainToolBar::NewClicked);
+    connect(btOpen, &QToolButton::clicked, this, &TMainToolBar::OpenClicked);
+    connect(mnuSave, &QAction::triggered, this, &TMainToolBar::SaveClicked);
+    connect(mnuSaveShowAs, &QAction::triggered, this, &TMainToolBar::SaveAsClicked);
+    connect(mnuLanguage, &QAction::triggered, this, &TMainToolBar::LanguageClicked);
+    connect(mnuGeneralOptions, &QAction::triggered, this, &TMainToolBar::GeneralOptionsClicked);
+    connect(mnuAbout, &QAction::triggered, this, &TMainToolBar::AboutClicked);
+    connect(btInterfaces, &QToolButton::clicked, this, &TMainToolBar::InterfacesClicked);
+    connect(btCopySA, &QToolButton::clicked, this, &TMainToolBar::CopySAClicked);
+    connect(pnlInterfaceStatus, &TStatusLight::clicked, this, &TMainToolBar::InterfaceStatusClicked);
+}
+
+bool TMainToolBar::HintsOn() const { return mnuShowHints->isChecked(); }
+
+void TMainToolBar::SetHintsOn(bool On) { mnuShowHints->setChecked(On); }
+
+void TMainToolBar::SetShowCommandsEnabled(bool Enabled)
+{
+    for (QWidget* b : {btNew, btOptions, btOpen, btSave})
+        b->setEnabled(Enabled);
+}
+
+void TMainToolBar::SetCopySAEnabled(bool Enabled) { btCopySA->setEnabled(Enabled); }
+
+void TMainToolBar::ClickEditMode() { btZezeDIR->click(); }
+
+TFixReset* TMainToolBar::CreateFixReset(QObject* Owner, const TDeviceList& Devices)
+{
+    return new TFixReset(Owner, *btFixReset, *mnuFixReset, Devices);
 }
 
 void TMainToolBar::RefreshInterfacesPanel(bool StatusVisible)

@@ -5,16 +5,16 @@
 
 #include <QWidget>
 
+#include "show/classdevice.h"
+
 class QAction;
 class QMenu;
+class TFixReset;
 class TSpeedButton;
 class TStatusLight;
 
-class TMainToolBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit TMainToolBar(QWidget* parent);
-
+// The toolbar's controls.
+struct TMainToolBarWidgets {
     // Mode buttons.
     TSpeedButton* btZezeDIR;
     TSpeedButton* btPlayback;
@@ -42,6 +42,16 @@ public:
     TSpeedButton* btCopySA;
     TSpeedButton* btFixReset;
     QMenu* mnuFixReset;
+};
+
+class TMainToolBar : public QWidget, private TMainToolBarWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TMainToolBarWidgets;
+
+public:
+    explicit TMainToolBar(QWidget* parent);
 
     void RefreshTexts();
     // Places the interface strip's controls from its right end; the status light
@@ -52,9 +62,34 @@ public:
     // The status light at a refresh: steady green, or blinking while a port fails.
     void ShowInterfaceStatus(bool Error);
 
-    // The mode buttons set down and clicked, as the mode keys do.
+    // The mode buttons set down and clicked, as the mode keys do; and the edit-DMX
+    // button clicked as by the mouse.
     void PressEditMode();
     void PressPlaybackMode();
+    void ClickEditMode();
+
+    // The Help menu's hint switch.
+    bool HintsOn() const;
+    void SetHintsOn(bool On);
+    // New, Open, Save and Options are offered in edit-DMX mode only.
+    void SetShowCommandsEnabled(bool Enabled);
+    void SetCopySAEnabled(bool Enabled);
+    // The fixture reset that drives the strip's button and menu.
+    TFixReset* CreateFixReset(QObject* Owner, const TDeviceList& Devices);
+
+signals:
+    void EditModeClicked();
+    void PlaybackModeClicked();
+    void NewClicked();
+    void OpenClicked();
+    void SaveClicked();
+    void SaveAsClicked();
+    void LanguageClicked();
+    void GeneralOptionsClicked();
+    void AboutClicked();
+    void InterfacesClicked();
+    void CopySAClicked();
+    void InterfaceStatusClicked();
 
 private:
     bool statusVisible_ = false;

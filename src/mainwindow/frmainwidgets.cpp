@@ -131,3 +131,10 @@ void ClickDown(TSpeedButton* Button)
     Button->setChecked(true);
     emit Button->clicked(true);
 }
+
+void SetTextColor(QWidget* W, TColor Color)
+{
+    QPalette p = W->palette();
+    p.setColor(QPalette::WindowText, TColorToQColor(Color));
+    W->setPalette(p);
+}

@@ -4,6 +4,7 @@
 // and the setters of captions and hints.
 
 #include "common/dialogpartsgui.h"
+#include "common/dmxcolor.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -45,6 +46,13 @@ void MoveFader(QSlider* Fader, std::int32_t Value, bool TimeFactor = false);
 void ClickControl(QWidget* Control);
 // A button set down and clicked: its click runs with the button down.
 void ClickDown(TSpeedButton* Button);
+
+// The text colour of a label.
+void SetTextColor(QWidget* W, TColor Color);
+
+// The property of a fader button that hands itself to the key command line, so
+// the line does not connect it a second time.
+inline constexpr const char* HandsItselfOver = "HandsItselfOver";
 
 // Box layouts without margins.
 QVBoxLayout* NewVBox(QWidget* owner, int spacing = 0);

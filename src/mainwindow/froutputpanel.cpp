@@ -222,3 +222,29 @@ void TOutputPanel::SetBlackout(bool On) { processor_->SetBlackout(On); }
 void TOutputPanel::ToggleBlackout() { processor_->SetBlackout(!processor_->Blackout()); }
 
 void TOutputPanel::ToggleSpecialBlackout() { processor_->SetSpecialBlackout(!processor_->SpecialBlackout()); }
+
+std::int32_t TOutputPanel::DelayPosition() const { return fadeDelay->value(); }
+
+std::int32_t TOutputPanel::MoveDelay(std::int32_t Position)
+{
+    fadeDelay->setValue(Position);
+    return fadeDelay->value();
+}
+
+void TOutputPanel::ClearDevices() { Output->ClearDevices(); }
+
+void TOutputPanel::AddDevice(const TDevice& Device) { Output->AddDevice(Device); }
+
+QString TOutputPanel::ChannelName(std::int32_t Channel) const { return Output->ChannelName(Channel); }
+
+std::int32_t TOutputPanel::FixtureCount() const { return Output->FixtureCount(); }
+
+TRecFixture TOutputPanel::Fixture(std::int32_t Index) const { return Output->Fixture(Index); }
+
+QStringList TOutputPanel::GetListOfChannelNames() const { return Output->GetListOfChannelNames(); }
+
+void TOutputPanel::ShowMode(bool EditMode)
+{
+    Output->SetPlaybackMode(!EditMode);
+    pl0->setVisible(EditMode);
+}

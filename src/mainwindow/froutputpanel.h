@@ -4,6 +4,9 @@
 // the output monitor with its channel scroll bar. Everything here acts on the
 // main output processor.
 
+#include "common/outputmonitor.h"
+
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -11,15 +14,13 @@
 class QLabel;
 class QScrollBar;
 class QSlider;
+class TDevice;
 class TProcessOutput;
 class TSpeedButton;
 class TTamorinOutputInterface;
 
-class TOutputPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TOutputPanel(QWidget* parent);
-
+// The output page's controls.
+struct TOutputPanelWidgets {
     QWidget* u0;
     QWidget* pl0;
     TSpeedButton* bt0m;
@@ -42,6 +43,16 @@ public:
     QWidget* plm0;
     TTamorinOutputInterface* Output;
     QScrollBar* sc0;
+};
+
+class TOutputPanel : public QWidget, private TOutputPanelWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TOutputPanelWidgets;
+
+public:
+    explicit TOutputPanel(QWidget* parent);
 
     // The processor the monitor, faders and buttons work on; not owned.
     void SetProcessOutput(TProcessOutput* Processor);
@@ -63,6 +74,21 @@ public:
     void SetDimmerD(std::int32_t Value);
     void SetDimmer(std::int32_t Value);
     void StepDelay(int Step);
+    // The delay fader's position, and the fader put at Position (held to its
+    // range); the position it took.
+    std::int32_t DelayPosition() const;
+    std::int32_t MoveDelay(std::int32_t Position);
+    // The monitor's fixture data (the fixture buttons' rebuild gives them) and what
+    // the output monitor of the program answers from it.
+    void ClearDevices();
+    void AddDevice(const TDevice& Device);
+    QString ChannelName(std::int32_t Channel) const;
+    std::int32_t FixtureCount() const;
+    TRecFixture Fixture(std::int32_t Index) const;
+    QStringList GetListOfChannelNames() const;
+    // Edit-DMX mode shows the origin buttons; the monitor shows the mode.
+    void ShowMode(bool EditMode);
+
     // What the action codes and keys switch on the processor.
     void SetManualValue(std::int32_t Channel, std::int32_t Value);
     void SetAllFromScene(bool FromScene);

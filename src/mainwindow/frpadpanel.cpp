@@ -6,6 +6,7 @@
 #include "common/reporter.h"
 #include "mainwindow/componenttamorinpadgui.h"
 #include "mainwindow/frmainwidgets.h"
+#include "mainwindow/functionspanel.h"
 #include "mainwindow/guard.h"
 #include "show/classprocessoutput.h"
 #include "show/classstate.h"
@@ -522,3 +523,10 @@ void TPadPanel::PressPlay() { btPlayPad->click(); }
 void TPadPanel::PressPrior() { btnPriorPad->click(); }
 
 void TPadPanel::PressNext() { btnNextPad->click(); }
+
+void TPadPanel::ShowPadStatus(TChannelStatus Status, bool Visible)
+{
+    lbPad->setText(PadCaption(Status));
+    SetTextColor(lbPad, RoleStatusColor(Status));
+    lbPad->setVisible(Visible);
+}

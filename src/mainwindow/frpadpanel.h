@@ -5,6 +5,7 @@
 // moves the selected fixtures one behind the other. What it computes lives in
 // TPadFollow and in the pad model; the panel holds the widgets and the wiring.
 
+#include "mainwindow/functionspanel.h"
 #include "mainwindow/padfollow.h"
 
 #include <QWidget>
@@ -24,17 +25,8 @@ class TTamorinPad;
 class TTamorinPadView;
 class TTamorinProgram;
 
-class TPadPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPadPanel(QWidget* parent);
-    ~TPadPanel() override;
-
-    // The main pad; the panel owns it. Its position event is PadMove.
-    TTamorinPad* Pad;
-    // The position history and the generator's state.
-    TPadFollow Follow;
-
+// The pad panel's controls.
+struct TPadPanelWidgets {
     QWidget* pnlPadCenter;
     QLabel* lbPad;
     TTamorinPadView* PadView; // the pad control ("Pad")
@@ -54,7 +46,6 @@ public:
     TSpeedButton* btFadePadInterval;
     QSlider* fadePadInterval;
     QLabel* lbFadePadinterval;
-
     QMenu* popupPad;
     QAction* mnuDeletePad;
     QAction* mnuClearPad;
@@ -71,6 +62,22 @@ public:
     QAction* mnuJoystickSensMid;
     QAction* mnuJoystickSensLow;
     QAction* mnuJoystickConfigure;
+};
+
+class TPadPanel : public QWidget, private TPadPanelWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TPadPanelWidgets;
+
+public:
+    explicit TPadPanel(QWidget* parent);
+    ~TPadPanel() override;
+
+    // The main pad; the panel owns it. Its position event is PadMove.
+    TTamorinPad* Pad;
+    // The position history and the generator's state.
+    TPadFollow Follow;
 
     // The points files' filter of both file dialogs, from the language texts.
     QString OpenPointsFilter;
@@ -139,6 +146,8 @@ public:
     // The pad's share of the play buttons: play down while the pad plays, trajectory
     // down while it is on.
     void RefreshPadButtons();
+    // The pad channels' status on the pad's label, which shows only while Visible.
+    void ShowPadStatus(TChannelStatus Status, bool Visible);
 
     // A state keeps the pad: its active program, play and trajectory and the three
     // faders. LoadPadState restores all but the play (a state restore starts the

@@ -3,7 +3,6 @@
 #include "common/dmxpublic.h"
 #include "common/language.h"
 #include "mainwindow/frmainwidgets.h"
-#include "mainwindow/frstaterow.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/statecapture.h"
 #include "show/engine.h"
@@ -64,6 +63,8 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
     auto* c = NewVBox(pnlPlaybackControl);
     btTimeFactorZero = NewSpeedButton(pnlPlaybackControl, "btTimeFactorZero", QStringLiteral("Zero"));
     btFadeTimeFactorPlayback = NewSpeedButton(pnlPlaybackControl, "btFadeTimeFactorPlayback", QStringLiteral("TFact"));
+    // The desk hands this fader button to the key command line itself.
+    btFadeTimeFactorPlayback->setProperty(HandsItselfOver, true);
     fadeTimeFactorPlayback = NewTrackBar(pnlPlaybackControl, "fadeTimeFactorPlayback", 0, 1000, 100);
     fadeTimeFactorPlayback->setTickInterval(50);
     lbTimeFactorPlayback = NewNamed<QLabel>(pnlPlaybackControl, "lbTimeFactorPlayback");
@@ -136,11 +137,10 @@ void TPlaybackDesk::pnlPlaybackResize()
     }
 }
 
-void TPlaybackDesk::Attach(TShow* Show, TEngine* Engine, TStateRow* Row)
+void TPlaybackDesk::Attach(TShow* Show, TEngine* Engine)
 {
     show_ = Show;
     engine_ = Engine;
-    row_ = Row;
 }
 
 std::array<std::uint8_t, STATE_COLUMNS> TPlaybackDesk::FaderPositions() const
@@ -160,16 +160,15 @@ void TPlaybackDesk::RefreshPlaybackValues()
         if (engine_)
             engine_->WPlayback[at]->SetDimmer(level);
         WPlaybackStateLabel[at]->setText(QString::number(level));
-        if (row_)
-            row_->WStateButton[at]->SetPercent(level);
+        emit LevelShown(i, level);
     }
 }
 
 void TPlaybackDesk::LoadPlaybackStages(bool ChangedMode)
 {
-    if (!show_ || !engine_ || !row_)
+    if (!show_ || !engine_)
         return;
-    engine_->LoadPlaybackStages(show_->States, row_->WStatePage, FaderPositions(), ChangedMode);
+    engine_->LoadPlaybackStages(show_->States, stage_, FaderPositions(), ChangedMode);
 }
 
 void TPlaybackDesk::ToggleFader(int ID)
@@ -192,14 +191,14 @@ void TPlaybackDesk::OnChangePlaybackFader(int /*I*/) { RefreshPlaybackValues(); 
 
 void TPlaybackDesk::OnClickPlaybackLock(int I)
 {
-    if (!show_ || !engine_ || !row_ || I < 0 || I >= INPUT_COLUMN)
+    if (!show_ || !engine_ || I < 0 || I >= INPUT_COLUMN)
         return;
     const auto at = static_cast<std::size_t>(I);
     TSpeedButton* button = WPlaybackLockButton[at];
     bool unlocked = false;
     if (button->isChecked()) {
-        if (show_->States.Locate(row_->WStatePage, I)) {
-            engine_->WPlaybackLock[at] = static_cast<std::int16_t>(row_->WStatePage);
+        if (show_->States.Locate(stage_, I)) {
+            engine_->WPlaybackLock[at] = static_cast<std::int16_t>(stage_);
             show_->Modified = true;
         } else {
             // Nothing to hold on an empty cell.
@@ -211,20 +210,20 @@ void TPlaybackDesk::OnClickPlaybackLock(int I)
         if (unlocked)
             show_->Modified = true;
     }
-    row_->RefreshStateNames();
+    emit StateNamesStale();
     if (unlocked)
         LoadPlaybackStages(false);
 }
 
 void TPlaybackDesk::OnClickPlaybackTrigger(int I)
 {
-    if (!show_ || !engine_ || !row_ || I < 0 || I >= INPUT_COLUMN)
+    if (!show_ || !engine_ || I < 0 || I >= INPUT_COLUMN)
         return;
     const auto at = static_cast<std::size_t>(I);
     TSpeedButton* button = WPlaybackTriggerButton[at];
     // The state the fader plays: its locked stage's when it is locked.
     const std::int16_t lock = engine_->WPlaybackLock[at];
-    TState* state = show_->States.Locate(lock != -1 ? lock : row_->WStatePage, I);
+    TState* state = show_->States.Locate(lock != -1 ? lock : stage_, I);
     if (!state) {
         button->setChecked(false);
         return;
@@ -264,8 +263,7 @@ void TPlaybackDesk::btTimeFactorZeroClick()
 
 void TPlaybackDesk::btFadeTimeFactorPlaybackClick()
 {
-    if (Command)
-        Command(btFadeTimeFactorPlayback);
+    emit CommandRequested(btFadeTimeFactorPlayback);
 }
 
 void TPlaybackDesk::RefreshMode()
@@ -319,3 +317,21 @@ void TPlaybackDesk::PullFadersDown()
 void TPlaybackDesk::PressTrigger() { btTrigger->click(); }
 
 void TPlaybackDesk::PressTimeFactorZero() { btTimeFactorZero->click(); }
+
+void TPlaybackDesk::RecallPreset(const TPresetDesk& Desk, const std::array<bool, PRESET_FADERS>& Triggered)
+{
+    for (int i = 0; i < PRESET_FADERS; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const QSignalBlocker lock(WPlaybackLockButton[at]);
+        const QSignalBlocker trigger(WPlaybackTriggerButton[at]);
+        ShowLockTrigger(i, Desk.Lock[at] != -1, Triggered[at]);
+    }
+    // The faders are moved quietly and their states loaded once below.
+    for (int i = 0; i <= PRESET_FADERS; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const QSignalBlocker block(WPlaybackFader[at]);
+        WPlaybackFader[at]->setValue(Desk.Position[at]);
+    }
+    LoadPlaybackStages(true);
+    RefreshPlaybackValues();
+}

@@ -4,6 +4,7 @@
 // control column with the playback time factor and the trigger of them all.
 
 #include "mainwindow/panellabels.h"
+#include "mainwindow/presets.h"
 
 #include <QWidget>
 
@@ -16,13 +17,9 @@ class QSlider;
 class TEngine;
 class TShow;
 class TSpeedButton;
-class TStateRow;
 
-class TPlaybackDesk : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPlaybackDesk(QWidget* parent);
-
+// The desk's controls.
+struct TPlaybackDeskWidgets {
     // The faders' columns; the last is the INPUT playback's.
     QWidget* pnlPlayback;
     std::array<QSlider*, STATE_COLUMNS> WPlaybackFader{};
@@ -30,20 +27,28 @@ public:
     std::array<TSpeedButton*, STATE_COLUMNS - 1> WPlaybackTriggerButton{};
     std::array<TSpeedButton*, STATE_COLUMNS - 1> WPlaybackLockButton{};
     std::array<TSpeedButton*, STATE_COLUMNS> WPlaybackBlackout{};
-
     QWidget* pnlPlaybackControl;
     TSpeedButton* btTimeFactorZero;
     TSpeedButton* btFadeTimeFactorPlayback;
     QSlider* fadeTimeFactorPlayback;
     QLabel* lbTimeFactorPlayback;
     TSpeedButton* btTrigger;
+};
 
-    // The show, the engine whose playbacks the faders drive and the state row
-    // whose stage they play and whose buttons show their levels. Not owned.
-    void Attach(TShow* Show, TEngine* Engine, TStateRow* Row);
+class TPlaybackDesk : public QWidget, private TPlaybackDeskWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TPlaybackDeskWidgets;
 
-    // Hands a control to the key command line; a no-op until it is connected.
-    std::function<void(QWidget* Control)> Command;
+public:
+    explicit TPlaybackDesk(QWidget* parent);
+
+    // The show and the engine whose playbacks the faders drive. Not owned.
+    void Attach(TShow* Show, TEngine* Engine);
+    // The stage the faders play (the state row's current one).
+    void SetStage(std::int32_t Stage) { stage_ = Stage; }
+
 
     // The faders' positions, INPUT last.
     std::array<std::uint8_t, STATE_COLUMNS> FaderPositions() const;
@@ -66,6 +71,20 @@ public:
     void PullFadersDown();
     void PressTrigger();
     void PressTimeFactorZero();
+    // A recalled preset: the lock and trigger buttons show it (Triggered: the
+    // trigger shown per fader) without their handlers, the faders move quietly,
+    // then every fader reloads its state and the levels are shown.
+    void RecallPreset(const TPresetDesk& Desk, const std::array<bool, PRESET_FADERS>& Triggered);
+
+signals:
+    // A fader button asks for the key command line with its code.
+    void CommandRequested(TSpeedButton* Button);
+    // Fader I's level, in percent, after a move.
+    void LevelShown(int I, int Percent);
+    // A lock changed: the state names show it.
+    void StateNamesStale();
+
+public:
 
     void OnChangePlaybackFader(int I);
     void OnClickPlaybackLock(int I);
@@ -91,5 +110,5 @@ protected:
 private:
     TShow* show_ = nullptr;
     TEngine* engine_ = nullptr;
-    TStateRow* row_ = nullptr;
+    std::int32_t stage_ = 0;
 };

@@ -3,7 +3,6 @@
 #include "common/language.h"
 #include "common/reporter.h"
 #include "mainwindow/frmainwidgets.h"
-#include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/rowlayout.h"
 #include "show/engine.h"
@@ -13,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QSlider>
 
 TPresetButton::TPresetButton(QWidget* parent, int Tag) : QFrame(parent), tag_(Tag) { setProperty("Tag", Tag); }
 
@@ -53,14 +51,11 @@ TPresetRow::TPresetRow(QWidget* parent) : QWidget(parent)
     RefreshPresetButtons();
 }
 
-void TPresetRow::Attach(TShow* Show, TEngine* Engine, TPlaybackDesk* Desk, std::int32_t* StatePage,
-                        std::int32_t* StatePageNew)
+void TPresetRow::Attach(TShow* Show, TEngine* Engine, TPresetDeskLink* Desk)
 {
     show_ = Show;
     engine_ = Engine;
     desk_ = Desk;
-    statePage_ = StatePage;
-    statePageNew_ = StatePageNew;
     if (Show)
         Show->SetPresetsSection(&Presets);
 }
@@ -68,12 +63,10 @@ void TPresetRow::Attach(TShow* Show, TEngine* Engine, TPlaybackDesk* Desk, std::
 TPresetDesk TPresetRow::CurrentDesk() const
 {
     TPresetDesk d;
-    const std::int32_t page = statePage_ ? *statePage_ : 0;
+    const std::int32_t page = desk_ ? desk_->CurrentStage() : 0;
     d.Stage = static_cast<std::int16_t>(page);
-    for (int i = 0; i <= PRESET_FADERS; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        d.Position[at] = desk_ ? static_cast<std::uint8_t>(std::clamp(desk_->WPlaybackFader[at]->value(), 0, 255)) : 0;
-    }
+    if (desk_)
+        d.Position = desk_->FaderPositions();
     for (int i = 0; i < PRESET_FADERS; ++i) {
         const auto at = static_cast<std::size_t>(i);
         d.Lock[at] = engine_ ? engine_->WPlaybackLock[at] : std::int16_t(-1);
@@ -88,38 +81,17 @@ void TPresetRow::LoadPreset(int Index)
     if (Index < 0 || Index >= PRESETS || !show_ || !engine_ || !desk_)
         return;
     const TPresetDesk d = Presets.Presets[static_cast<std::size_t>(Index)].Desk();
-    if (statePage_)
-        *statePage_ = d.Stage;
-    if (statePageNew_)
-        *statePageNew_ = d.Stage;
+    desk_->RecallStage(d.Stage);
+    std::array<bool, PRESET_FADERS> triggered{};
     for (int i = 0; i < PRESET_FADERS; ++i) {
         const auto at = static_cast<std::size_t>(i);
         engine_->WPlaybackLock[at] = d.Lock[at];
         TState* state = show_->States.Locate(d.Stage, i);
         if (state)
             state->SetTriggered(d.Trigger[at]);
-        const QSignalBlocker lock(desk_->WPlaybackLockButton[at]);
-        const QSignalBlocker trigger(desk_->WPlaybackTriggerButton[at]);
-        desk_->ShowLockTrigger(i, d.Lock[at] != -1, state && d.Trigger[at]);
+        triggered[at] = state && d.Trigger[at];
     }
-    // The faders are moved quietly and their states loaded once below.
-    for (int i = 0; i <= PRESET_FADERS; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        const QSignalBlocker block(desk_->WPlaybackFader[at]);
-        desk_->WPlaybackFader[at]->setValue(d.Position[at]);
-    }
-    if (LoadPlaybackStages) {
-        LoadPlaybackStages();
-    } else {
-        static_assert(PLAYBACK_COUNT == PRESET_FADERS + 1);
-        std::array<std::uint8_t, PLAYBACK_COUNT> positions{};
-        std::copy(d.Position.begin(), d.Position.end(), positions.begin());
-        engine_->LoadPlaybackStages(show_->States, d.Stage, positions, true);
-    }
-    if (RefreshPlaybackValues)
-        RefreshPlaybackValues();
-    if (RefreshStateNames)
-        RefreshStateNames();
+    desk_->RecallDesk(d, triggered);
     show_->Modified = true;
     emit PresetLoaded(Index);
 }

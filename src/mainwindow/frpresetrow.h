@@ -14,8 +14,22 @@
 
 class QLabel;
 class TEngine;
-class TPlaybackDesk;
 class TShow;
+
+// The playback desk as the preset row stores and recalls it. The main window
+// answers from the desk and the state row, so the row knows neither.
+class TPresetDeskLink {
+public:
+    virtual ~TPresetDeskLink() = default;
+    // The current stage and the faders' positions, INPUT last.
+    virtual std::int32_t CurrentStage() const = 0;
+    virtual std::array<std::uint8_t, PRESET_FADERS + 1> FaderPositions() const = 0;
+    // The recalled stage becomes current and offered, nothing shown yet.
+    virtual void RecallStage(std::int32_t Stage) = 0;
+    // The recalled desk shown and played (Triggered: the trigger shown per fader),
+    // then the stage's state names.
+    virtual void RecallDesk(const TPresetDesk& Desk, const std::array<bool, PRESET_FADERS>& Triggered) = 0;
+};
 
 // A preset's button: framed in white, its look coming from its labels.
 class TPresetButton : public QFrame {
@@ -33,27 +47,28 @@ private:
     int tag_;
 };
 
-class TPresetRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit TPresetRow(QWidget* parent);
-
+// The preset row's controls.
+struct TPresetRowWidgets {
     std::array<TPresetButton*, PRESET_COUNT> WPresetButton{};
     std::array<QLabel*, PRESET_COUNT> WPresetLabel{};
     std::array<QLabel*, PRESET_COUNT> WPresetLabelName{};
+};
+
+class TPresetRow : public QWidget, private TPresetRowWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TPresetRowWidgets;
+
+public:
+    explicit TPresetRow(QWidget* parent);
+
     // The nine presets, which the show reads and writes as its "presets" section.
     TPresets Presets;
 
-    // The show (its presets section is taken over here), the engine, the desk and
-    // the window's current and offered stage; none is owned.
-    void Attach(TShow* Show, TEngine* Engine, TPlaybackDesk* Desk, std::int32_t* StatePage,
-                std::int32_t* StatePageNew);
-    // What the desk's owner does after a recall: reload the faders' states
-    // (all of them, locked ones too), show the levels, show the stage's state names.
-    // Without the first, the engine reloads the faders from the desk here.
-    std::function<void()> LoadPlaybackStages;
-    std::function<void()> RefreshPlaybackValues;
-    std::function<void()> RefreshStateNames;
+    // The show (its presets section is taken over here), the engine and the desk
+    // the presets store and recall; none is owned.
+    void Attach(TShow* Show, TEngine* Engine, TPresetDeskLink* Desk);
     // The height the buttons take (the quick-macro row's height - 2).
     std::function<int()> ButtonHeight;
 
@@ -81,7 +96,5 @@ protected:
 private:
     TShow* show_ = nullptr;
     TEngine* engine_ = nullptr;
-    TPlaybackDesk* desk_ = nullptr;
-    std::int32_t* statePage_ = nullptr;
-    std::int32_t* statePageNew_ = nullptr;
+    TPresetDeskLink* desk_ = nullptr;
 };

@@ -870,3 +870,15 @@ void TProgramsPanel::PressSceneAdd() { btSceneAdd->click(); }
 void TProgramsPanel::PressProgramSequence() { btProgramSequence->click(); }
 
 void TProgramsPanel::PressProgramAdd() { btProgramAdd->click(); }
+
+std::int32_t TProgramsPanel::TimeFactorPosition() const { return fadeTimeFactor->value(); }
+
+std::int32_t TProgramsPanel::MoveTimeFactor(std::int32_t Position)
+{
+    fadeTimeFactor->setValue(Position);
+    return fadeTimeFactor->value();
+}
+
+void TProgramsPanel::SetSceneTimePosition(std::int32_t Position) { fadeSceneTime->setValue(Position); }
+
+std::int32_t TProgramsPanel::SceneTimePosition() const { return fadeSceneTime->value(); }

@@ -33,11 +33,8 @@ struct TSceneLibraryCall {
     std::int32_t NewScenePosition = 0;
 };
 
-class TProgramsPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit TProgramsPanel(QWidget* parent);
-
+// The programs area's controls.
+struct TProgramsPanelWidgets {
     QSplitter* splitPrograms;
     QListWidget* lstPrograms;
     QWidget* pnlProgramGrid;
@@ -69,7 +66,6 @@ public:
     TSpeedButton* btFadeSceneTime;
     QSlider* fadeSceneTime;
     QLabel* lbSceneTime;
-
     // The grid's program-name popup.
     QMenu* popupprogram;
     QAction* mnuAddProgram;
@@ -112,6 +108,16 @@ public:
     QAction* mnuFilterGreaterThan0;
     QAction* mnuFilterClear;
     QAction* mnuFilterEdit;
+};
+
+class TProgramsPanel : public QWidget, private TProgramsPanelWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TProgramsPanelWidgets;
+
+public:
+    explicit TProgramsPanel(QWidget* parent);
 
     // The program list's width as the operator left it (the settings keep it).
     int ListWidth() const;
@@ -149,6 +155,13 @@ public:
     // handler still runs once).
     void SetTimeFactor(std::int32_t Value);
     void StepTimeFactor(int Step);
+    // The time-factor fader's position, and the fader put at Position (held to its
+    // range); the position it took.
+    std::int32_t TimeFactorPosition() const;
+    std::int32_t MoveTimeFactor(std::int32_t Position);
+    // The scene-time fader's position.
+    std::int32_t SceneTimePosition() const;
+    void SetSceneTimePosition(std::int32_t Position);
     // The buttons clicked as by the mouse; continuous play only while enabled.
     void PressPlay();
     void PressPlayContinuous();

@@ -40,14 +40,21 @@ private:
     bool FDown = false;
 };
 
-class TQuickMacroRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit TQuickMacroRow(QWidget* parent);
-
+// The quick-macro row's controls.
+struct TQuickMacroRowWidgets {
     std::array<TQuickMacroButton*, QUICK_MACRO_COUNT> WQuickMacroButton{};
     std::array<QLabel*, QUICK_MACRO_COUNT> WQuickMacroLabel{};
     std::array<QLabel*, QUICK_MACRO_COUNT> WQuickMacroLabelName{};
+};
+
+class TQuickMacroRow : public QWidget, private TQuickMacroRowWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TQuickMacroRowWidgets;
+
+public:
+    explicit TQuickMacroRow(QWidget* parent);
 
     // Activation orders, behaviour, functions and latches of the keys.
     TQuickMacroKeys Keys;

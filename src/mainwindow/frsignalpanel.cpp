@@ -23,8 +23,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TSignalPanel::TSignalPanel(QWidget* parent, TOutputPanel& OutputPage) : QWidget(parent), pnlOutput(&OutputPage)
+TSignalPanel::TSignalPanel(QWidget* parent, TOutputPanel& OutputPage) : QWidget(parent)
 {
+    pnlOutput = &OutputPage;
     setObjectName(QStringLiteral("pnlSignal"));
     auto* s = NewHBox(this, 2);
 
@@ -367,3 +368,5 @@ void TSignalPanel::RefreshTexts()
     // "none" follows the language.
     RefreshTables();
 }
+
+void TSignalPanel::ShowMode(bool EditMode) { btRecordDMX->setEnabled(EditMode); }

@@ -18,12 +18,8 @@ class TShow;
 class TSpeedButton;
 class TTamorinInputInterface;
 
-class TSignalPanel : public QWidget {
-    Q_OBJECT
-public:
-    // The output page is a panel of its own, shown as this panel's first page.
-    TSignalPanel(QWidget* parent, TOutputPanel& OutputPage);
-
+// The signal panel's controls.
+struct TSignalPanelWidgets {
     QWidget* pnlButtons;
     TSpeedButton* btOutput;
     TSpeedButton* btInput;
@@ -49,6 +45,17 @@ public:
     QLabel* lbMinMax;
     QComboBox* cbMinMax;
     TSpeedButton* btnMinMax;
+};
+
+class TSignalPanel : public QWidget, private TSignalPanelWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TSignalPanelWidgets;
+
+public:
+    // The output page is a panel of its own, shown as this panel's first page.
+    TSignalPanel(QWidget* parent, TOutputPanel& OutputPage);
 
     // The show whose tables and programs the page works on, and the window that
     // takes a recording's new program; neither owned.
@@ -58,6 +65,8 @@ public:
     std::function<void()> OnRefreshPlayButton;
     std::function<void()> OnRefreshScenesList;
 
+    // Recording DMX input is offered in edit-DMX mode only.
+    void ShowMode(bool EditMode);
     // Shows one page (pnlOutput, pnlInput or pnlTables) with its button down.
     void ShowPage(QWidget* Page);
     void btOutputClick();

@@ -5,7 +5,6 @@
 #include "common/language.h"
 #include "common/reporter.h"
 #include "mainwindow/frmainwidgets.h"
-#include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/guard.h"
 #include "mainwindow/statecapture.h"
 #include "show/engine.h"
@@ -188,12 +187,11 @@ TStateRow::~TStateRow()
         WSelectedState->DetachHolder(this);
 }
 
-void TStateRow::Attach(TShow* Show, TEngine* Engine, TStateSurface* Surface, TPlaybackDesk* Desk)
+void TStateRow::Attach(TShow* Show, TEngine* Engine, TStateSurface* Surface)
 {
     show_ = Show;
     engine_ = Engine;
     surface_ = Surface;
-    desk_ = Desk;
 }
 
 void TStateRow::resizeEvent(QResizeEvent* event)
@@ -305,10 +303,9 @@ void TStateRow::RefreshStage()
         RefreshStateNames();
         return;
     }
-    WStatePage = WStatePageNew;
+    setStatePage(WStatePageNew);
     RefreshStateNames();
-    if (desk_)
-        desk_->LoadPlaybackStages(false);
+    emit PlaybackStagesStale();
 }
 
 // ---------------------------------------------------------------------------
@@ -342,8 +339,8 @@ void TStateRow::RefreshStateNames()
         b->SetProportional(playback);
         if (!playback)
             b->SetDown(c.Down);
-        else if (desk_)
-            desk_->ShowLockTrigger(i, c.Locked, c.Triggered);
+        else
+            emit LockTriggerChanged(i, c.Locked, c.Triggered);
         b->update();
     }
     WStateLabel[INPUT_COLUMN]->setText(StateKeyLabel(INPUT_COLUMN));
@@ -355,15 +352,14 @@ void TStateRow::ChangeStateButton(int B) { ClickStateID(B); }
 void TStateRow::ClickStateID(int ID)
 {
     if (WPMode == pmPlayback) {
-        if (desk_)
-            desk_->ToggleFader(ID);
+        emit FaderToggleRequested(ID);
         return;
     }
     // Edit-DMX mode has no INPUT column: only the 16 states.
     if (ID < 0 || ID >= STATES_PER_STAGE)
         return;
     if (WStatePage != WStatePageNew) {
-        WStatePage = WStatePageNew;
+        setStatePage(WStatePageNew);
         showStageLabels();
     }
     ChangeState(WStatePage, ID);
@@ -527,13 +523,13 @@ void TStateRow::RefreshMode()
 {
     if (WPMode == pmPlayback) {
         if (WStatePage != WStatePageNew)
-            WStatePage = WStatePageNew;
+            setStatePage(WStatePageNew);
         RefreshStateButtons();
         RefreshStateNames();
         return;
     }
     if (WSelectedState) {
-        WStatePage = WSelectedState->StageIndex;
+        setStatePage(WSelectedState->StageIndex);
         WStatePageNew = WStatePage;
         // The selected state as stored, not the surface as playback mode left it.
         PLoadState(*WSelectedState);
@@ -546,7 +542,7 @@ void TStateRow::RefreshMode()
 
 void TStateRow::NewShow()
 {
-    WStatePage = 0;
+    setStatePage(0);
     WStatePageNew = 0;
     OldStatePageNew = 0;
     ChangeState(0, 0);
@@ -562,7 +558,7 @@ void TStateRow::AfterOpen(std::int32_t Stage, std::int32_t State)
         Stage = 0;
         State = 0;
     }
-    WStatePage = Stage;
+    setStatePage(Stage);
     WStatePageNew = Stage;
     OldStatePageNew = Stage;
     ChangeState(Stage, State);
@@ -596,3 +592,17 @@ void TStateRow::StepPage(std::int32_t Page)
 bool TStateRow::StagesVisible() const { return !pnlStages->isHidden(); }
 
 void TStateRow::SetStagesVisible(bool Visible) { pnlStages->setVisible(Visible); }
+
+void TStateRow::setStatePage(std::int32_t Page)
+{
+    WStatePage = Page;
+    emit StageChanged(Page);
+}
+
+void TStateRow::SetStage(std::int32_t Stage)
+{
+    setStatePage(Stage);
+    WStatePageNew = Stage;
+}
+
+void TStateRow::ShowLevel(int I, int Percent) { WStateButton[static_cast<std::size_t>(I)]->SetPercent(Percent); }

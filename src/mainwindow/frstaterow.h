@@ -19,7 +19,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class TEngine;
-class TPlaybackDesk;
 class TShow;
 class TSpeedButton;
 class TStateSurface;
@@ -60,13 +59,8 @@ private:
     bool FProportional = false;
 };
 
-class TStateRow : public QWidget, private TStateHolder {
-    Q_OBJECT
-public:
-    // StagesParent holds the stage buttons' column, which stands apart from the row.
-    TStateRow(QWidget* parent, QWidget* StagesParent);
-    ~TStateRow() override;
-
+// The state row's controls and the stage buttons' column.
+struct TStateRowWidgets {
     // One column per state, the INPUT column last.
     std::array<TStateButton*, STATE_COLUMNS> WStateButton{};
     std::array<QLabel*, STATE_COLUMNS> WStateLabel{};
@@ -76,13 +70,11 @@ public:
     // The current stage and, under it, the offered one; a click opens the stage menu.
     QLabel* lbStateStage;
     QLabel* lbStateStageNew;
-
     // The stage buttons: C and S toggles, then the stages 1 to 10 (btStage[0] is bt1).
     QWidget* pnlStages;
     TSpeedButton* btC;
     TSpeedButton* btS;
     std::array<TSpeedButton*, 10> btStage{};
-
     QMenu* popUpState;
     QAction* mnuSaveState;
     QAction* mnuClearState;
@@ -92,20 +84,35 @@ public:
     // One item per stage, 0 to 39.
     QMenu* mnuStage;
     std::array<QAction*, 40> mnuStageItem{};
+};
 
-    // The current stage, the offered one and the offered one before the last choice.
-    std::int32_t WStatePage = 0;
-    std::int32_t WStatePageNew = 0;
-    std::int32_t OldStatePageNew = 0;
+class TStateRow : public QWidget, private TStateHolder, private TStateRowWidgets {
+    Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TStateRowWidgets;
+
+public:
+    // StagesParent holds the stage buttons' column, which stands apart from the row.
+    TStateRow(QWidget* parent, QWidget* StagesParent);
+    ~TStateRow() override;
+
     // The column under the last press on the row.
     std::int32_t WPopupMenuStateIndex = 0;
+
+    // The current stage and the offered one.
+    std::int32_t StatePage() const { return WStatePage; }
+    std::int32_t StatePageNew() const { return WStatePageNew; }
+    // A recalled preset's stage becomes current and offered, without a refresh.
+    void SetStage(std::int32_t Stage);
+    // A playback fader's level on its column, in percent.
+    void ShowLevel(int I, int Percent);
 
     // The state last put on the surface in edit-DMX mode; none after it was freed.
     TState* SelectedState() const { return WSelectedState; }
 
-    // The show, the engine, the surface states are stored from and put on, and the
-    // desk whose faders the row moves in playback mode. Not owned.
-    void Attach(TShow* Show, TEngine* Engine, TStateSurface* Surface, TPlaybackDesk* Desk);
+    // The show, the engine and the surface states are stored from and put on. Not owned.
+    void Attach(TShow* Show, TEngine* Engine, TStateSurface* Surface);
 
     // What the row asks of other areas; each is a no-op until connected.
     // The program list, filters and scene grid after a state was put on the surface.
@@ -164,6 +171,18 @@ public:
 
     void RefreshTexts();
 
+signals:
+    // The current stage changed.
+    void StageChanged(std::int32_t Stage);
+    // Playback mode: the faders are to play the current stage's states.
+    void PlaybackStagesStale();
+    // Playback mode: the lock and trigger state of fader I's state.
+    void LockTriggerChanged(int I, bool Locked, bool Triggered);
+    // Playback mode: a click on column ID moves its fader to full, or to zero.
+    void FaderToggleRequested(int ID);
+
+public:
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -178,7 +197,12 @@ private:
 
     TShow* show_ = nullptr;
     TEngine* engine_ = nullptr;
+    void setStatePage(std::int32_t Page);
+
     TStateSurface* surface_ = nullptr;
-    TPlaybackDesk* desk_ = nullptr;
     TState* WSelectedState = nullptr;
+    // The current stage, the offered one and the offered one before the last choice.
+    std::int32_t WStatePage = 0;
+    std::int32_t WStatePageNew = 0;
+    std::int32_t OldStatePageNew = 0;
 };

@@ -52,7 +52,7 @@ protected:
     }
     void mode(TProgramMode Mode)
     {
-        (Mode == pmPlayback ? Parts(*w).ToolBar->btPlayback : Parts(*w).ToolBar->btZezeDIR)->click();
+        (Mode == pmPlayback ? Ui(Parts(*w).ToolBar).btPlayback : Ui(Parts(*w).ToolBar).btZezeDIR)->click();
         ASSERT_EQ(WPMode, Mode);
     }
     void command(const char* Code, int Value, int Channel = 0)
@@ -85,23 +85,23 @@ TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
     const TProgramMode E = pmZezeDIR;
     const TProgramMode P = pmPlayback;
     const Case cases[] = {
-        {E, "MF01", 23, pr->fadeTimeFactor, 90},
-        {E, "MF01", 25, pr->fadeTimeFactor, 100},
-        {E, "MF01", 27, pr->fadeTimeFactor, 105},
-        {E, "MF01", 255, pr->fadeTimeFactor, 1000},
-        {P, "MF01", 25, pb->fadeTimeFactorPlayback, 100},
-        {P, "MF01", 0, pb->fadeTimeFactorPlayback, 0},
-        {P, "FF01", 200, pb->WPlaybackFader[0], 200},
-        {P, "FF16", 7, pb->WPlaybackFader[15], 7},
-        {P, "FF17", 99, pb->WPlaybackFader[16], 99},
-        {E, "PF05", 255, pad->fadePadInterval, 100},
-        {E, "PF05", 0, pad->fadePadInterval, 1}, // below its minimum: held there
-        {E, "PF06", 128, pad->fadePadprecision, 50},
-        {E, "PF07", 51, pad->fadePadBuffer, 20},
-        {E, "DF01", 255, o->fadeDelay, 50},
-        {E, "DF02", 128, o->fadeDelayPT, 25},
-        {E, "DF03", 0, o->fadeDimmerD, 0},
-        {E, "DF04", 128, o->fadeDimmer, 50},
+        {E, "MF01", 23, Ui(pr).fadeTimeFactor, 90},
+        {E, "MF01", 25, Ui(pr).fadeTimeFactor, 100},
+        {E, "MF01", 27, Ui(pr).fadeTimeFactor, 105},
+        {E, "MF01", 255, Ui(pr).fadeTimeFactor, 1000},
+        {P, "MF01", 25, Ui(pb).fadeTimeFactorPlayback, 100},
+        {P, "MF01", 0, Ui(pb).fadeTimeFactorPlayback, 0},
+        {P, "FF01", 200, Ui(pb).WPlaybackFader[0], 200},
+        {P, "FF16", 7, Ui(pb).WPlaybackFader[15], 7},
+        {P, "FF17", 99, Ui(pb).WPlaybackFader[16], 99},
+        {E, "PF05", 255, Ui(pad).fadePadInterval, 100},
+        {E, "PF05", 0, Ui(pad).fadePadInterval, 1}, // below its minimum: held there
+        {E, "PF06", 128, Ui(pad).fadePadprecision, 50},
+        {E, "PF07", 51, Ui(pad).fadePadBuffer, 20},
+        {E, "DF01", 255, Ui(o).fadeDelay, 50},
+        {E, "DF02", 128, Ui(o).fadeDelayPT, 25},
+        {E, "DF03", 0, Ui(o).fadeDimmerD, 0},
+        {E, "DF04", 128, Ui(o).fadeDimmer, 50},
     };
     for (const Case& c : cases) {
         mode(c.Mode);
@@ -110,18 +110,18 @@ TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
     }
     // In the other mode nothing moves.
     mode(E);
-    pb->WPlaybackFader[0]->setValue(3);
-    pb->WPlaybackFader[16]->setValue(3);
+    Ui(pb).WPlaybackFader[0]->setValue(3);
+    Ui(pb).WPlaybackFader[16]->setValue(3);
     command("FF01", 200);
     command("FF17", 200);
-    EXPECT_EQ(pb->WPlaybackFader[0]->value(), 3);
-    EXPECT_EQ(pb->WPlaybackFader[16]->value(), 3);
+    EXPECT_EQ(Ui(pb).WPlaybackFader[0]->value(), 3);
+    EXPECT_EQ(Ui(pb).WPlaybackFader[16]->value(), 3);
     mode(P);
-    o->fadeDimmer->setValue(100);
+    Ui(o).fadeDimmer->setValue(100);
     command("DF04", 0);
     command("PF05", 200);
-    EXPECT_EQ(o->fadeDimmer->value(), 100);
-    EXPECT_EQ(pad->fadePadInterval->value(), 1);
+    EXPECT_EQ(Ui(o).fadeDimmer->value(), 100);
+    EXPECT_EQ(Ui(pad).fadePadInterval->value(), 1);
 }
 
 TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
@@ -157,7 +157,7 @@ TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
 
     command("PB01", 127);
     EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
-    EXPECT_TRUE(Parts(*w).PadPanel->btPlayPad->isChecked());
+    EXPECT_TRUE(Ui(Parts(*w).PadPanel).btPlayPad->isChecked());
     command("PB01", 126);
     EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
 
@@ -183,30 +183,30 @@ TEST_F(Dispatcher, PagesStatesMacrosAndParametersGoThroughTheirOwners)
                      [&](int i, bool On) { (On ? on : off).append(i); });
 
     command("MF03", 128);
-    EXPECT_EQ(Parts(*w).StateRow->WStatePageNew, 20);
+    EXPECT_EQ(Parts(*w).StateRow->StatePageNew(), 20);
     command("MF03", 255);
-    EXPECT_EQ(Parts(*w).StateRow->WStatePageNew, 39);
-    EXPECT_EQ(Parts(*w).StateRow->WStatePage, 0); // offered only, until a state is clicked
+    EXPECT_EQ(Parts(*w).StateRow->StatePageNew(), 39);
+    EXPECT_EQ(Parts(*w).StateRow->StatePage(), 0); // offered only, until a state is clicked
     command("MF04", 255);
-    EXPECT_EQ(Parts(*w).StateRow->WStatePage, 39);
+    EXPECT_EQ(Parts(*w).StateRow->StatePage(), 39);
     ASSERT_NE(Parts(*w).StateRow->SelectedState(), nullptr);
     EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(39, 15));
 
     command("XF15", 200);
-    EXPECT_EQ(Parts(*w).FunctionsPanel->Faders[14]->value(), 200);
+    EXPECT_EQ(Ui(Parts(*w).FunctionsPanel).Faders[14]->value(), 200);
 
     mode(pmPlayback);
     command("MF04", 0); // playback mode: fader 1 between its ends
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 255);
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 255);
     command("MF04", 0);
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 0);
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 0);
     command("MQ01", 127);
     command("MQ12", 126);
     command("mq01", 127);
     EXPECT_EQ(on, QList<int>{0});
     EXPECT_EQ(off, QList<int>{11});
     command("XF15", 9);
-    EXPECT_EQ(Parts(*w).FunctionsPanel->Faders[14]->value(), 200); // edit-DMX mode only
+    EXPECT_EQ(Ui(Parts(*w).FunctionsPanel).Faders[14]->value(), 200); // edit-DMX mode only
 }
 
 TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
@@ -223,17 +223,17 @@ TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
     Parts(*w).FixtureArea->RefreshDeviceList();
     Parts(*w).FixtureArea->RefreshGroups();
     command("MS01", 7);
-    EXPECT_EQ(Parts(*w).FixtureArea->lstGroups->currentRow(), 3);
-    EXPECT_EQ(Parts(*w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
+    EXPECT_EQ(Ui(Parts(*w).FixtureArea).lstGroups->currentRow(), 3);
+    EXPECT_EQ(Ui(Parts(*w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
 
     Parts(*w).Show->GroupNames.removeLast();
     Parts(*w).Show->GroupDevices.removeLast();
     Parts(*w).FixtureArea->RefreshGroups();
-    Parts(*w).FixtureArea->lstGroups->setCurrentRow(0);
+    Ui(Parts(*w).FixtureArea).lstGroups->setCurrentRow(0);
     Parts(*w).FixtureArea->lstGroupsClick();
     command("MS01", 7);
-    EXPECT_EQ(Parts(*w).FixtureArea->lstGroups->currentRow(), 0);
-    EXPECT_EQ(Parts(*w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
+    EXPECT_EQ(Ui(Parts(*w).FixtureArea).lstGroups->currentRow(), 0);
+    EXPECT_EQ(Ui(Parts(*w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
 }
 
 TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
@@ -252,14 +252,14 @@ TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
     WPInputDMX[4] = 90;
     WPProcessInput = true;
     w->tmrProcessInterfacesTimer();
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
     EXPECT_EQ(out(4), 90);
 
     mode(pmPlayback);
     WPInputDMX[3] = 201;
     WPProcessInput = true;
     w->tmrProcessInterfacesTimer();
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[0]->value(), 201);
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 201);
     WPInputDMX.fill(0);
     ChannelIn.fill(0);
 }

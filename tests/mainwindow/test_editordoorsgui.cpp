@@ -99,7 +99,7 @@ TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWit
     addDevice(QStringLiteral("Spot"), 20, 6);
     addProgram(QStringLiteral("Other"), 1);
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 1);
-    panel()->programscene->SetCurrent(1, 3);
+    Ui(panel()).programscene->SetCurrent(1, 3);
     ASSERT_EQ(panel()->CurrentProgram(), p);
     show().Modified = false;
 
@@ -124,7 +124,7 @@ TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWit
         f.btOk->click();
         return d.result();
     });
-    panel()->btFilterEdit->click();
+    Ui(panel()).btFilterEdit->click();
     EXPECT_EQ(dialogsOf("TfrmFilter"), 1);
     EXPECT_EQ(dialogsOf("TfrmmanageChannelGroups"), 1);
     EXPECT_EQ(reporter->UnusedAnswers(), 0);
@@ -141,7 +141,7 @@ TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWit
     show().Programs.ProgramSequence = QStringList{QStringLiteral("P")};
     Parts(*window).ProgramsPanel->RefreshProgramList();
     Parts(*window).Engine->WProcessOutput.AllFromScene();
-    panel()->btPlay->click();
+    Ui(panel()).btPlay->click();
     window->tmrTimeBaseTimer();
     window->tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[20], 200);
@@ -167,7 +167,7 @@ TEST_F(EditorDoorsInMainWindow, TheSequenceEditorReordersOnOkOnly)
         return int(QDialog::Rejected);
     });
     show().Programs.SetActive(true);
-    panel()->btProgramSequence->click();
+    Ui(panel()).btProgramSequence->click();
     EXPECT_FALSE(show().Programs.Active()) << "the programs stop first";
     EXPECT_EQ(show().Programs.ProgramSequence, before);
     EXPECT_FALSE(show().Modified);
@@ -181,7 +181,7 @@ TEST_F(EditorDoorsInMainWindow, TheSequenceEditorReordersOnOkOnly)
         s.btOk->click();
         return d.result();
     });
-    panel()->btProgramSequence->click();
+    Ui(panel()).btProgramSequence->click();
     EXPECT_EQ(show().Programs.ProgramSequence, (QStringList{"P3", "P1", "P2"}));
     EXPECT_EQ(panel()->Grid()->EntryName(0), QStringLiteral("P3"));
     EXPECT_TRUE(show().Modified);
@@ -191,8 +191,8 @@ TEST_F(EditorDoorsInMainWindow, TheSequenceEditorReordersOnOkOnly)
 TEST_F(EditorDoorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosition)
 {
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 3, 1);
-    panel()->fadeSceneTime->setValue(30);
-    panel()->programscene->SetCurrent(0, 4);
+    Ui(panel()).fadeSceneTime->setValue(30);
+    Ui(panel()).programscene->SetCurrent(0, 4);
     Parts(*window).Engine->WProcessOutput.ValuesManual.fill(66);
     show().Modified = false;
 
@@ -207,7 +207,7 @@ TEST_F(EditorDoorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosi
         lib.btOk->click();
         return d.result();
     });
-    panel()->btSceneLib->click();
+    Ui(panel()).btSceneLib->click();
     EXPECT_EQ(dialogsOf("TfrmSceneLibrary"), 1);
     ASSERT_NE(Parts(*window).SceneLibrary->GetSceneWithLibName(QStringLiteral("Look")), nullptr);
     ASSERT_EQ(p->SceneCount(), 4);

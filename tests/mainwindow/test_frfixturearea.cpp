@@ -93,12 +93,12 @@ protected:
         return w;
     }
 
-    TdeviceListButtons& panel() { return *Parts(*window).FixtureArea->DeviceList; }
+    TdeviceListButtons& panel() { return *Ui(Parts(*window).FixtureArea).DeviceList; }
     TdeviceButton* button(const char* name) { return panel().ButtonOf(QString::fromLatin1(name)); }
     QStringList shownOrder()
     {
         QStringList names;
-        QListWidget* l = Parts(*window).FixtureArea->lstDevices;
+        QListWidget* l = Ui(Parts(*window).FixtureArea).lstDevices;
         for (int i = 0; i < l->count(); ++i)
             names << l->item(i)->text();
         return names;
@@ -129,7 +129,7 @@ protected:
     }
     void clickGroup(int row)
     {
-        QListWidget* l = Parts(*window).FixtureArea->lstGroups;
+        QListWidget* l = Ui(Parts(*window).FixtureArea).lstGroups;
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
     }
     QString saveShow()
@@ -182,7 +182,7 @@ TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
         {"TOggle with the first down", {"A", "C", "toggle"}, {}},
     };
     TfrmMain& w = startWith(kABC);
-    EXPECT_EQ(Parts(w).FixtureArea->btZezeDIR1->text(), QStringLiteral("TOggle"));
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).btZezeDIR1->text(), QStringLiteral("TOggle"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel().UnselectAll(false);
@@ -193,7 +193,7 @@ TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
             else if (click == QLatin1String("double"))
                 doubleClickEmptyArea();
             else if (click == QLatin1String("toggle"))
-                Parts(w).FixtureArea->btZezeDIR1->click();
+                Ui(Parts(w).FixtureArea).btZezeDIR1->click();
             else
                 QTest::mouseClick(panel().ButtonOf(click), Qt::LeftButton);
         }
@@ -270,7 +270,7 @@ TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtThe
     sendMouse(button("D"), QEvent::MouseButtonRelease, button("D")->mapToGlobal(QPoint(5, 5)), Qt::RightButton);
     EXPECT_EQ(panel().FLastPopupDevice, button("D")->Device);
     QApplication::processEvents();
-    Parts(w).FixtureArea->popup->hide();
+    Ui(Parts(w).FixtureArea).popup->hide();
     QTest::mouseClick(button("A"), Qt::LeftButton);
     EXPECT_EQ(panel().FLastPopupDevice, nullptr);
 }
@@ -279,7 +279,7 @@ TEST_F(FixtureAreaTest, ArrangeSnapsToTheGridAndTheSavedShowHoldsThePlaces)
 {
     TfrmMain& w = startWith({{"First", 30, 70}, {"Second", 20, 60}, {"Hidden", 33, 33, 1, 0, 0, 0, 0, true}});
     Parts(w).Show->Modified = false;
-    Parts(w).FixtureArea->mnuArrangeDevices->trigger();
+    Ui(Parts(w).FixtureArea).mnuArrangeDevices->trigger();
     EXPECT_EQ(button("First")->pos(), QPoint(0, 50));
     EXPECT_EQ(button("Second")->pos(), QPoint(50, 50));
     EXPECT_TRUE(Parts(w).Show->Modified);
@@ -325,10 +325,10 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     TfrmMain& w = startWith({{"A", 0, 0}, {"B", 60, 0}, {"C", 120, 0}, {"Odd name", 180, 0}});
     auto addGroup = [&](const QString& typed) {
         reporter->QueueInput(typed);
-        Parts(w).FixtureArea->btZezeDIR2->click();
+        Ui(Parts(w).FixtureArea).btZezeDIR2->click();
     };
-    QListWidget* names = Parts(w).FixtureArea->lstGroups;
-    QListWidget* devices = Parts(w).FixtureArea->lstGroupsDevices;
+    QListWidget* names = Ui(Parts(w).FixtureArea).lstGroups;
+    QListWidget* devices = Ui(Parts(w).FixtureArea).lstGroupsDevices;
 
     for (const char* n : {"C", "Odd name", "A"})
         QTest::mouseClick(button(n), Qt::LeftButton);
@@ -356,28 +356,28 @@ TEST_F(FixtureAreaTest, GroupsAreMadeCheckedRemovedAndSelectedThroughASavedShow)
     }
     // A cancelled question adds nothing.
     reporter->QueueInputCancel();
-    Parts(w).FixtureArea->btZezeDIR2->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR2->click();
     EXPECT_EQ(names->count(), 2);
 
     // C leaves from the front: the rest follow in panel order. An empty name is a name.
     QTest::mouseClick(button("C"), Qt::LeftButton);
     reporter->QueueInput(QString());
-    Parts(w).FixtureArea->mnuAddToGroup->trigger();
+    Ui(Parts(w).FixtureArea).mnuAddToGroup->trigger();
     reporter->QueueInput(QStringLiteral("Last"));
-    Parts(w).FixtureArea->mnuAddToGroup->trigger();
+    Ui(Parts(w).FixtureArea).mnuAddToGroup->trigger();
     EXPECT_EQ(groups(names), (QStringList{"G1", "G_1", "", "Last"}));
     EXPECT_EQ(groups(devices).last(), QStringLiteral("A,\"Odd name\""));
 
     // Removing deletes the same index from both lists.
     names->setCurrentRow(1);
-    Parts(w).FixtureArea->btZezeDIR3->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR3->click();
     names->setCurrentRow(1);
-    Parts(w).FixtureArea->mnuRemoveGroup->trigger();
+    Ui(Parts(w).FixtureArea).mnuRemoveGroup->trigger();
     EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
     EXPECT_EQ(devices->count(), 2);
     EXPECT_EQ(Parts(w).Show->GroupNames, (QStringList{"G1", "Last"}));
     // Pressed again with no group chosen, "G-" removes nothing.
-    Parts(w).FixtureArea->btZezeDIR3->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR3->click();
     EXPECT_EQ(groups(names), (QStringList{"G1", "Last"}));
     EXPECT_EQ(devices->count(), 2);
 
@@ -436,12 +436,12 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
     out.ValuesManual[1] = 10;
     out.ValuesManual[2] = 3;
     out.ValuesManual[3] = 20;
-    Parts(w).FixtureArea->btZezeDIR4->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR4->click();
     EXPECT_EQ(out.ChannelInvert[1], 1);
     EXPECT_EQ(out.ChannelInvert[2], 1);
     EXPECT_EQ(out.ChannelInvert[3], 0);
     EXPECT_EQ(out.ChannelInvert[20], 0);
-    EXPECT_TRUE(Parts(w).FixtureArea->mnuInvPan->isChecked());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).mnuInvPan->isChecked());
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 245);
     EXPECT_EQ(ChannelOut[2], 252);
@@ -451,17 +451,17 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
     EXPECT_FALSE(redIn(head, tArea));
 
     // Tilt from the menu item; the menu shows what the selection has.
-    Parts(w).FixtureArea->mnuInvTilt->trigger();
+    Ui(Parts(w).FixtureArea).mnuInvTilt->trigger();
     EXPECT_EQ(out.ChannelInvert[3], 1);
     EXPECT_EQ(out.ChannelInvert[4], 1);
     EXPECT_TRUE(redIn(head, tArea));
     Parts(w).FixtureArea->popupPopup();
-    EXPECT_TRUE(Parts(w).FixtureArea->mnuInvPan->isChecked());
-    EXPECT_TRUE(Parts(w).FixtureArea->mnuInvTilt->isChecked());
-    EXPECT_TRUE(Parts(w).FixtureArea->mnuAddToGroup->isEnabled());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).mnuInvPan->isChecked());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).mnuInvTilt->isChecked());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).mnuAddToGroup->isEnabled());
 
     // Pressed again: back to normal.
-    Parts(w).FixtureArea->btZezeDIR4->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR4->click();
     EXPECT_EQ(out.ChannelInvert[1], 0);
     w.tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 10);
@@ -470,8 +470,8 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
     // Nothing selected: the menu items are off.
     clickEmptyArea();
     Parts(w).FixtureArea->popupPopup();
-    EXPECT_FALSE(Parts(w).FixtureArea->mnuInvPan->isEnabled());
-    EXPECT_FALSE(Parts(w).FixtureArea->mnuInvTilt->isChecked());
+    EXPECT_FALSE(Ui(Parts(w).FixtureArea).mnuInvPan->isEnabled());
+    EXPECT_FALSE(Ui(Parts(w).FixtureArea).mnuInvTilt->isChecked());
 }
 
 TEST_F(FixtureAreaTest, RoleChannelsOutsideTheChannelSpaceAreSkipped)
@@ -488,8 +488,8 @@ TEST_F(FixtureAreaTest, RoleChannelsOutsideTheChannelSpaceAreSkipped)
     Parts(w).FixtureArea->MovePad = [&](std::uint16_t, std::uint16_t) { ++moves; };
     for (const char* n : {"Edge", "Zero"})
         QTest::mouseClick(button(n), Qt::LeftButton);
-    Parts(w).FixtureArea->btZezeDIR4->click();
-    Parts(w).FixtureArea->btZezeDIR5->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR4->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR5->click();
     Parts(w).FixtureArea->popupPopup();
     EXPECT_EQ(out.ChannelInvert[4095], 1); // Edge's tilt
     EXPECT_EQ(out.ChannelInvert[4096], 1); // Edge's fine tilt
@@ -501,7 +501,7 @@ TEST_F(FixtureAreaTest, AThreeDOnlyFixtureIsNeverCountedOrListed)
 {
     TfrmMain& w = startWith({{"A", 0, 0}, {"Ghost", 60, 0, 1, 0, 0, 0, 0, true}, {"B", 120, 0}});
     EXPECT_TRUE(button("Ghost")->isHidden());
-    Parts(w).FixtureArea->btZezeDIR1->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR1->click();
     EXPECT_EQ(shownOrder(), (QStringList{"A", "B"}));
     EXPECT_EQ(panel().SelectedDevicesCount(), 2);
     EXPECT_EQ(panel().GetDeviceName(1), QStringLiteral("B"));
@@ -535,7 +535,7 @@ TEST_F(FixtureAreaTest, ThePadFollowsOnlyAClickedFixtureButton)
     out.ChannelSwitch[21] = 1;
     QTest::mouseClick(button("Scan"), Qt::LeftButton);
     QTest::mouseClick(button("Scan"), Qt::LeftButton);
-    Parts(w).FixtureArea->btZezeDIR1->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR1->click();
     EXPECT_EQ(moves.size(), 2);
 }
 
@@ -547,7 +547,7 @@ TEST_F(FixtureAreaTest, TheStripSwitchesToLedModeAndBack)
     Parts(w).FixtureArea->LedZoom = [&](int step) { zooms.append(step); };
     Parts(w).FixtureArea->LedPaste = [&] { ++pastes; };
     Parts(w).tmrProcess->stop();
-    Parts(w).FixtureArea->btEditMode->click();
+    Ui(Parts(w).FixtureArea).btEditMode->click();
     EXPECT_EQ(Parts(w).FixtureArea->EditMode, 1);
     // The functions panel follows the mode at the timer's very next tick.
     EXPECT_TRUE(Parts(w).tmrProcess->isActive());
@@ -555,24 +555,24 @@ TEST_F(FixtureAreaTest, TheStripSwitchesToLedModeAndBack)
     w.tmrProcessTimer();
     EXPECT_FALSE(Parts(w).tmrProcess->isActive());
     QStringList captions;
-    for (TSpeedButton* b : {Parts(w).FixtureArea->btZezeDIR1, Parts(w).FixtureArea->btZezeDIR2, Parts(w).FixtureArea->btZezeDIR3,
-                            Parts(w).FixtureArea->btZezeDIR4, Parts(w).FixtureArea->btZezeDIR5, Parts(w).FixtureArea->btEditMode})
+    for (TSpeedButton* b : {Ui(Parts(w).FixtureArea).btZezeDIR1, Ui(Parts(w).FixtureArea).btZezeDIR2, Ui(Parts(w).FixtureArea).btZezeDIR3,
+                            Ui(Parts(w).FixtureArea).btZezeDIR4, Ui(Parts(w).FixtureArea).btZezeDIR5, Ui(Parts(w).FixtureArea).btEditMode})
         captions << b->text();
     EXPECT_EQ(captions, (QStringList{"LImg", "TExt", "PAste", "Z+", "Z-", "FIX"}));
-    EXPECT_TRUE(Parts(w).FixtureArea->pnlDeviceList->isHidden());
-    EXPECT_FALSE(Parts(w).FixtureArea->pnlLedFrames->isHidden());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).pnlDeviceList->isHidden());
+    EXPECT_FALSE(Ui(Parts(w).FixtureArea).pnlLedFrames->isHidden());
     EXPECT_TRUE(Parts(w).PadPanel->isHidden());
-    Parts(w).FixtureArea->btZezeDIR4->click();
-    Parts(w).FixtureArea->btZezeDIR5->click();
-    Parts(w).FixtureArea->btZezeDIR3->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR4->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR5->click();
+    Ui(Parts(w).FixtureArea).btZezeDIR3->click();
     EXPECT_EQ(zooms, (QList<int>{1, -1}));
     EXPECT_EQ(pastes, 1);
     EXPECT_EQ(Parts(w).Engine->WProcessOutput.ChannelInvert[1], 0);
 
-    Parts(w).FixtureArea->btEditMode->click();
-    EXPECT_EQ(Parts(w).FixtureArea->btEditMode->text(), QStringLiteral("LEDs"));
-    EXPECT_EQ(Parts(w).FixtureArea->btZezeDIR4->text(), QStringLiteral("PAN"));
-    EXPECT_FALSE(Parts(w).FixtureArea->pnlDeviceList->isHidden());
+    Ui(Parts(w).FixtureArea).btEditMode->click();
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).btEditMode->text(), QStringLiteral("LEDs"));
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).btZezeDIR4->text(), QStringLiteral("PAN"));
+    EXPECT_FALSE(Ui(Parts(w).FixtureArea).pnlDeviceList->isHidden());
     EXPECT_FALSE(Parts(w).PadPanel->isHidden());
 }
 

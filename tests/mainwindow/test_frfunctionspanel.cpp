@@ -104,7 +104,7 @@ protected:
     // Selects the fixtures named and rebuilds the panel as the delayed timer would.
     void select(const QStringList& names)
     {
-        TdeviceListButtons& list = *Parts(*window).FixtureArea->DeviceList;
+        TdeviceListButtons& list = *Ui(Parts(*window).FixtureArea).DeviceList;
         list.UnselectAll(false);
         for (const QString& n : names)
             list.Select(n, false);
@@ -112,9 +112,9 @@ protected:
         Parts(*window).FunctionsPanel->ProcessList();
     }
     TFunctionsPanel& panel() { return *Parts(*window).FunctionsPanel; }
-    QSlider* fader(int f) { return panel().Faders[static_cast<std::size_t>(f)]; }
-    QString valueText(int f) { return panel().ValueLabels[static_cast<std::size_t>(f)]->text(); }
-    QLabel* label(int r) { return panel().RoleLabels[static_cast<std::size_t>(r)]; }
+    QSlider* fader(int f) { return Ui(panel()).Faders[static_cast<std::size_t>(f)]; }
+    QString valueText(int f) { return Ui(panel()).ValueLabels[static_cast<std::size_t>(f)]->text(); }
+    QLabel* label(int r) { return Ui(panel()).RoleLabels[static_cast<std::size_t>(r)]; }
     TDevice& device(const char* name) { return *Parts(*window).FixtureArea->GetDevice(QString::fromLatin1(name)); }
     TProcessOutput& out() { return Parts(*window).Engine->WProcessOutput; }
     void tick() { window->tmrTimeBaseTimer(); }
@@ -150,7 +150,7 @@ TEST_F(FunctionsPanelTest, ARoleFaderWritesEverySelectedFixtureThatHasTheRole)
     EXPECT_EQ(fader(frDimmer)->value(), 200);
     select({});
     EXPECT_TRUE(panel().MacroButtons.empty());
-    EXPECT_EQ(panel().vFunctions->maximum(), 0);
+    EXPECT_EQ(Ui(panel()).vFunctions->maximum(), 0);
 }
 
 TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
@@ -205,7 +205,7 @@ TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
     EXPECT_EQ(frame(50), (std::array{0, 255, 255}));
 
     // The picker: Y, M and C faders show the picked colour; CMY fixtures get its inverse.
-    TColorPickerImage* picker = panel().imgColor;
+    TColorPickerImage* picker = Ui(panel()).imgColor;
     ASSERT_TRUE(picker->isVisible());
     const QPoint at(150, 60);
     const TColor picked = RgbToTColor(picker->Picture.pixel(at));
@@ -305,7 +305,7 @@ TEST_F(FunctionsPanelTest, SwitchCombinationsShowOnTheLabels)
         {5, 0, "dimmer [not all] Shift+J", red, "Dim [not all] ", navy},
         {0, 0, "dimmer [manual] Shift+J", navy, "Dim [manual] ", green},
     };
-    QLabel* pad = Parts(*window).PadPanel->lbPad;
+    QLabel* pad = Ui(Parts(*window).PadPanel).lbPad;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dimmer);
         out().ChannelSwitch[5] = static_cast<std::uint8_t>(c.a);
@@ -361,7 +361,7 @@ TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
         c.btOk->click();
         return d.result();
     });
-    Parts(*window).ToolBar->mnuGeneralOptions->trigger();
+    Ui(Parts(*window).ToolBar).mnuGeneralOptions->trigger();
     ASSERT_TRUE(WPShowDMXAsPercent);
     EXPECT_EQ(valueText(frDimmer), QStringLiteral("50.2"));
     EXPECT_EQ(valueText(FADER_C), QStringLiteral("0"));
@@ -390,23 +390,23 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
         names << f.name;
     TFunctionsPanel& p = panel();
     select(names);
-    ASSERT_GT(p.vFunctions->maximum(), 40);
-    EXPECT_EQ(p.vFunctions->pageStep(), std::max(1, p.vFunctions->maximum() / 3));
-    EXPECT_EQ(p.vFunctions->singleStep(), std::max(1, p.vFunctions->maximum() / 6));
+    ASSERT_GT(Ui(p).vFunctions->maximum(), 40);
+    EXPECT_EQ(Ui(p).vFunctions->pageStep(), std::max(1, Ui(p).vFunctions->maximum() / 3));
+    EXPECT_EQ(Ui(p).vFunctions->singleStep(), std::max(1, Ui(p).vFunctions->maximum() / 6));
     const int dimmerTop = label(frDimmer)->y();
     const int macroTop = p.MacroButtons[3]->y();
-    p.vFunctions->setValue(40);
+    Ui(p).vFunctions->setValue(40);
     EXPECT_EQ(label(frDimmer)->y(), dimmerTop - 40);
     EXPECT_EQ(p.MacroButtons[3]->y(), macroTop - 40);
     EXPECT_EQ(fader(frDimmer)->y(), label(frDimmer)->y() + 18);
 
-    p.btDescription->click();
-    EXPECT_TRUE(p.pnlFunctions->isHidden());
-    EXPECT_FALSE(p.pnlDescriptions->isHidden());
+    Ui(p).btDescription->click();
+    EXPECT_TRUE(Ui(p).pnlFunctions->isHidden());
+    EXPECT_FALSE(Ui(p).pnlDescriptions->isHidden());
     QApplication::processEvents();
-    ASSERT_GT(p.vDescriptions->maximum(), 10);
+    ASSERT_GT(Ui(p).vDescriptions->maximum(), 10);
     const int descTop = p.DescriptionFaders[2]->y();
-    p.vDescriptions->setValue(10);
+    Ui(p).vDescriptions->setValue(10);
     EXPECT_EQ(p.DescriptionFaders[2]->y(), descTop - 10);
     EXPECT_EQ(p.WPositionF, 40);
     EXPECT_EQ(p.WPositionD, 10);
@@ -415,24 +415,24 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     Parts(w).FunctionsPanel->ProcessList();
     EXPECT_EQ(p.WPositionF, 0);
     EXPECT_EQ(p.WPositionD, 0);
-    EXPECT_EQ(p.vFunctions->value(), 0);
-    EXPECT_EQ(p.vDescriptions->value(), 0);
+    EXPECT_EQ(Ui(p).vFunctions->value(), 0);
+    EXPECT_EQ(Ui(p).vDescriptions->value(), 0);
     EXPECT_EQ(p.DescriptionFaders[0]->y(), 0);
     EXPECT_EQ(p.MacroButtons[0]->y(), 0);
-    EXPECT_FALSE(p.pnlDescriptions->isHidden());
-    p.btFunction->click();
-    EXPECT_FALSE(p.pnlFunctions->isHidden());
-    EXPECT_TRUE(p.btFunction->isChecked());
-    EXPECT_FALSE(p.btDescription->isChecked());
+    EXPECT_FALSE(Ui(p).pnlDescriptions->isHidden());
+    Ui(p).btFunction->click();
+    EXPECT_FALSE(Ui(p).pnlFunctions->isHidden());
+    EXPECT_TRUE(Ui(p).btFunction->isChecked());
+    EXPECT_FALSE(Ui(p).btDescription->isChecked());
 
     // Pages that fit get no range and keep the steps the bars had.
-    const int pageStep = p.vFunctions->pageStep();
-    const int singleStep = p.vDescriptions->singleStep();
+    const int pageStep = Ui(p).vFunctions->pageStep();
+    const int singleStep = Ui(p).vDescriptions->singleStep();
     select({});
-    EXPECT_EQ(p.vFunctions->maximum(), 0);
-    EXPECT_EQ(p.vDescriptions->maximum(), 0);
-    EXPECT_EQ(p.vFunctions->pageStep(), pageStep);
-    EXPECT_EQ(p.vDescriptions->singleStep(), singleStep);
+    EXPECT_EQ(Ui(p).vFunctions->maximum(), 0);
+    EXPECT_EQ(Ui(p).vDescriptions->maximum(), 0);
+    EXPECT_EQ(Ui(p).vFunctions->pageStep(), pageStep);
+    EXPECT_EQ(Ui(p).vDescriptions->singleStep(), singleStep);
 }
 
 TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
@@ -451,7 +451,7 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
         ParameterLibrary().Color.Add(n, QStringLiteral("G"));
     Parts(*window).splitterLeftRight->setSizes({400, 216});
     QApplication::processEvents();
-    ASSERT_EQ(panel().pnlF->width(), 200);
+    ASSERT_EQ(Ui(panel()).pnlF->width(), 200);
     select({"A"});
     ASSERT_EQ(panel().ValueButtons.size(), 8u);
     const int lefts[] = {4, 37, 70, 103, 136, 169, 4, 37};
@@ -461,36 +461,36 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
     EXPECT_EQ(panel().MacroButtons[0]->geometry(), QRect(0, 0, 200, 20));
     EXPECT_EQ(label(frColorI)->y(), 21);
     EXPECT_EQ(fader(frColorI)->geometry(), QRect(28, 21 + 18 + 33 + 39, 172, 29));
-    EXPECT_EQ(panel().ValueLabels[frColorI]->geometry(), QRect(0, 21 + 18 + 33 + 39 + 2, 22, 16));
+    EXPECT_EQ(Ui(panel()).ValueLabels[frColorI]->geometry(), QRect(0, 21 + 18 + 33 + 39 + 2, 22, 16));
 
     // A narrower page rebuilds itself: five buttons to a row.
     Parts(*window).splitterLeftRight->setSizes({446, 186});
     QApplication::processEvents();
-    ASSERT_EQ(panel().pnlF->width(), 170);
+    ASSERT_EQ(Ui(panel()).pnlF->width(), 170);
     EXPECT_EQ(panel().ValueButtons[5]->geometry().topLeft(), QPoint(4, row1 + 33));
     // Only what is shown has widgets; those of earlier rebuilds are gone.
-    EXPECT_EQ(panel().pnlF->findChildren<TParameterButton*>().size(), 8);
-    EXPECT_EQ(panel().pnlF->findChildren<QToolButton*>().size(), 9);
+    EXPECT_EQ(Ui(panel()).pnlF->findChildren<TParameterButton*>().size(), 8);
+    EXPECT_EQ(Ui(panel()).pnlF->findChildren<QToolButton*>().size(), 9);
     // The page buttons share their bar in two halves.
-    const int bar = panel().pnlButtonsParameter->width();
-    EXPECT_EQ(panel().btFunction->geometry(), QRect(0, 0, bar / 2, 32));
-    EXPECT_EQ(panel().btDescription->geometry(), QRect(bar / 2 + 1, 0, bar / 2 - 1, 32));
+    const int bar = Ui(panel()).pnlButtonsParameter->width();
+    EXPECT_EQ(Ui(panel()).btFunction->geometry(), QRect(0, 0, bar / 2, 32));
+    EXPECT_EQ(Ui(panel()).btDescription->geometry(), QRect(bar / 2 + 1, 0, bar / 2 - 1, 32));
 }
 
 TEST_F(FunctionsPanelTest, TheEditStripTakesTwoColumnsWhenLow)
 {
     startWith({});
     TFixtureArea& a = *Parts(*window).FixtureArea;
-    a.pnlEditControl->resize(a.pnlEditControl->width(), 150);
-    EXPECT_EQ(a.pnlEditControl->width(), 64);
-    EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 86));
-    EXPECT_EQ(a.btZezeDIR1->geometry(), QRect(32, 0, 32, 102));
-    EXPECT_EQ(a.btEditMode->geometry(), QRect(32, 118, 32, 32));
-    a.pnlEditControl->resize(a.pnlEditControl->width(), 300);
-    EXPECT_EQ(a.pnlEditControl->width(), 32);
-    EXPECT_EQ(a.btShowConfig->geometry(), QRect(0, 0, 32, 156));
-    EXPECT_EQ(a.btZezeDIR1->geometry(), QRect(0, 156, 32, 32));
-    EXPECT_EQ(a.btZezeDIR5->geometry(), QRect(0, 252, 32, 16));
+    Ui(a).pnlEditControl->resize(Ui(a).pnlEditControl->width(), 150);
+    EXPECT_EQ(Ui(a).pnlEditControl->width(), 64);
+    EXPECT_EQ(Ui(a).btShowConfig->geometry(), QRect(0, 0, 32, 86));
+    EXPECT_EQ(Ui(a).btZezeDIR1->geometry(), QRect(32, 0, 32, 102));
+    EXPECT_EQ(Ui(a).btEditMode->geometry(), QRect(32, 118, 32, 32));
+    Ui(a).pnlEditControl->resize(Ui(a).pnlEditControl->width(), 300);
+    EXPECT_EQ(Ui(a).pnlEditControl->width(), 32);
+    EXPECT_EQ(Ui(a).btShowConfig->geometry(), QRect(0, 0, 32, 156));
+    EXPECT_EQ(Ui(a).btZezeDIR1->geometry(), QRect(0, 156, 32, 32));
+    EXPECT_EQ(Ui(a).btZezeDIR5->geometry(), QRect(0, 252, 32, 16));
 }
 
 TEST_F(FunctionsPanelTest, NextValueClicksTheButtonsInTurnAcrossRebuilds)
@@ -538,7 +538,7 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     p.GetDevice = [&](const QString& name) {
         if (!changed && p.WRefreshing) {
             changed = true;
-            TdeviceListButtons& list = *Parts(*window).FixtureArea->DeviceList;
+            TdeviceListButtons& list = *Ui(Parts(*window).FixtureArea).DeviceList;
             list.UnselectAll(false);
             list.Select(QStringLiteral("B"), false);
             p.ProcessList();
@@ -561,7 +561,7 @@ TEST_F(FunctionsPanelTest, TheWindowRebuildsAfterTheSelectionSettlesAndForANewSh
 {
     startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }}});
     TfrmMain& w = *window;
-    QTest::mouseClick(Parts(w).FixtureArea->DeviceList->ButtonOf(QStringLiteral("A")), Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).FixtureArea).DeviceList->ButtonOf(QStringLiteral("A")), Qt::LeftButton);
     EXPECT_TRUE(Parts(w).tmrProcess->isActive());
     EXPECT_FALSE(fader(frDimmer)->isVisible());
     w.tmrProcessTimer();
@@ -570,7 +570,7 @@ TEST_F(FunctionsPanelTest, TheWindowRebuildsAfterTheSelectionSettlesAndForANewSh
     EXPECT_TRUE(fader(frDimmer)->isVisible());
     EXPECT_FALSE(Parts(w).tmrProcess->isActive());
 
-    Parts(w).ToolBar->btNew->click();
+    Ui(Parts(w).ToolBar).btNew->click();
     EXPECT_TRUE(Parts(w).Show->Devices.empty());
     EXPECT_FALSE(fader(frDimmer)->isVisible());
 }
@@ -607,7 +607,7 @@ TEST_F(FunctionsPanelTest, Screenshot)
     select({"Spot"});
     QApplication::processEvents();
     panel().grab().save(folder + QStringLiteral("/functions.png"));
-    panel().btDescription->click();
+    Ui(panel()).btDescription->click();
     QApplication::processEvents();
     panel().grab().save(folder + QStringLiteral("/descriptions.png"));
 }

@@ -58,7 +58,7 @@ protected:
 
     TFixtureArea* area() const { return Parts(*window).FixtureArea; }
     TLedEdit* editor() const { return Parts(*window).LedPage->LedEdit; }
-    QListWidget* list() const { return area()->ckLedFrames; }
+    QListWidget* list() const { return Ui(area()).ckLedFrames; }
     // An LED panel of Rows x Cols RGB LEDs, wired row by row, on channels from Start.
     void addPanel(const QString& name, int start, int rows, int cols)
     {
@@ -87,7 +87,7 @@ protected:
     void enterLedMode()
     {
         if (area()->EditMode == 0)
-            area()->btEditMode->click();
+            Ui(area()).btEditMode->click();
     }
     // A panel "Panel" 2 x 3 at channel 10, listed, checked and shown in LED mode.
     void checkedPanel()
@@ -105,18 +105,18 @@ protected:
 TEST_F(LedPageInMainWindow, TheEditorIsPlacedWithItsToolsAndSwatches)
 {
     ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(area()->scLedEdit->widget(), editor());
+    EXPECT_EQ(Ui(area()).scLedEdit->widget(), editor());
     EXPECT_EQ(editor()->LedFrames(), &Parts(*window).LedPage->LedFrames);
-    EXPECT_EQ(editor()->btLedPencil, area()->btLedPencil);
-    EXPECT_EQ(editor()->btLedMoveCreateScene, area()->btLedMoveCreateScene);
+    EXPECT_EQ(editor()->btLedPencil, Ui(area()).btLedPencil);
+    EXPECT_EQ(editor()->btLedMoveCreateScene, Ui(area()).btLedMoveCreateScene);
     EXPECT_EQ(editor()->shLedColor, Parts(*window).LedPage->ColorPanel->shLedColor);
-    EXPECT_EQ(Parts(*window).LedPage->ColorPanel->parentWidget(), area()->pnlLedTools);
+    EXPECT_EQ(Parts(*window).LedPage->ColorPanel->parentWidget(), Ui(area()).pnlLedTools);
     // The tools are one radio group, the pointer down at start.
-    EXPECT_TRUE(area()->btLedMousePointer->isChecked());
-    area()->btLedPencil->click();
-    area()->btLedLine->click();
-    EXPECT_FALSE(area()->btLedPencil->isChecked());
-    EXPECT_FALSE(area()->btLedMousePointer->isChecked());
+    EXPECT_TRUE(Ui(area()).btLedMousePointer->isChecked());
+    Ui(area()).btLedPencil->click();
+    Ui(area()).btLedLine->click();
+    EXPECT_FALSE(Ui(area()).btLedPencil->isChecked());
+    EXPECT_FALSE(Ui(area()).btLedMousePointer->isChecked());
     EXPECT_EQ(editor()->ButtonTool(), ltLine);
 }
 
@@ -127,10 +127,10 @@ TEST_F(LedPageInMainWindow, AFrameFixtureIsListedAndItsCheckedFrameCarriesTheDra
     Parts(*window).FixtureArea->RefreshDeviceList();
     EXPECT_EQ(listed(), QStringList{"Panel-"});
     enterLedMode();
-    EXPECT_TRUE(area()->pnlLedFrames->isVisible());
+    EXPECT_TRUE(Ui(area()).pnlLedFrames->isVisible());
 
     // Unchecked, the drawing reaches no channel of the panel.
-    area()->btLedPencil->click();
+    Ui(area()).btLedPencil->click();
     QTest::mouseClick(Parts(*window).LedPage->ColorPanel->shLedColorRed, Qt::LeftButton);
     QTest::mouseClick(editor(), Qt::LeftButton, {}, at(1, 0));
     tick();
@@ -211,8 +211,8 @@ TEST_F(LedPageInMainWindow, AddLedSceneRecordsTheManualValuesIntoTheCurrentProgr
     TTamorinProgram* a = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("A"));
     TTamorinProgram* b = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("B"));
     ASSERT_TRUE(a && b);
-    panel->programscene->SetCurrent(0, 3);
-    panel->fadeSceneTime->setValue(40);
+    Ui(panel).programscene->SetCurrent(0, 3);
+    Ui(panel).fadeSceneTime->setValue(40);
     Parts(*window).Engine->WProcessOutput.ValuesManual[5] = 77;
     Parts(*window).Show->Programs.SetActive(true);
     panel->RefreshPlayButton();
@@ -229,7 +229,7 @@ TEST_F(LedPageInMainWindow, AddLedSceneRecordsTheManualValuesIntoTheCurrentProgr
     EXPECT_EQ(a->GetScene(1)->SceneTime(), 50);
     EXPECT_EQ(a->GetScene(2)->SceneTime(), 1);
     EXPECT_FALSE(Parts(*window).Show->Programs.Active());
-    EXPECT_FALSE(panel->btPlay->isChecked());
+    EXPECT_FALSE(Ui(panel).btPlay->isChecked());
     EXPECT_TRUE(Parts(*window).Show->Modified);
     // The grid shows the new scenes at once.
     EXPECT_EQ(panel->Grid()->SceneAt(0, 5), a->GetScene(2));
@@ -240,9 +240,9 @@ TEST_F(LedPageInMainWindow, DraggingAFrameWithMoveAndRecordAddsAScenePerStep)
     checkedPanel();
     TTamorinProgram* moves = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("Moves"));
     ASSERT_NE(moves, nullptr);
-    Parts(*window).ProgramsPanel->fadeSceneTime->setValue(25);
+    Ui(Parts(*window).ProgramsPanel).fadeSceneTime->setValue(25);
     editor()->FillColor(Qt::white);
-    area()->btLedMoveCreateScene->click();
+    Ui(area()).btLedMoveCreateScene->click();
     Press(editor(), at(0, 0));
     for (int x = 1; x <= 3; ++x)
         Move(editor(), at(x, 0));
@@ -257,17 +257,17 @@ TEST_F(LedPageInMainWindow, TheStripsLedCommandsReachTheEditor)
 {
     checkedPanel();
     // Zoom in and out.
-    area()->btZezeDIR4->click();
+    Ui(area()).btZezeDIR4->click();
     EXPECT_EQ(editor()->Zoom(), 9);
-    area()->btZezeDIR5->click();
-    area()->btZezeDIR5->click();
+    Ui(area()).btZezeDIR5->click();
+    Ui(area()).btZezeDIR5->click();
     EXPECT_EQ(editor()->Zoom(), 7);
 
     // Paste the clipboard's picture.
     QImage blue(2, 2, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     QGuiApplication::clipboard()->setImage(blue);
-    area()->btZezeDIR3->click();
+    Ui(area()).btZezeDIR3->click();
     tick();
     EXPECT_EQ(ChannelOut[12], 255);
     EXPECT_EQ(ChannelOut[10], 0);
@@ -278,13 +278,13 @@ TEST_F(LedPageInMainWindow, TheStripsLedCommandsReachTheEditor)
     red.fill(Qt::red);
     const QString file = baseDir() + QStringLiteral("leds/red.png");
     ASSERT_TRUE(red.save(file));
-    area()->btLedPencil->click();
+    Ui(area()).btLedPencil->click();
     Parts(*window).Show->Programs.SetActive(true);
     reporter->QueueFileName(file);
-    area()->btZezeDIR1->click();
+    Ui(area()).btZezeDIR1->click();
     EXPECT_FALSE(Parts(*window).Show->Programs.Active());
-    EXPECT_TRUE(area()->btLedMousePointer->isChecked());
-    EXPECT_FALSE(area()->btLedPencil->isChecked());
+    EXPECT_TRUE(Ui(area()).btLedMousePointer->isChecked());
+    EXPECT_FALSE(Ui(area()).btLedPencil->isChecked());
     const auto files = reporter->Questions(TRecordedQuestion::OpenFile);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(QDir::cleanPath(files[0].File.InitialDir), QDir::cleanPath(baseDir() + QStringLiteral("leds")));
@@ -305,7 +305,7 @@ TEST_F(LedPageInMainWindow, TheStripsLedCommandsReachTheEditor)
         return d.result();
     });
     Parts(*window).Show->Modified = false;
-    area()->btZezeDIR2->click();
+    Ui(area()).btZezeDIR2->click();
     TTamorinProgram* hello = Parts(*window).Show->Programs.GetProgram(QStringLiteral("Hello"));
     ASSERT_NE(hello, nullptr);
     ASSERT_GT(frames, 0);
@@ -337,7 +337,7 @@ TEST_F(LedPageInMainWindow, AnAnimatedPictureBecomesANewProgramOfTheGrid)
         return d.result();
     });
     Parts(*window).Show->Modified = false;
-    area()->btZezeDIR1->click();
+    Ui(area()).btZezeDIR1->click();
     EXPECT_TRUE(reporter->Errors().isEmpty()) << reporter->Errors().join('|').toStdString();
     TTamorinProgram* walk = Parts(*window).Show->Programs.GetProgram(QStringLiteral("Walk"));
     ASSERT_NE(walk, nullptr);

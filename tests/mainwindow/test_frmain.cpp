@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(w.windowTitle(), WPProgram);
-    EXPECT_EQ(Parts(w).ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(Ui(Parts(w).ToolBar).btNew->text(), LMnuNewShow);
     EXPECT_EQ(w.geometry(), QRect(50, 50, 750, 500));
     for (QTimer* t : {Parts(w).tmrTimeBase, Parts(w).tmrProcessInterfaces, Parts(w).tmrKey, Parts(w).tmrRefreshData})
         EXPECT_TRUE(t->isActive());
@@ -203,9 +203,9 @@ TEST_F(MainWindowTest, AStoredLanguageIsNotAskedAndHandWrittenValuesSurvive)
     TWatchedMain& w = start();
     EXPECT_TRUE(reporter->Questions().isEmpty());
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
-    EXPECT_EQ(Parts(w).ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(Ui(Parts(w).ToolBar).btNew->text(), LMnuNewShow);
     EXPECT_EQ(WPRecordDMXCount, 300);
-    EXPECT_FALSE(Parts(w).StateRow->pnlStages->isHidden());
+    EXPECT_FALSE(Ui(Parts(w).StateRow).pnlStages->isHidden());
     EXPECT_TRUE(w.close());
     pugi::xml_node root = readConfig();
     EXPECT_STREQ(root.attribute("recorddmxcount").value(), "300");
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, ALanguageWindowClosedWithoutAChoiceStoresEnglishAsItStand
     // No handler: the language window is closed without a button.
     start();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmLanguage"), 1);
-    EXPECT_EQ(Parts(*window).ToolBar->btNew->text(), LMnuNewShow);
+    EXPECT_EQ(Ui(Parts(*window).ToolBar).btNew->text(), LMnuNewShow);
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(readConfig().attribute("language"));
     EXPECT_STREQ(readConfig().attribute("language").value(), "");
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, SplashAndAboutShowTheVersion)
     WPVersion = QStringLiteral("999");
     writeQuietConfig();
     TWatchedMain& w = start();
-    Parts(w).ToolBar->mnuAbout->trigger();
+    Ui(Parts(w).ToolBar).mnuAbout->trigger();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmIntro"), 1);
 }
 
@@ -266,9 +266,9 @@ TEST_F(MainWindowTest, HintsOffShowNoWarningAndSwallowTooltips)
     writeQuietConfig("showhintwarning=\"True\"");
     TWatchedMain& w = start();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 0);
-    EXPECT_FALSE(Parts(w).ToolBar->mnuShowHints->isChecked());
-    Parts(w).ToolBar->mnuShowHints->trigger();
-    EXPECT_TRUE(Parts(w).ToolBar->mnuShowHints->isChecked());
+    EXPECT_FALSE(Ui(Parts(w).ToolBar).mnuShowHints->isChecked());
+    Ui(Parts(w).ToolBar).mnuShowHints->trigger();
+    EXPECT_TRUE(Ui(Parts(w).ToolBar).mnuShowHints->isChecked());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("showhint").value(), "True");
 }
@@ -330,10 +330,10 @@ TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
     QApplication::processEvents();
     EXPECT_EQ(Parts(w).PadPanel->height(), 120);
     EXPECT_EQ(Parts(w).ProgramsPanel->height(), 140);
-    EXPECT_EQ(Parts(w).ProgramsPanel->lstPrograms->width(), 150);
-    EXPECT_EQ(Parts(w).FixtureArea->lstGroups->width(), 110);
-    EXPECT_EQ(Parts(w).FixtureArea->ckLedFrames->width(), 110);
-    EXPECT_EQ(Parts(w).FixtureArea->lstDevices->width(), 100);
+    EXPECT_EQ(Ui(Parts(w).ProgramsPanel).lstPrograms->width(), 150);
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).lstGroups->width(), 110);
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).ckLedFrames->width(), 110);
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).lstDevices->width(), 100);
     // The operator drags the bottom panel up by 40 pixels.
     QList<int> sizes = Parts(w).splitBottom->sizes();
     const int bottom = sizes[1] + 40;
@@ -356,36 +356,36 @@ TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    EXPECT_EQ(Parts(w).StateRow->WStateLabelName[16]->text(), QStringLiteral("INPUT"));
-    EXPECT_EQ(Parts(w).PresetRow->WPresetLabel[0]->text(), QStringLiteral("Q"));
-    EXPECT_EQ(Parts(w).PresetRow->WPresetLabel[8]->text(), QStringLiteral("O"));
-    EXPECT_EQ(Parts(w).QuickMacroRow->WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
-    for (QSlider* f : Parts(w).PlaybackDesk->WPlaybackFader) {
+    EXPECT_EQ(Ui(Parts(w).StateRow).WStateLabelName[16]->text(), QStringLiteral("INPUT"));
+    EXPECT_EQ(Ui(Parts(w).PresetRow).WPresetLabel[0]->text(), QStringLiteral("Q"));
+    EXPECT_EQ(Ui(Parts(w).PresetRow).WPresetLabel[8]->text(), QStringLiteral("O"));
+    EXPECT_EQ(Ui(Parts(w).QuickMacroRow).WQuickMacroLabel[11]->text(), QStringLiteral("F12"));
+    for (QSlider* f : Ui(Parts(w).PlaybackDesk).WPlaybackFader) {
         EXPECT_EQ(f->minimum(), 0);
         EXPECT_EQ(f->maximum(), 255);
         EXPECT_EQ(f->orientation(), Qt::Vertical);
     }
-    EXPECT_EQ(Parts(w).PlaybackDesk->WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
-    EXPECT_EQ(Parts(w).PlaybackDesk->WPlaybackLockButton[0]->text(), QStringLiteral("L"));
-    EXPECT_EQ(Parts(w).PlaybackDesk->WPlaybackBlackout[16]->text(), QStringLiteral("B"));
-    EXPECT_EQ(Parts(w).OutputPanel->sc0->maximum(), 4095);
-    EXPECT_EQ(Parts(w).ProgramsPanel->fadeSceneTime->value(), 100);
+    EXPECT_EQ(Ui(Parts(w).PlaybackDesk).WPlaybackTriggerButton[15]->text(), QStringLiteral("T"));
+    EXPECT_EQ(Ui(Parts(w).PlaybackDesk).WPlaybackLockButton[0]->text(), QStringLiteral("L"));
+    EXPECT_EQ(Ui(Parts(w).PlaybackDesk).WPlaybackBlackout[16]->text(), QStringLiteral("B"));
+    EXPECT_EQ(Ui(Parts(w).OutputPanel).sc0->maximum(), 4095);
+    EXPECT_EQ(Ui(Parts(w).ProgramsPanel).fadeSceneTime->value(), 100);
     EXPECT_TRUE(Parts(w).pnl3D->isHidden());
     // Edit-DMX mode: the programs area and the right column, no faders.
     EXPECT_EQ(WPMode, pmZezeDIR);
-    EXPECT_TRUE(Parts(w).ToolBar->btZezeDIR->isChecked());
+    EXPECT_TRUE(Ui(Parts(w).ToolBar).btZezeDIR->isChecked());
     EXPECT_FALSE(Parts(w).pnlZezeDIR->isHidden());
     EXPECT_TRUE(Parts(w).PlaybackDesk->isHidden());
     EXPECT_TRUE(Parts(w).PresetRow->isHidden());
     // English texts, the signal panel on its output page.
-    EXPECT_EQ(Parts(w).SignalPanel->btOutput->text(), QStringLiteral("Out"));
-    EXPECT_EQ(Parts(w).SignalPanel->btInput->text(), QStringLiteral("In"));
-    EXPECT_EQ(Parts(w).SignalPanel->btTables->text(), QStringLiteral("Tab"));
-    EXPECT_FALSE(Parts(w).SignalPanel->pnlOutput->isHidden());
-    EXPECT_TRUE(Parts(w).SignalPanel->pnlInput->isHidden());
-    EXPECT_EQ(Parts(w).PadPanel->btPadExecuteTrajectory->toolTip(), LMnuTrajectory);
-    EXPECT_EQ(Parts(w).ProgramsPanel->mnuProgramFilterAll->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
-    EXPECT_EQ(Parts(w).ToolBar->mnuSave->text(), LMnuSave);
+    EXPECT_EQ(Ui(Parts(w).SignalPanel).btOutput->text(), QStringLiteral("Out"));
+    EXPECT_EQ(Ui(Parts(w).SignalPanel).btInput->text(), QStringLiteral("In"));
+    EXPECT_EQ(Ui(Parts(w).SignalPanel).btTables->text(), QStringLiteral("Tab"));
+    EXPECT_FALSE(Ui(Parts(w).SignalPanel).pnlOutput->isHidden());
+    EXPECT_TRUE(Ui(Parts(w).SignalPanel).pnlInput->isHidden());
+    EXPECT_EQ(Ui(Parts(w).PadPanel).btPadExecuteTrajectory->toolTip(), LMnuTrajectory);
+    EXPECT_EQ(Ui(Parts(w).ProgramsPanel).mnuProgramFilterAll->text(), LMnuFilter + QStringLiteral(": ") + LAllChannels);
+    EXPECT_EQ(Ui(Parts(w).ToolBar).mnuSave->text(), LMnuSave);
     // Hints are broken into lines of at most 50 characters, but for the few kept whole.
     const QStringList unbroken = {"btPadExecuteTrajectory", "btAddPad", "btTimeFactorZero", "btFadeTimeFactorPlayback",
                                   "btTrigger", "btSceneLib", "btRecordDMX", "btMoveRight", "btMoveLeft", "btFilterAll",
@@ -406,20 +406,20 @@ TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    const QString english = Parts(w).ToolBar->btNew->text();
-    Parts(w).SignalPanel->btTables->click();
-    ASSERT_FALSE(Parts(w).SignalPanel->pnlTables->isHidden());
+    const QString english = Ui(Parts(w).ToolBar).btNew->text();
+    Ui(Parts(w).SignalPanel).btTables->click();
+    ASSERT_FALSE(Ui(Parts(w).SignalPanel).pnlTables->isHidden());
     reporter->QueueDialog([](QDialog& d) {
         static_cast<TfrmLanguage&>(d).btPt->click();
         return d.result();
     });
-    Parts(w).ToolBar->mnuLanguage->trigger();
+    Ui(Parts(w).ToolBar).mnuLanguage->trigger();
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
-    EXPECT_EQ(Parts(w).ToolBar->btNew->text(), LMnuNewShow);
-    EXPECT_NE(Parts(w).ToolBar->btNew->text(), english);
-    EXPECT_EQ(Parts(w).ToolBar->mnuSaveShowAs->text(), LMnuSaveShowAs);
-    EXPECT_FALSE(Parts(w).SignalPanel->pnlOutput->isHidden());
-    EXPECT_TRUE(Parts(w).SignalPanel->pnlTables->isHidden());
+    EXPECT_EQ(Ui(Parts(w).ToolBar).btNew->text(), LMnuNewShow);
+    EXPECT_NE(Ui(Parts(w).ToolBar).btNew->text(), english);
+    EXPECT_EQ(Ui(Parts(w).ToolBar).mnuSaveShowAs->text(), LMnuSaveShowAs);
+    EXPECT_FALSE(Ui(Parts(w).SignalPanel).pnlOutput->isHidden());
+    EXPECT_TRUE(Ui(Parts(w).SignalPanel).pnlTables->isHidden());
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("language").value(), "br");
 }
@@ -434,29 +434,29 @@ TEST_F(MainWindowTest, EveryPanelSpeaksTheLanguageChosenWhileTheProgramRuns)
         const char* texts[3]; // English, Portuguese, Spanish
     };
     const TText texts[] = {
-        {"toolbar", [&] { return Parts(w).ToolBar->btNew->text(); }, {"New Show", "Novo Show", "Nuevo Show"}},
-        {"fixture area", [&] { return Parts(w).FixtureArea->mnuInvPan->text(); },
+        {"toolbar", [&] { return Ui(Parts(w).ToolBar).btNew->text(); }, {"New Show", "Novo Show", "Nuevo Show"}},
+        {"fixture area", [&] { return Ui(Parts(w).FixtureArea).mnuInvPan->text(); },
          {"Invert pan", "Inverter pan", "Invertir pan"}},
-        {"functions panel", [&] { return Parts(w).FunctionsPanel->btFunction->text(); }, {"Function", "Função", "Función"}},
-        {"pad panel", [&] { return Parts(w).PadPanel->mnuLoadPoints->text(); },
+        {"functions panel", [&] { return Ui(Parts(w).FunctionsPanel).btFunction->text(); }, {"Function", "Função", "Función"}},
+        {"pad panel", [&] { return Ui(Parts(w).PadPanel).mnuLoadPoints->text(); },
          {"Load points...", "Carregar pontos...", "Cargar puntos..."}},
-        {"state row", [&] { return Parts(w).StateRow->mnuSaveState->text(); },
+        {"state row", [&] { return Ui(Parts(w).StateRow).mnuSaveState->text(); },
          {"Save state...", "Salvar estado...", "Guardar estado..."}},
-        {"quick-macro row", [&] { return Parts(w).QuickMacroRow->WQuickMacroButton[11]->toolTip(); },
+        {"quick-macro row", [&] { return Ui(Parts(w).QuickMacroRow).WQuickMacroButton[11]->toolTip(); },
          {"Quick macros: keys F1 to F12", "Macros rápidas: teclas F1 a F12", "Macros rápidas: teclas F1 a F12"}},
         // The preset row shows only its keys and the presets' names.
-        {"preset row", [&] { return Parts(w).PresetRow->WPresetLabel[4]->text(); }, {"T", "T", "T"}},
-        {"playback desk", [&] { return Parts(w).PlaybackDesk->btTrigger->toolTip(); },
+        {"preset row", [&] { return Ui(Parts(w).PresetRow).WPresetLabel[4]->text(); }, {"T", "T", "T"}},
+        {"playback desk", [&] { return Ui(Parts(w).PlaybackDesk).btTrigger->toolTip(); },
          {"Exchange the scene of all the states marked with the button T, shortcut ENTER",
           "Trocar a cena de todos os estados marcados com o botão T, atalho ENTER",
           "Cambiar la escena de todos los estados marcados con el botón T, atajo ENTER"}},
-        {"programs panel", [&] { return Parts(w).ProgramsPanel->mnuSceneFilterAll->text(); },
+        {"programs panel", [&] { return Ui(Parts(w).ProgramsPanel).mnuSceneFilterAll->text(); },
          {"Program filter: All channels", "Filtro do programa: Todos os canais",
           "Filtro del programa: Todos los canales"}},
-        {"output panel", [&] { return Parts(w).OutputPanel->bt0m->toolTip(); },
+        {"output panel", [&] { return Ui(Parts(w).OutputPanel).bt0m->toolTip(); },
          {"All channels take their manual values", "Todos os canais recebem os valores manuais",
           "Todos los canales toman sus valores manuales"}},
-        {"signal panel", [&] { return Parts(w).SignalPanel->lbDMXIn->text(); }, {"DMX In", "Entrada DMX", "Entrada DMX"}},
+        {"signal panel", [&] { return Ui(Parts(w).SignalPanel).lbDMXIn->text(); }, {"DMX In", "Entrada DMX", "Entrada DMX"}},
     };
     auto check = [&](int language) {
         for (const TText& t : texts)
@@ -468,7 +468,7 @@ TEST_F(MainWindowTest, EveryPanelSpeaksTheLanguageChosenWhileTheProgramRuns)
             (static_cast<TfrmLanguage&>(d).*button)->click();
             return d.result();
         });
-        Parts(w).ToolBar->mnuLanguage->trigger();
+        Ui(Parts(w).ToolBar).mnuLanguage->trigger();
     };
     choose(&TfrmLanguage::btPt);
     EXPECT_EQ(WPLanguage, QStringLiteral("br"));
@@ -499,7 +499,7 @@ TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
         };
     };
     reporter->QueueDialog(tickAll(mrCancel));
-    Parts(w).ToolBar->mnuGeneralOptions->trigger();
+    Ui(Parts(w).ToolBar).mnuGeneralOptions->trigger();
     EXPECT_EQ(items, (QStringList{LOptionsTCPUDPServer, LOptionsShowDMXAsPercent, LOptionsReloadLastShow,
                                   LOptionsLockSplitters, LOptionsLockDevices, LOptionsShowPagePanel,
                                   LOptionsShowSceneNames}));
@@ -509,14 +509,14 @@ TEST_F(MainWindowTest, GeneralOptionsApplyOnOkOnly)
     EXPECT_TRUE(Parts(w).tmrProcess->isActive());
 
     reporter->QueueDialog(tickAll(mrOk));
-    Parts(w).ToolBar->mnuGeneralOptions->trigger();
+    Ui(Parts(w).ToolBar).mnuGeneralOptions->trigger();
     EXPECT_FALSE(WPShowDMXAsPercent);
     EXPECT_TRUE(WPTcpUdpServerActive);
     EXPECT_TRUE(Parts(w).SplittersLocked);
     EXPECT_FALSE(Parts(w).splitterLeftRight->handle(1)->isEnabled());
     EXPECT_TRUE(Parts(w).DeviceListLocked);
-    EXPECT_TRUE(Parts(w).FixtureArea->DeviceList->FLock);
-    EXPECT_FALSE(Parts(w).StateRow->pnlStages->isHidden());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).DeviceList->FLock);
+    EXPECT_FALSE(Ui(Parts(w).StateRow).pnlStages->isHidden());
     EXPECT_TRUE(Parts(w).Show->ShowSceneNames);
     EXPECT_TRUE(w.close());
     pugi::xml_node root = readConfig();
@@ -645,15 +645,15 @@ TEST_F(PumpTest, TheStatusLightBlinksWhileAPortFailsAndIsHiddenWithoutPorts)
 {
     {
         TWatchedMain& w = startWithPorts({});
-        EXPECT_TRUE(Parts(w).ToolBar->pnlInterfaceStatus->isHidden());
-        EXPECT_FALSE(Parts(w).ToolBar->btCopySA->isEnabled());
+        EXPECT_TRUE(Ui(Parts(w).ToolBar).pnlInterfaceStatus->isHidden());
+        EXPECT_FALSE(Ui(Parts(w).ToolBar).btCopySA->isEnabled());
         EXPECT_TRUE(w.close());
         window.reset();
     }
     // A serial port has no driver here: it counts as failed.
     TWatchedMain& w = startWithPorts(R"(<interface port="COM1" interfacetype="4" isinput="False" startchannel="1" channelcount="512"/>)");
-    EXPECT_FALSE(Parts(w).ToolBar->pnlInterfaceStatus->isHidden());
-    auto colour = [&] { return Parts(w).ToolBar->pnlInterfaceStatus->palette().color(QPalette::Window); };
+    EXPECT_FALSE(Ui(Parts(w).ToolBar).pnlInterfaceStatus->isHidden());
+    auto colour = [&] { return Ui(Parts(w).ToolBar).pnlInterfaceStatus->palette().color(QPalette::Window); };
     w.tmrRefreshDataTimer();
     const QColor first = colour();
     w.tmrRefreshDataTimer();
@@ -729,7 +729,7 @@ TEST_F(MainWindowTest, CloseInPlaybackModeOnlyReturnsToEditMode)
 {
     writeQuietConfig();
     TWatchedMain& w = start();
-    Parts(w).ToolBar->btPlayback->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
     ASSERT_EQ(WPMode, pmPlayback);
     EXPECT_FALSE(Parts(w).PlaybackDesk->isHidden());
     EXPECT_FALSE(w.close());
@@ -778,7 +778,7 @@ TEST_F(MainWindowTest, SaveAsNamesTheShowAndSaveWritesToThatName)
     Parts(w).Show->Groups.Add(QStringLiteral("Front"));
     Parts(w).Show->Modified = true;
     reporter->QueueFileName(baseDir() + QStringLiteral("shows/first"));
-    Parts(w).ToolBar->mnuSave->trigger();
+    Ui(Parts(w).ToolBar).mnuSave->trigger();
     const QString file = baseDir() + QStringLiteral("shows/first.korvshow");
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
@@ -789,12 +789,12 @@ TEST_F(MainWindowTest, SaveAsNamesTheShowAndSaveWritesToThatName)
     // Save goes to the same file without asking.
     Parts(w).Show->Groups.Add(QStringLiteral("Back"));
     Parts(w).Show->Modified = true;
-    Parts(w).ToolBar->mnuSave->trigger();
+    Ui(Parts(w).ToolBar).mnuSave->trigger();
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::SaveFile).size(), 1);
     EXPECT_TRUE(readFile(file).contains("Back"));
 
     // Save As cancelled changes nothing.
-    Parts(w).ToolBar->mnuSaveShowAs->trigger();
+    Ui(Parts(w).ToolBar).mnuSaveShowAs->trigger();
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_TRUE(w.close());
 }
@@ -805,7 +805,7 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     TWatchedMain& w = start();
     const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
     reporter->QueueFileName(file);
-    Parts(w).ToolBar->btOpen->click();
+    Ui(Parts(w).ToolBar).btOpen->click();
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::OpenFile)[0].File.InitialDir, baseDir() + QStringLiteral("shows"));
     EXPECT_TRUE(reporter->Errors().isEmpty());
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
@@ -814,7 +814,7 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     // New of a modified show, answered Cancel: nothing changes.
     Parts(w).Show->Modified = true;
     reporter->QueueAnswer(mrCancel);
-    Parts(w).ToolBar->btNew->click();
+    Ui(Parts(w).ToolBar).btNew->click();
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_FALSE(Parts(w).Show->Devices.empty());
     EXPECT_EQ(Parts(w).Show->FileName, file);
@@ -823,13 +823,13 @@ TEST_F(MainWindowTest, OpenSetsTheCaptionAndTheLastShowAndNewForgetsThem)
     const QString wrong = showCopy("wrong_root.korvshow", baseDir() + QStringLiteral("shows/wrong.korvshow"));
     Parts(w).Show->Modified = false;
     reporter->QueueFileName(wrong);
-    Parts(w).ToolBar->btOpen->click();
+    Ui(Parts(w).ToolBar).btOpen->click();
     EXPECT_EQ(reporter->Errors().size(), 1);
     EXPECT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
     EXPECT_FALSE(Parts(w).Show->Devices.empty());
 
     reporter->QueueFileName(file);
-    Parts(w).ToolBar->btOpen->click();
+    Ui(Parts(w).ToolBar).btOpen->click();
     EXPECT_TRUE(w.close());
     EXPECT_EQ(QString::fromUtf8(readConfig().attribute("lastshowfile").value()), file);
 }
@@ -841,7 +841,7 @@ TEST_F(MainWindowTest, NewForgetsTheFileAndTheLastShow)
     const QString file = showCopy("every_section.korvshow", baseDir() + QStringLiteral("shows/every.korvshow"));
     w.Open(file);
     ASSERT_EQ(w.windowTitle(), WPProgram + QStringLiteral(" | ") + file);
-    Parts(w).ToolBar->btNew->click();
+    Ui(Parts(w).ToolBar).btNew->click();
     EXPECT_EQ(w.windowTitle(), WPProgram);
     EXPECT_TRUE(Parts(w).Show->Devices.empty());
     EXPECT_TRUE(w.close());
@@ -902,14 +902,14 @@ TEST_F(MainWindowTest, Screenshot)
     TWatchedMain& w = start();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/edit.png"));
-    Parts(w).ToolBar->btPlayback->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/playback.png"));
-    Parts(w).ToolBar->btZezeDIR->click();
-    Parts(w).FixtureArea->btEditMode->click();
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
+    Ui(Parts(w).FixtureArea).btEditMode->click();
     QApplication::processEvents();
     w.grab().save(out + QStringLiteral("/led.png"));
-    Parts(w).FixtureArea->btEditMode->click();
+    Ui(Parts(w).FixtureArea).btEditMode->click();
     EXPECT_TRUE(w.close());
 }
 
@@ -929,7 +929,7 @@ TEST_F(PumpTest, TheHardwareSetupRunsWithThePumpHeldAndReconnectsAfter)
         processedInside = processed() - before;
         return d.result();
     });
-    QTest::mouseClick(Parts(w).ToolBar->btInterfaces, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).ToolBar).btInterfaces, Qt::LeftButton);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHardwareSetup"), 1);
     EXPECT_TRUE(heldInside);
     EXPECT_EQ(processedInside, 0);
@@ -950,7 +950,7 @@ TEST_F(PumpTest, TheStatusLightOpensTheStatusWindowWhileThePumpRuns)
         processedInside = processed() - before;
         return d.result();
     });
-    QTest::mouseClick(Parts(w).ToolBar->pnlInterfaceStatus, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).ToolBar).pnlInterfaceStatus, Qt::LeftButton);
     EXPECT_EQ(dialogsOf(*reporter, "TfrmInterfaceStatus"), 1);
     EXPECT_EQ(processedInside, 1);
 }

@@ -69,7 +69,7 @@ protected:
         p->AddScene(std::make_unique<TTamorinScene>());
         Parts(w).Show->Programs.SetActive(true);
     }
-    void select(TfrmMain& w, const char* name) { Parts(w).FixtureArea->DeviceList->Select(q(name), true); }
+    void select(TfrmMain& w, const char* name) { Ui(Parts(w).FixtureArea).DeviceList->Select(q(name), true); }
     static void clickRow(TfrmShowSetUp& d, int row)
     {
         QTest::mouseClick(d.lst->viewport(), Qt::LeftButton, {},
@@ -98,7 +98,7 @@ TEST_F(ShowCommands, ShowSetupStopsProgramsClearsTheSelectionAndMarksTheShowModi
     Parts(w).FixtureArea->RefreshDeviceList();
     play(w);
     select(w, "A");
-    ASSERT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    ASSERT_EQ(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{q("A")});
     Parts(w).Show->Modified = false;
 
     bool looked = false;
@@ -106,10 +106,10 @@ TEST_F(ShowCommands, ShowSetupStopsProgramsClearsTheSelectionAndMarksTheShowModi
         looked = true;
         EXPECT_TRUE(Parts(w).Show->Modified);
         EXPECT_FALSE(Parts(w).Show->Programs.Active());
-        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesCount(), 0);
+        EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesCount(), 0);
         EXPECT_EQ(d.lst->topLevelItemCount(), 2);
     });
-    QTest::mouseClick(Parts(w).FixtureArea->btShowConfig, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).FixtureArea).btShowConfig, Qt::LeftButton);
     EXPECT_TRUE(looked);
     EXPECT_TRUE(Parts(w).Show->Modified);
 
@@ -138,16 +138,16 @@ TEST_F(ShowCommands, AFixtureRemovedWhileTheTimersRunLeavesNothingBehind)
             w.tmrRefreshDataTimer();
             QApplication::processEvents();
         }
-        Parts(w).FixtureArea->DeviceList->grab();
-        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->Buttons().size(), 2u);
-        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->ButtonOf(q("B")), nullptr);
+        Ui(Parts(w).FixtureArea).DeviceList->grab();
+        EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->Buttons().size(), 2u);
+        EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->ButtonOf(q("B")), nullptr);
     });
-    QTest::mouseClick(Parts(w).FixtureArea->btShowConfig, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).FixtureArea).btShowConfig, Qt::LeftButton);
     ASSERT_EQ(Parts(w).Show->Devices.size(), 2u);
     EXPECT_EQ(Parts(w).Show->Devices[1]->DeviceName, q("C"));
     w.tmrTimeBaseTimer();
-    Parts(w).FixtureArea->DeviceList->grab();
-    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->Buttons().size(), 2u);
+    Ui(Parts(w).FixtureArea).DeviceList->grab();
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->Buttons().size(), 2u);
 }
 
 TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
@@ -176,11 +176,11 @@ TEST_F(ShowCommands, ARenameReachesTheGroupListsAndTheLedFrame)
         clickRow(d, 0);
         QTest::mouseClick(d.btEditFixture, Qt::LeftButton);
     });
-    QTest::mouseClick(Parts(w).FixtureArea->btShowConfig, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).FixtureArea).btShowConfig, Qt::LeftButton);
     EXPECT_EQ(Parts(w).Show->GroupDevices, QStringList{q("Spot,B")});
-    ASSERT_EQ(Parts(w).FixtureArea->lstGroupsDevices->count(), 1);
-    EXPECT_EQ(Parts(w).FixtureArea->lstGroupsDevices->item(0)->text(), q("Spot,B"));
-    EXPECT_NE(Parts(w).FixtureArea->DeviceList->ButtonOf(q("Spot")), nullptr);
+    ASSERT_EQ(Ui(Parts(w).FixtureArea).lstGroupsDevices->count(), 1);
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).lstGroupsDevices->item(0)->text(), q("Spot,B"));
+    EXPECT_NE(Ui(Parts(w).FixtureArea).DeviceList->ButtonOf(q("Spot")), nullptr);
     // The frame kept its place and state under the new name.
     ASSERT_EQ(Parts(w).LedPage->LedFrames.Count(), 1);
     const TLedFrame* renamed = Parts(w).LedPage->LedFrames.GetFrame(q("Spot"));
@@ -196,7 +196,7 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
 {
     sim->AddStandAloneInterface();
     TfrmMain& w = start(kStandAlonePort);
-    ASSERT_TRUE(Parts(w).ToolBar->btCopySA->isEnabled());
+    ASSERT_TRUE(Ui(Parts(w).ToolBar).btCopySA->isEnabled());
     add(w, "A", 1, 4);
     add(w, "B", 5, 4);
     Parts(w).FixtureArea->RefreshDeviceList();
@@ -212,7 +212,7 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
         auto& copy = static_cast<TfrmSAInterfaceCopyProgram&>(d);
         looked = true;
         // The surface is empty while the programs are sent.
-        EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesCount(), 0);
+        EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesCount(), 0);
         EXPECT_EQ(out.ValuesManual[6], 0);
         EXPECT_FALSE(Parts(w).Show->Programs.Active());
         EXPECT_EQ(copy.cbInterface->count(), 1);
@@ -222,9 +222,9 @@ TEST_F(ShowCommands, TheStandAloneCopyLeavesTheSurfaceAsItWas)
         copy.btExit->click();
         return d.result();
     });
-    QTest::mouseClick(Parts(w).ToolBar->btCopySA, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(w).ToolBar).btCopySA, Qt::LeftButton);
     EXPECT_TRUE(looked);
-    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("B")});
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{q("B")});
     EXPECT_EQ(out.ValuesManual[6], 77);
     EXPECT_TRUE(Parts(w).Show->Programs.Active());
     EXPECT_FALSE(Parts(w).Show->Modified);
@@ -243,8 +243,8 @@ TEST_F(ShowCommands, TheStandAloneCopyRestoresTheSurfaceWhenTheDialogFails)
     select(w, "A");
     Parts(w).Engine->WProcessOutput.ValuesManual[2] = 40;
     reporter->QueueDialog([](QDialog&) -> int { throw std::runtime_error("interface gone"); });
-    QTest::mouseClick(Parts(w).ToolBar->btCopySA, Qt::LeftButton);
-    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{q("A")});
+    QTest::mouseClick(Ui(Parts(w).ToolBar).btCopySA, Qt::LeftButton);
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{q("A")});
     EXPECT_EQ(Parts(w).Engine->WProcessOutput.ValuesManual[2], 40);
     ASSERT_EQ(reporter->Errors().size(), 1);
     EXPECT_TRUE(reporter->Errors()[0].contains(q("interface gone")));

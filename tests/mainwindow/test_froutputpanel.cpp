@@ -256,34 +256,34 @@ TEST_F(SignalPanelTest, FadersSetDimmingAndDelaysFromTheStart)
 {
     TOutputPanel& o = *Parts(*w).OutputPanel;
     // Start-up applied the faders' positions.
-    EXPECT_EQ(o.lbFadeDimmer->text(), "100%");
-    EXPECT_EQ(o.lbFadeDimmerD->text(), "100%");
-    EXPECT_EQ(o.lbFadeDelay->text(), "0");
-    EXPECT_EQ(o.btFadeDelay->text(), "DElay");
-    EXPECT_EQ(o.btFadeDelayPT->text(), "PTDe");
-    EXPECT_EQ(o.btFadeDimmerD->text(), "DDim");
+    EXPECT_EQ(Ui(o).lbFadeDimmer->text(), "100%");
+    EXPECT_EQ(Ui(o).lbFadeDimmerD->text(), "100%");
+    EXPECT_EQ(Ui(o).lbFadeDelay->text(), "0");
+    EXPECT_EQ(Ui(o).btFadeDelay->text(), "DElay");
+    EXPECT_EQ(Ui(o).btFadeDelayPT->text(), "PTDe");
+    EXPECT_EQ(Ui(o).btFadeDimmerD->text(), "DDim");
 
     addFixture("Pack", 1, 2, {"Dim"}, ftDimmer);
     registerFixtures();
     proc().ValuesManual[1] = 200;
     proc().ValuesManual[3] = 200;
-    o.fadeDimmer->setValue(50);
+    Ui(o).fadeDimmer->setValue(50);
     tick();
     EXPECT_EQ(ChannelOut[1], 100);
     EXPECT_EQ(ChannelOut[3], 100);
-    EXPECT_EQ(o.lbFadeDimmer->text(), "50%");
+    EXPECT_EQ(Ui(o).lbFadeDimmer->text(), "50%");
     // The dimmer fader acts on the dimmer channels only, and last moved wins there.
-    o.fadeDimmerD->setValue(25);
+    Ui(o).fadeDimmerD->setValue(25);
     tick();
     EXPECT_EQ(ChannelOut[1], 50);
     EXPECT_EQ(ChannelOut[3], 100);
-    o.fadeDimmer->setValue(0);
+    Ui(o).fadeDimmer->setValue(0);
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
 
-    o.fadeDelay->setValue(50);
+    Ui(o).fadeDelay->setValue(50);
     EXPECT_EQ(proc().MasterDelay, 50);
-    EXPECT_EQ(o.lbFadeDelay->text(), "1s 0");
+    EXPECT_EQ(Ui(o).lbFadeDelay->text(), "1s 0");
 }
 
 TEST_F(SignalPanelTest, PanTiltDelayReachesPansAnywhereInTheChannelSpace)
@@ -294,11 +294,11 @@ TEST_F(SignalPanelTest, PanTiltDelayReachesPansAnywhereInTheChannelSpace)
         d.PanChannel = 2;
     }
     registerFixtures();
-    Parts(*w).OutputPanel->fadeDelayPT->setValue(10);
+    Ui(Parts(*w).OutputPanel).fadeDelayPT->setValue(10);
     EXPECT_EQ(proc().ChannelDelay[100], 10);
     EXPECT_EQ(proc().ChannelDelay[2100], 10);
     EXPECT_EQ(proc().ChannelDelay[101], 0);
-    EXPECT_EQ(Parts(*w).OutputPanel->lbFadeDelayPT->text(), "200");
+    EXPECT_EQ(Ui(Parts(*w).OutputPanel).lbFadeDelayPT->text(), "200");
 }
 
 TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnTheProcessor)
@@ -314,54 +314,54 @@ TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnThePro
 
     // Locate scrolls the fixture's first channel to the left and shows the output page.
     Parts(*w).SignalPanel->btTablesClick();
-    Parts(*w).FixtureArea->DeviceList->FLastPopupDevice = Parts(*w).Show->Devices.front().get();
-    Parts(*w).FixtureArea->mnuLocateDeviceInOutWindow->trigger();
-    EXPECT_FALSE(Parts(*w).SignalPanel->pnlOutput->isHidden());
-    EXPECT_EQ(Parts(*w).OutputPanel->sc0->value(), 2998);
-    EXPECT_EQ(Parts(*w).OutputPanel->Output->ChPosition(), 2998);
+    Ui(Parts(*w).FixtureArea).DeviceList->FLastPopupDevice = Parts(*w).Show->Devices.front().get();
+    Ui(Parts(*w).FixtureArea).mnuLocateDeviceInOutWindow->trigger();
+    EXPECT_FALSE(Ui(Parts(*w).SignalPanel).pnlOutput->isHidden());
+    EXPECT_EQ(Ui(Parts(*w).OutputPanel).sc0->value(), 2998);
+    EXPECT_EQ(Ui(Parts(*w).OutputPanel).Output->ChPosition(), 2998);
 
     proc().ValuesScene[5] = 40;
     proc().ValuesManual[6] = 60;
-    QTest::mouseClick(Parts(*w).OutputPanel->bt0s, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0s, Qt::LeftButton);
     EXPECT_NE(proc().ChannelSwitch[6], 0);
-    QTest::mouseClick(Parts(*w).OutputPanel->bt0sm, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0sm, Qt::LeftButton);
     EXPECT_EQ(proc().ValuesManual[5], 40);
     EXPECT_EQ(proc().ChannelSwitch[5], 0);
-    QTest::mouseClick(Parts(*w).OutputPanel->bt0r, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0r, Qt::LeftButton);
     EXPECT_EQ(proc().ValuesManual[5], 0);
-    QTest::mouseClick(Parts(*w).OutputPanel->bt0m, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0m, Qt::LeftButton);
     EXPECT_EQ(proc().ChannelSwitch[6], 0);
 
     // Playback mode reaches the monitor.
     w->btPlaybackClick();
-    EXPECT_TRUE(Parts(*w).OutputPanel->Output->PlaybackMode());
+    EXPECT_TRUE(Ui(Parts(*w).OutputPanel).Output->PlaybackMode());
     w->btZezeDIRClick();
-    EXPECT_FALSE(Parts(*w).OutputPanel->Output->PlaybackMode());
+    EXPECT_FALSE(Ui(Parts(*w).OutputPanel).Output->PlaybackMode());
 }
 
 TEST_F(SignalPanelTest, PageButtonsShowOnePage)
 {
     TSignalPanel& s = *Parts(*w).SignalPanel;
     for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(s.btInput, Qt::LeftButton);
-        EXPECT_FALSE(s.pnlInput->isHidden());
-        EXPECT_TRUE(s.pnlOutput->isHidden());
-        EXPECT_TRUE(s.pnlTables->isHidden());
-        EXPECT_TRUE(s.btInput->isChecked());
-        EXPECT_FALSE(s.btOutput->isChecked());
-        EXPECT_FALSE(s.btTables->isChecked());
+        QTest::mouseClick(Ui(s).btInput, Qt::LeftButton);
+        EXPECT_FALSE(Ui(s).pnlInput->isHidden());
+        EXPECT_TRUE(Ui(s).pnlOutput->isHidden());
+        EXPECT_TRUE(Ui(s).pnlTables->isHidden());
+        EXPECT_TRUE(Ui(s).btInput->isChecked());
+        EXPECT_FALSE(Ui(s).btOutput->isChecked());
+        EXPECT_FALSE(Ui(s).btTables->isChecked());
     }
-    QTest::mouseClick(s.btTables, Qt::LeftButton);
-    EXPECT_FALSE(s.pnlTables->isHidden());
-    EXPECT_TRUE(s.pnlInput->isHidden());
+    QTest::mouseClick(Ui(s).btTables, Qt::LeftButton);
+    EXPECT_FALSE(Ui(s).pnlTables->isHidden());
+    EXPECT_TRUE(Ui(s).pnlInput->isHidden());
 
-    s.pnlButtons->resize(32, 90);
-    EXPECT_EQ(s.btOutput->geometry(), QRect(0, 0, 32, 30));
-    EXPECT_EQ(s.btInput->geometry(), QRect(0, 31, 32, 29));
-    EXPECT_EQ(s.btTables->geometry(), QRect(0, 61, 32, 29));
+    Ui(s).pnlButtons->resize(32, 90);
+    EXPECT_EQ(Ui(s).btOutput->geometry(), QRect(0, 0, 32, 30));
+    EXPECT_EQ(Ui(s).btInput->geometry(), QRect(0, 31, 32, 29));
+    EXPECT_EQ(Ui(s).btTables->geometry(), QRect(0, 61, 32, 29));
 
-    s.scInput->setValue(500);
-    EXPECT_EQ(s.Input->ChPosition(), 500);
+    Ui(s).scInput->setValue(500);
+    EXPECT_EQ(Ui(s).Input->ChPosition(), 500);
 }
 
 TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
@@ -374,7 +374,7 @@ TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
     tables.Add("t1");
     tables.SetActiveMinMaxTable("T2");
     Parts(*w).SignalPanel->RefreshTables();
-    QComboBox* cb = Parts(*w).SignalPanel->cbMinMax;
+    QComboBox* cb = Ui(Parts(*w).SignalPanel).cbMinMax;
     EXPECT_EQ(items(cb), (QStringList{"none", "T1", "T2", "t1"}));
     EXPECT_EQ(cb->currentIndex(), 2);
     // The refill leaves the active table active.
@@ -395,7 +395,7 @@ TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
     Parts(*w).Show->Modified = false;
     t1->MaxTable[1] = 100;
     reporter->QueueDialogResult(mrOk);
-    QTest::mouseClick(Parts(*w).SignalPanel->btnMinMax, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btnMinMax, Qt::LeftButton);
     EXPECT_TRUE(Parts(*w).Show->Modified);
     tick();
     EXPECT_EQ(ChannelOut[1], 10 + 100 * 90 / 255);
@@ -409,13 +409,13 @@ TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
     TchannelPatchProfiles& profiles = Parts(*w).Show->ChannelPatchProfiles;
     profiles.Add("P");
     Parts(*w).SignalPanel->RefreshTables();
-    choose(Parts(*w).SignalPanel->cbPatch, "P");
+    choose(Ui(Parts(*w).SignalPanel).cbPatch, "P");
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, profiles.ProfilesList[0].get());
     Parts(*w).Show->Modified = false;
-    QTest::mouseClick(Parts(*w).SignalPanel->btnPatch, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btnPatch, Qt::LeftButton);
     EXPECT_TRUE(Parts(*w).Show->Modified);
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, profiles.ProfilesList[0].get());
-    choose(Parts(*w).SignalPanel->cbPatch, "none");
+    choose(Ui(Parts(*w).SignalPanel).cbPatch, "none");
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, nullptr);
 }
 
@@ -424,7 +424,7 @@ TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
     TActionsHandler& h = Parts(*w).Show->DMXInAction;
     ASSERT_NE(h.ActiveActionsList, nullptr);
     const QString name = h.ActiveActionsList->Name;
-    QComboBox* cb = Parts(*w).SignalPanel->cbDMXIn;
+    QComboBox* cb = Ui(Parts(*w).SignalPanel).cbDMXIn;
     EXPECT_EQ(cb->currentText(), name);
     choose(cb, "none");
     EXPECT_EQ(h.ActiveActionsList, nullptr);
@@ -440,7 +440,7 @@ TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
     EXPECT_EQ(cb->currentIndex(), 0);
 
     Parts(*w).Show->Modified = false;
-    QTest::mouseClick(Parts(*w).SignalPanel->btnDMXIn, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btnDMXIn, Qt::LeftButton);
     EXPECT_TRUE(Parts(*w).Show->Modified);
 }
 
@@ -474,7 +474,7 @@ TEST_F(SignalPanelTest, ChoosingAnotherTableMarksTheShowModified)
     struct {
         QComboBox* combo;
         QString table;
-    } rows[] = {{Parts(*w).SignalPanel->cbMinMax, "M"}, {Parts(*w).SignalPanel->cbPatch, "P"}, {Parts(*w).SignalPanel->cbDMXIn, actions}};
+    } rows[] = {{Ui(Parts(*w).SignalPanel).cbMinMax, "M"}, {Ui(Parts(*w).SignalPanel).cbPatch, "P"}, {Ui(Parts(*w).SignalPanel).cbDMXIn, actions}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.combo->objectName().toStdString());
         const QString start = r.combo->currentText();
@@ -510,7 +510,7 @@ TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
         rec.btStop->click();
         return mrOk;
     });
-    QTest::mouseClick(Parts(*w).SignalPanel->btRecordDMX, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btRecordDMX, Qt::LeftButton);
     EXPECT_FALSE(Parts(*w).Show->Programs.Active());
     TTamorinProgram* p = Parts(*w).Show->Programs.GetProgram("Taken");
     ASSERT_NE(p, nullptr);
@@ -530,15 +530,15 @@ TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
 TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
 {
     TMainToolBar& t = *Parts(*w).ToolBar;
-    EXPECT_EQ(t.btFixReset->text(), "Fix Reset");
-    EXPECT_FALSE(t.btFixReset->isEnabled());
-    EXPECT_TRUE(t.mnuFixReset->actions().isEmpty());
+    EXPECT_EQ(Ui(t).btFixReset->text(), "Fix Reset");
+    EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
+    EXPECT_TRUE(Ui(t).mnuFixReset->actions().isEmpty());
 
     addFixture("F1", 1, 4, {"", " Dimmer ", "", ""});
     addFixture("F&2", 10, 2);
     w->RefreshFixResetMenu();
-    EXPECT_TRUE(t.btFixReset->isEnabled());
-    const QList<QAction*> top = t.mnuFixReset->actions();
+    EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
+    const QList<QAction*> top = Ui(t).mnuFixReset->actions();
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "Todos");
     EXPECT_EQ(top[2]->text(), "F&&2");
@@ -556,7 +556,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     proc().ValuesManual[5] = 70;
     proc().SetBlackout(true);
     top[0]->trigger();
-    EXPECT_FALSE(t.btFixReset->isEnabled());
+    EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
     EXPECT_TRUE(Parts(*w).FixReset->tmrFixReset->isActive());
     EXPECT_EQ(Parts(*w).FixReset->tmrFixReset->interval(), 10000);
     tick();
@@ -568,23 +568,23 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     // A rebuild asked for during the pulse waits for its end.
     Parts(*w).Show->Devices.pop_back();
     w->RefreshFixResetMenu();
-    EXPECT_EQ(t.mnuFixReset->actions().size(), 3);
+    EXPECT_EQ(Ui(t).mnuFixReset->actions().size(), 3);
     w->tmrFixResetTimer();
     tick();
     EXPECT_EQ(ChannelOut[1], 10);
     EXPECT_EQ(ChannelOut[2], 0);
-    EXPECT_FALSE(t.btFixReset->isEnabled());
+    EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
     w->tmrFixResetTimer();
     EXPECT_FALSE(Parts(*w).FixReset->tmrFixReset->isActive());
-    EXPECT_TRUE(t.btFixReset->isEnabled());
-    EXPECT_EQ(t.mnuFixReset->actions().size(), 2);
+    EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
+    EXPECT_EQ(Ui(t).mnuFixReset->actions().size(), 2);
     proc().SetBlackout(false);
     tick();
     EXPECT_EQ(ChannelOut[2], 50);
     EXPECT_EQ(ChannelOut[11], 0);
 
     // One described channel only.
-    t.mnuFixReset->actions()[1]->menu()->actions()[1]->trigger();
+    Ui(t).mnuFixReset->actions()[1]->menu()->actions()[1]->trigger();
     tick();
     EXPECT_EQ(ChannelOut[2], 255);
     EXPECT_EQ(ChannelOut[3], 0);
@@ -594,29 +594,29 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     // A show without fixtures: the button stays off and the menu empty.
     Parts(*w).Show->Modified = false;
     ASSERT_TRUE(w->PNewShow(false));
-    EXPECT_FALSE(t.btFixReset->isEnabled());
-    EXPECT_TRUE(t.mnuFixReset->actions().isEmpty());
+    EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
+    EXPECT_TRUE(Ui(t).mnuFixReset->actions().isEmpty());
 }
 
 TEST_F(SignalPanelTest, TheInterfaceStripStandsAtTheRightEnd)
 {
     TMainToolBar& t = *Parts(*w).ToolBar;
     w->RefreshInterfacesPanel();
-    EXPECT_TRUE(t.pnlInterfaceStatus->isHidden());
-    const int right = t.pnlInterfaces->width();
-    EXPECT_EQ(t.btInterfaces->geometry().right() + 1, right);
-    EXPECT_EQ(t.btCopySA->geometry().right() + 2, t.btInterfaces->x());
-    EXPECT_EQ(t.btFixReset->geometry().right() + 2, t.btCopySA->x());
+    EXPECT_TRUE(Ui(t).pnlInterfaceStatus->isHidden());
+    const int right = Ui(t).pnlInterfaces->width();
+    EXPECT_EQ(Ui(t).btInterfaces->geometry().right() + 1, right);
+    EXPECT_EQ(Ui(t).btCopySA->geometry().right() + 2, Ui(t).btInterfaces->x());
+    EXPECT_EQ(Ui(t).btFixReset->geometry().right() + 2, Ui(t).btCopySA->x());
     t.RefreshInterfacesPanel(true);
-    EXPECT_FALSE(t.pnlInterfaceStatus->isHidden());
-    EXPECT_EQ(t.pnlInterfaceStatus->geometry().right() + 5, t.pnlInterfaces->width());
-    EXPECT_EQ(t.btInterfaces->geometry().right() + 5, t.pnlInterfaceStatus->x());
+    EXPECT_FALSE(Ui(t).pnlInterfaceStatus->isHidden());
+    EXPECT_EQ(Ui(t).pnlInterfaceStatus->geometry().right() + 5, Ui(t).pnlInterfaces->width());
+    EXPECT_EQ(Ui(t).btInterfaces->geometry().right() + 5, Ui(t).pnlInterfaceStatus->x());
 
     Parts(*w).SignalPanel->resize(600, 200);
     WPUniverseCount = 7;
     w->RedrawUniverses();
     EXPECT_EQ(WPUniverseCount, 4);
-    EXPECT_EQ(Parts(*w).OutputPanel->u0->geometry(),
+    EXPECT_EQ(Ui(Parts(*w).OutputPanel).u0->geometry(),
               QRect(2, 0, Parts(*w).OutputPanel->width() - 4, Parts(*w).OutputPanel->height() - 15));
     WPUniverseCount = 1;
 }

@@ -110,47 +110,47 @@ protected:
 
 TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
 {
-    EXPECT_EQ(panel->fadePadBuffer->minimum(), 0);
-    EXPECT_EQ(panel->fadePadBuffer->maximum(), 100);
-    EXPECT_EQ(panel->fadePadprecision->minimum(), 0);
-    EXPECT_EQ(panel->fadePadprecision->maximum(), 100);
-    EXPECT_EQ(panel->fadePadInterval->minimum(), 1);
+    EXPECT_EQ(Ui(panel).fadePadBuffer->minimum(), 0);
+    EXPECT_EQ(Ui(panel).fadePadBuffer->maximum(), 100);
+    EXPECT_EQ(Ui(panel).fadePadprecision->minimum(), 0);
+    EXPECT_EQ(Ui(panel).fadePadprecision->maximum(), 100);
+    EXPECT_EQ(Ui(panel).fadePadInterval->minimum(), 1);
     // Start-up loads the empty first state: its pad settings are all zero, the
     // interval held at the fader's minimum, and the trajectory off.
     ASSERT_NE(Parts(*w).Show->States.Locate(0, 0), nullptr);
-    EXPECT_EQ(panel->fadePadBuffer->value(), 0);
-    EXPECT_EQ(panel->fadePadprecision->value(), 0);
-    EXPECT_EQ(panel->fadePadInterval->value(), 1);
-    EXPECT_EQ(panel->lbFadePadinterval->text(), FormatTime(1 * CLOCK_TIME));
-    EXPECT_EQ(panel->lbFadePadPrecision->text(), QStringLiteral("0%"));
-    EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("0%"));
+    EXPECT_EQ(Ui(panel).fadePadBuffer->value(), 0);
+    EXPECT_EQ(Ui(panel).fadePadprecision->value(), 0);
+    EXPECT_EQ(Ui(panel).fadePadInterval->value(), 1);
+    EXPECT_EQ(Ui(panel).lbFadePadinterval->text(), FormatTime(1 * CLOCK_TIME));
+    EXPECT_EQ(Ui(panel).lbFadePadPrecision->text(), QStringLiteral("0%"));
+    EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("0%"));
     EXPECT_EQ(Parts(*w).Pad->Precision(), 0);
     EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
     EXPECT_FALSE(Parts(*w).Pad->Trajectory());
-    EXPECT_FALSE(panel->btPadExecuteTrajectory->isChecked());
+    EXPECT_FALSE(Ui(panel).btPadExecuteTrajectory->isChecked());
     EXPECT_FALSE(Parts(*w).Pad->DrawGrid()) << "the settings' grid flag";
     EXPECT_EQ(Parts(*w).Pad->GridSize(), 8);
-    EXPECT_EQ(panel->btPlayPad->text(), QStringLiteral("<-"));
-    EXPECT_EQ(panel->btPadExecuteTrajectory->text(), QStringLiteral("ETra"));
-    EXPECT_EQ(panel->btAddPad->text(), QStringLiteral("PAD+"));
-    EXPECT_EQ(panel->fadePadInterval->property("Tag").toInt(), 1);
-    EXPECT_EQ(panel->fadePadBuffer->property("Tag").toInt(), 2);
-    EXPECT_EQ(panel->fadePadprecision->property("Tag").toInt(), 2);
+    EXPECT_EQ(Ui(panel).btPlayPad->text(), QStringLiteral("<-"));
+    EXPECT_EQ(Ui(panel).btPadExecuteTrajectory->text(), QStringLiteral("ETra"));
+    EXPECT_EQ(Ui(panel).btAddPad->text(), QStringLiteral("PAD+"));
+    EXPECT_EQ(Ui(panel).fadePadInterval->property("Tag").toInt(), 1);
+    EXPECT_EQ(Ui(panel).fadePadBuffer->property("Tag").toInt(), 2);
+    EXPECT_EQ(Ui(panel).fadePadprecision->property("Tag").toInt(), 2);
     for (TSpeedButton* b : panel->findChildren<TSpeedButton*>())
         EXPECT_EQ(b->property("Tag").toInt(), 1) << b->objectName().toStdString();
-    EXPECT_EQ(Parts(*w).PadPanel->PadView->objectName(), QStringLiteral("Pad"));
+    EXPECT_EQ(Ui(Parts(*w).PadPanel).PadView->objectName(), QStringLiteral("Pad"));
     EXPECT_NE(dynamic_cast<TTamorinPad*>(Parts(*w).Engine->WPlayback[0]->PlaybackPad.get()), nullptr)
         << "playbacks get real pads";
 
-    panel->fadePadInterval->setValue(10);
-    EXPECT_EQ(panel->lbFadePadinterval->text(), QStringLiteral("200"));
+    Ui(panel).fadePadInterval->setValue(10);
+    EXPECT_EQ(Ui(panel).lbFadePadinterval->text(), QStringLiteral("200"));
     EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 10);
-    panel->fadePadInterval->setValue(50);
-    EXPECT_EQ(panel->lbFadePadinterval->text(), FormatTime(1000));
+    Ui(panel).fadePadInterval->setValue(50);
+    EXPECT_EQ(Ui(panel).lbFadePadinterval->text(), FormatTime(1000));
     EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 50);
-    panel->fadePadprecision->setValue(40);
+    Ui(panel).fadePadprecision->setValue(40);
     EXPECT_EQ(Parts(*w).Pad->Precision(), 40);
-    EXPECT_EQ(panel->lbFadePadPrecision->text(), QStringLiteral("40%"));
+    EXPECT_EQ(Ui(panel).lbFadePadPrecision->text(), QStringLiteral("40%"));
 }
 
 TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
@@ -159,8 +159,8 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     head(QStringLiteral("B"), 11);
     head(QStringLiteral("C"), 21);
     selected = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    panel->fadePadBuffer->setValue(10);
-    EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("10%"));
+    Ui(panel).fadePadBuffer->setValue(10);
+    EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("10%"));
     for (int v = 1; v <= 30; ++v)
         Parts(*w).PadPanel->SetPadPan(v);
     EXPECT_EQ(out(1), 30);
@@ -169,17 +169,17 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     EXPECT_EQ(out(2), 255) << "fine pan of the centred cursor";
     EXPECT_EQ(out(3), 127);
 
-    QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
     EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
-    EXPECT_TRUE(panel->btPlayPad->isChecked());
+    EXPECT_TRUE(Ui(panel).btPlayPad->isChecked());
     Parts(*w).PadPanel->SetPadTilt(40);
     EXPECT_EQ(out(1), 30);
     EXPECT_EQ(out(11), 30) << "after the play button every fixture takes the newest position";
     EXPECT_EQ(out(21), 30);
     EXPECT_EQ(out(23), 40);
-    QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
     EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
-    EXPECT_FALSE(panel->btPlayPad->isChecked());
+    EXPECT_FALSE(Ui(panel).btPlayPad->isChecked());
     EXPECT_FALSE(Parts(*w).Show->Modified) << "aiming is live only";
 }
 
@@ -189,18 +189,18 @@ TEST_F(PadPanel, ThePlayStepsThePadOnItsTimer)
     selected = {QStringLiteral("A")};
     Parts(*w).PadPanel->SetTrajectory(false);
     points({{0x1100, 0x2200}, {0x3300, 0x4400}});
-    panel->fadePadInterval->setValue(1);
-    QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
+    Ui(panel).fadePadInterval->setValue(1);
+    QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
     EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
     Parts(*w).Pad->OnTimer();
     EXPECT_EQ(out(1), 0x11);
     EXPECT_EQ(out(3), 0x22);
     Parts(*w).Pad->OnTimer();
     EXPECT_EQ(out(1), 0x33);
-    QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
-    QTest::mouseClick(panel->btPadExecuteTrajectory, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btPadExecuteTrajectory, Qt::LeftButton);
     EXPECT_TRUE(Parts(*w).Pad->Trajectory());
-    EXPECT_TRUE(panel->btPadExecuteTrajectory->isChecked());
+    EXPECT_TRUE(Ui(panel).btPadExecuteTrajectory->isChecked());
 }
 
 TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
@@ -239,31 +239,31 @@ TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
 
 TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
 {
-    QTest::mouseClick(panel->btAddPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btAddPad, Qt::LeftButton);
     EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
     EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
     EXPECT_TRUE(Parts(*w).Show->Modified);
     Parts(*w).Show->Modified = false;
-    QTest::mouseClick(panel->btnNextPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btnNextPad, Qt::LeftButton);
     EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0);
-    QTest::mouseClick(panel->btnPriorPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).btnPriorPad, Qt::LeftButton);
     EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
     Parts(*w).PadPanel->ChangePoints(0);
     EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0);
     EXPECT_FALSE(Parts(*w).Show->Modified) << "choosing a program is live only";
     points({{1, 1}});
-    panel->mnuClearPad->trigger();
+    Ui(panel).mnuClearPad->trigger();
     EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 0);
     EXPECT_TRUE(Parts(*w).Show->Modified);
-    panel->mnuDeletePad->trigger();
+    Ui(panel).mnuDeletePad->trigger();
     EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 1);
 
-    panel->mnuGrid->popup(QPoint(0, 0));
-    EXPECT_FALSE(panel->mnuGridEnabled->isChecked());
-    EXPECT_TRUE(panel->mnuGridMin->isChecked());
-    panel->mnuGrid->hide();
-    panel->mnuGridEnabled->trigger();
-    panel->mnuGridMax->trigger();
+    Ui(panel).mnuGrid->popup(QPoint(0, 0));
+    EXPECT_FALSE(Ui(panel).mnuGridEnabled->isChecked());
+    EXPECT_TRUE(Ui(panel).mnuGridMin->isChecked());
+    Ui(panel).mnuGrid->hide();
+    Ui(panel).mnuGridEnabled->trigger();
+    Ui(panel).mnuGridMax->trigger();
     EXPECT_TRUE(Parts(*w).Pad->DrawGrid());
     EXPECT_EQ(Parts(*w).Pad->GridSize(), 2);
     Parts(*w).Show->Modified = false;
@@ -277,7 +277,7 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
 {
     points({{100, 200}, {300, 400}});
     reporter->QueueFileName(baseDir() + QStringLiteral("points/saved"));
-    panel->mnuSavePoints->trigger();
+    Ui(panel).mnuSavePoints->trigger();
     const QList<TRecordedQuestion> asked = reporter->Questions(TRecordedQuestion::SaveFile);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].File.InitialDir, baseDir() + QStringLiteral("points"));
@@ -287,7 +287,7 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
 
     Parts(*w).Show->Modified = false;
     reporter->QueueFileName(baseDir() + QStringLiteral("points/saved.points"));
-    panel->mnuLoadPoints->trigger();
+    Ui(panel).mnuLoadPoints->trigger();
     EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
     EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 2);
     EXPECT_TRUE(Parts(*w).Show->Modified);
@@ -295,10 +295,10 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
     // A broken file is reported and changes nothing.
     writeFile(baseDir() + QStringLiteral("points/bad.points"), R"(<pointsdef><points><point rp="70000"/></points></pointsdef>)");
     reporter->QueueFileName(baseDir() + QStringLiteral("points/bad.points"));
-    panel->mnuLoadPoints->trigger();
+    Ui(panel).mnuLoadPoints->trigger();
     EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrInvalidFile + QStringLiteral(": ") + baseDir() + QStringLiteral("points/bad.points")});
-    panel->mnuLoadPoints->trigger(); // cancelled: nothing
+    Ui(panel).mnuLoadPoints->trigger(); // cancelled: nothing
     EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
 
     // A saved points file is never autoloaded; the next new show takes only marked ones.
@@ -319,21 +319,21 @@ TEST_F(PadPanel, GeneratesTheFourPointProgramIntoTheShowFile)
     points({{0, 0}, {65535, 0}, {65535, 65535}, {0, 65535}});
     reporter->QueueInput(QStringLiteral("Sweep"));
     Parts(*w).Show->Modified = false;
-    QTest::mouseClick(panel->btPlayPad, Qt::LeftButton);
-    panel->mnuGenerateProgram->trigger();
+    QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
+    Ui(panel).mnuGenerateProgram->trigger();
     EXPECT_EQ(savedScenes(QStringLiteral("Sweep")), (QStringList{"FFFF", "FFFFFFFF", "0000FFFF", ""}));
     EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
-    EXPECT_FALSE(panel->btPlayPad->isChecked()) << "the play buttons show the stopped pad";
+    EXPECT_FALSE(Ui(panel).btPlayPad->isChecked()) << "the play buttons show the stopped pad";
     EXPECT_TRUE(reporter->Errors().isEmpty());
     EXPECT_EQ(out(1), 0) << "generating moves no fixture";
     EXPECT_TRUE(Parts(*w).Show->Programs.ProgramSequence.contains(QStringLiteral("Sweep")));
 
     // A cancelled name makes nothing; fewer than two points do not even ask.
     const int programs = Parts(*w).Show->Programs.Count();
-    panel->mnuGenerateProgram->trigger();
+    Ui(panel).mnuGenerateProgram->trigger();
     points({{5, 5}});
     reporter->QueueInput(QStringLiteral("Never"));
-    panel->mnuGenerateProgram->trigger();
+    Ui(panel).mnuGenerateProgram->trigger();
     EXPECT_EQ(Parts(*w).Show->Programs.Count(), programs);
     EXPECT_EQ(reporter->UnusedAnswers(), 1);
 }
@@ -344,10 +344,10 @@ TEST_F(PadPanel, TheGeneratorStopsAt256ScenesWithItsMessage)
     selected = {QStringLiteral("A")};
     // A long trajectory at the finest precision (start-up's empty state set neither).
     Parts(*w).PadPanel->SetTrajectory(true);
-    panel->fadePadprecision->setValue(100);
+    Ui(panel).fadePadprecision->setValue(100);
     points({{0, 0}, {65535, 65535}});
     reporter->QueueInput(QStringLiteral("Long"));
-    panel->mnuGenerateProgram->trigger();
+    Ui(panel).mnuGenerateProgram->trigger();
     EXPECT_EQ(savedScenes(QStringLiteral("Long")).size(), 256);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrScene256});
     EXPECT_TRUE(logText().contains(QStringLiteral(" ERROR: Only the first 256 scenes have been generated, "
@@ -360,10 +360,10 @@ TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
     head(QStringLiteral("B"), 11);
     selected = {QStringLiteral("A"), QStringLiteral("B")};
     TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
-    QTest::mouseClick(panel->lbPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).lbPad, Qt::LeftButton);
     EXPECT_EQ(po.ChannelSwitch[1], 1);
     EXPECT_EQ(po.ChannelSwitch[14], 1);
-    QTest::mouseClick(panel->lbPad, Qt::LeftButton);
+    QTest::mouseClick(Ui(panel).lbPad, Qt::LeftButton);
     EXPECT_EQ(po.ChannelSwitch[1], 0);
 }
 
@@ -371,9 +371,9 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
 {
     Parts(*w).Pad->Add();
     TState saved;
-    panel->fadePadBuffer->setValue(7);
-    panel->fadePadprecision->setValue(60);
-    panel->fadePadInterval->setValue(25);
+    Ui(panel).fadePadBuffer->setValue(7);
+    Ui(panel).fadePadprecision->setValue(60);
+    Ui(panel).fadePadInterval->setValue(25);
     Parts(*w).PadPanel->SetTrajectory(true);
     panel->SavePadState(saved);
     EXPECT_EQ(saved.PadProgram, 1);
@@ -392,15 +392,15 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
     panel->LoadPadState(stale);
     EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
     EXPECT_FALSE(Parts(*w).Pad->Trajectory());
-    EXPECT_EQ(panel->fadePadprecision->value(), 100);
+    EXPECT_EQ(Ui(panel).fadePadprecision->value(), 100);
     EXPECT_EQ(Parts(*w).Pad->Precision(), 100);
-    EXPECT_EQ(panel->fadePadInterval->value(), 1);
+    EXPECT_EQ(Ui(panel).fadePadInterval->value(), 1);
     EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
-    EXPECT_EQ(panel->lbFadePadBuffer->text(), QStringLiteral("3%"));
+    EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("3%"));
     EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
     panel->LoadPadPlay(stale);
     EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
-    EXPECT_TRUE(panel->btPlayPad->isChecked());
+    EXPECT_TRUE(Ui(panel).btPlayPad->isChecked());
     Parts(*w).Pad->SetTimerEnabled(false);
     stale.PadProgram = -4;
     panel->LoadPadState(stale);
@@ -414,7 +414,7 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
 TEST_F(PadPanel, APointEditOnThePadControlMarksTheShow)
 {
     Parts(*w).Show->Modified = false;
-    mouse(panel->PadView, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
+    mouse(Ui(panel).PadView, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 1);
     EXPECT_TRUE(Parts(*w).Show->Modified);
 }

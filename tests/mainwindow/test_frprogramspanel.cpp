@@ -71,20 +71,20 @@ protected:
             show->Programs.ProgramSequence.append(name);
         return p;
     }
-    TProgramSceneGrid* grid() const { return panel->programscene; }
+    TProgramSceneGrid* grid() const { return Ui(panel).programscene; }
     TProgramGrid* model() const { return panel->Grid(); }
     QStringList listNames() const
     {
         QStringList names;
-        for (int i = 0; i < panel->lstPrograms->count(); ++i)
-            names.append(panel->lstPrograms->item(i)->text());
+        for (int i = 0; i < Ui(panel).lstPrograms->count(); ++i)
+            names.append(Ui(panel).lstPrograms->item(i)->text());
         return names;
     }
     void selectListProgram(const QString& name)
     {
-        const auto items = panel->lstPrograms->findItems(name, Qt::MatchExactly);
+        const auto items = Ui(panel).lstPrograms->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
-        panel->lstPrograms->setCurrentItem(items.first());
+        Ui(panel).lstPrograms->setCurrentItem(items.first());
     }
     // Clicks a cell as the operator would: the frozen part for columns 0 to 2.
     void clickCell(int row, int col, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
@@ -203,19 +203,19 @@ TEST_F(ProgramsPanelTest, TheCurrentCellIsNeverAFixedColumn)
     clickCell(1, 1);
     EXPECT_EQ(grid()->CurrentRow(), 1);
     EXPECT_EQ(grid()->CurrentCol(), 4);
-    EXPECT_TRUE(panel->popupFilter->isVisible());
-    panel->popupFilter->hide();
+    EXPECT_TRUE(Ui(panel).popupFilter->isVisible());
+    Ui(panel).popupFilter->hide();
     // The right button opens the program menu on a name and the scene menu on a scene.
     clickCell(0, 0, Qt::RightButton);
-    EXPECT_TRUE(panel->popupprogram->isVisible());
-    EXPECT_FALSE(panel->popupscene->isVisible());
-    panel->popupprogram->hide();
+    EXPECT_TRUE(Ui(panel).popupprogram->isVisible());
+    EXPECT_FALSE(Ui(panel).popupscene->isVisible());
+    Ui(panel).popupprogram->hide();
     clickCell(0, 3, Qt::RightButton);
-    EXPECT_TRUE(panel->popupscene->isVisible());
-    EXPECT_TRUE(panel->mnuSceneRemove->isEnabled());
-    EXPECT_TRUE(panel->mnuMoveSceneRight->isEnabled());
-    EXPECT_FALSE(panel->mnuSceneName->isEnabled()); // names are not shown
-    panel->popupscene->hide();
+    EXPECT_TRUE(Ui(panel).popupscene->isVisible());
+    EXPECT_TRUE(Ui(panel).mnuSceneRemove->isEnabled());
+    EXPECT_TRUE(Ui(panel).mnuMoveSceneRight->isEnabled());
+    EXPECT_FALSE(Ui(panel).mnuSceneName->isEnabled()); // names are not shown
+    Ui(panel).popupscene->hide();
     // Keys stop at the first scene column.
     grid()->setFocus();
     for (int i = 0; i < 5; ++i)
@@ -400,7 +400,7 @@ TEST_F(ProgramsPanelTest, AddProgramCleansTheNameSequencesItAndMakesItCurrent)
     addProgram(QStringLiteral("P"), 2);
     panel->RefreshProgramList();
     reporter->QueueInput(QStringLiteral("a/b"));
-    panel->btProgramAdd->click();
+    Ui(panel).btProgramAdd->click();
     TTamorinProgram* p = show->Programs.GetProgram(QStringLiteral("a_b"));
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(reporter->Questions(TRecordedQuestion::Input).size(), 1);
@@ -459,22 +459,22 @@ TEST_F(ProgramsPanelTest, RenameRemoveAndTheSequenceButtonsWorkOnTheirOwnProgram
 
     // "<<" on the FADE row removes that row's own entry.
     grid()->SetCurrent(1, 3);
-    panel->btRemoveProgramFromScene->click();
+    Ui(panel).btRemoveProgramFromScene->click();
     EXPECT_EQ(show->Programs.ProgramSequence, QStringList{QStringLiteral("Fade")});
     EXPECT_EQ(listNames(), (QStringList{"FADE", "Out"}));
 
     // Rename works on the list's program; the same name changes nothing.
     selectListProgram(QStringLiteral("Out"));
     reporter->QueueInput(QStringLiteral("Out"));
-    panel->btProgramRename->click();
+    Ui(panel).btProgramRename->click();
     EXPECT_NE(show->Programs.GetProgram(QStringLiteral("Out")), nullptr);
     selectListProgram(QStringLiteral("Out"));
     reporter->QueueInput(QStringLiteral("fade"));
-    panel->btProgramRename->click();
+    Ui(panel).btProgramRename->click();
     EXPECT_EQ(reporter->Errors(), QStringList{LErrProgramAlreadyExists});
     selectListProgram(QStringLiteral("Out"));
     reporter->QueueInput(QStringLiteral("New out"));
-    panel->btProgramRename->click();
+    Ui(panel).btProgramRename->click();
     EXPECT_NE(show->Programs.GetProgram(QStringLiteral("New out")), nullptr);
     EXPECT_EQ(show->Programs.ProgramFilter.GetItem(QStringLiteral("New out")), QStringLiteral("x"));
     EXPECT_EQ(stored->ProgramSequence, QStringList{QStringLiteral("New out")});
@@ -484,14 +484,14 @@ TEST_F(ProgramsPanelTest, RenameRemoveAndTheSequenceButtonsWorkOnTheirOwnProgram
     // ">>" sequences the list's program with an all-channels filter.
     selectListProgram(QStringLiteral("FADE"));
     show->Programs.GetProgram(QStringLiteral("FADE"))->Filter.ClearFilter();
-    panel->btAddProgramToScene->click();
+    Ui(panel).btAddProgramToScene->click();
     EXPECT_EQ(show->Programs.ProgramSequence, (QStringList{"Fade", "FADE"}));
     EXPECT_TRUE(show->Programs.GetProgram(QStringLiteral("FADE"))->Filter.FAllChannels);
 
     // Remove deletes the list's program without asking.
     selectListProgram(QStringLiteral("New out"));
     show->Programs.SetActive(true);
-    panel->btProgramRemove->click();
+    Ui(panel).btProgramRemove->click();
     EXPECT_EQ(show->Programs.GetProgram(QStringLiteral("New out")), nullptr);
     EXPECT_FALSE(show->Programs.Active());
     EXPECT_EQ(listNames(), QStringList());
@@ -508,20 +508,20 @@ TEST_F(ProgramsPanelTest, TheCurrentCellStaysWhenTheSequenceChanges)
 
     // ">>" rebuilds the grid; the current cell is still Q's second scene.
     selectListProgram(QStringLiteral("R"));
-    panel->btAddProgramToScene->click();
+    Ui(panel).btAddProgramToScene->click();
     EXPECT_EQ(grid()->CurrentRow(), 1);
     EXPECT_EQ(grid()->CurrentCol(), 4);
     EXPECT_EQ(panel->CurrentProgram(), show->Programs.GetProgram(QStringLiteral("Q")));
 
     // "<<" twice removes the current row's entry and then the one that took its place.
-    panel->btRemoveProgramFromScene->click();
+    Ui(panel).btRemoveProgramFromScene->click();
     EXPECT_EQ(show->Programs.ProgramSequence, (QStringList{"P", "R"}));
     EXPECT_EQ(grid()->CurrentRow(), 1);
-    panel->btRemoveProgramFromScene->click();
+    Ui(panel).btRemoveProgramFromScene->click();
     EXPECT_EQ(show->Programs.ProgramSequence, QStringList{QStringLiteral("P")});
     // The last row gone, the current cell moves up to the row that is left.
     EXPECT_EQ(grid()->CurrentRow(), 0);
-    panel->btSceneAdd->click();
+    Ui(panel).btSceneAdd->click();
     EXPECT_EQ(show->Programs.GetProgram(QStringLiteral("P"))->SceneCount(), 3);
 }
 
@@ -532,8 +532,8 @@ TEST_F(ProgramsPanelTest, CopyThenPasteGivesANumberedProgramOutsideTheSequence)
     panel->RefreshProgramList();
     selectListProgram(QStringLiteral("Fade"));
     panel->popuplistprogramPopup();
-    EXPECT_TRUE(panel->mnuCopyProgram->isEnabled());
-    panel->mnuCopyProgram->trigger();
+    EXPECT_TRUE(Ui(panel).mnuCopyProgram->isEnabled());
+    Ui(panel).mnuCopyProgram->trigger();
     const QString text = QGuiApplication::clipboard()->text();
     ASSERT_TRUE(text.startsWith(QStringLiteral("Korvaneprogram:<?xml")));
     pugi::xml_document doc;
@@ -543,8 +543,8 @@ TEST_F(ProgramsPanelTest, CopyThenPasteGivesANumberedProgramOutsideTheSequence)
     EXPECT_STREQ(doc.document_element().first_child().attribute("name").value(), "Fade");
 
     panel->popuplistprogramPopup();
-    EXPECT_TRUE(panel->mnuPasteProgram->isEnabled());
-    panel->mnuPasteProgram->trigger();
+    EXPECT_TRUE(Ui(panel).mnuPasteProgram->isEnabled());
+    Ui(panel).mnuPasteProgram->trigger();
     TTamorinProgram* copy = show->Programs.GetProgram(QStringLiteral("Fade1"));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->SceneCount(), 2);
@@ -557,13 +557,13 @@ TEST_F(ProgramsPanelTest, CopyThenPasteGivesANumberedProgramOutsideTheSequence)
     for (const char* t : {"Korvaneprogram:", "korvaneprogram:<a><program name=\"x\"/></a>", ""}) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(t));
         panel->popuplistprogramPopup();
-        EXPECT_FALSE(panel->mnuPasteProgram->isEnabled()) << t;
+        EXPECT_FALSE(Ui(panel).mnuPasteProgram->isEnabled()) << t;
     }
-    panel->lstPrograms->clearSelection();
-    panel->lstPrograms->setCurrentItem(nullptr);
+    Ui(panel).lstPrograms->clearSelection();
+    Ui(panel).lstPrograms->setCurrentItem(nullptr);
     panel->popuplistprogramPopup();
-    EXPECT_FALSE(panel->mnuCopyProgram->isEnabled());
-    EXPECT_FALSE(panel->mnuRenameProgram->isEnabled());
+    EXPECT_FALSE(Ui(panel).mnuCopyProgram->isEnabled());
+    EXPECT_FALSE(Ui(panel).mnuRenameProgram->isEnabled());
     for (const char* t : {"Korvaneprogram:<a><program", "Korvaneprogram:<a/>", "Korvaneprogram:garbage"}) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(t));
         panel->mnuPasteProgramClick();
@@ -577,7 +577,7 @@ TEST_F(ProgramsPanelTest, NewAndSetScenesRecordTheValuesOfTheLastTickAtTheirPlac
 {
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 2);
     panel->RefreshProgramList();
-    panel->fadeSceneTime->setValue(100);
+    Ui(panel).fadeSceneTime->setValue(100);
     TProcessOutput& out = engine->WProcessOutput;
     out.ChannelInvert[3] = 1;
     out.ValuesManual[3] = 10;
@@ -586,7 +586,7 @@ TEST_F(ProgramsPanelTest, NewAndSetScenesRecordTheValuesOfTheLastTickAtTheirPlac
     show->Modified = false;
 
     grid()->SetCurrent(0, 4);
-    panel->btSceneAdd->click();
+    Ui(panel).btSceneAdd->click();
     ASSERT_EQ(p->SceneCount(), 3);
     EXPECT_EQ(p->GetScene(1)->SceneTime(), 100);
     EXPECT_EQ(p->GetScene(1)->Channel[3], 245); // inverted, not dimmed
@@ -598,7 +598,7 @@ TEST_F(ProgramsPanelTest, NewAndSetScenesRecordTheValuesOfTheLastTickAtTheirPlac
 
     // Set on an empty column appends, whatever empty column is current.
     grid()->SetCurrent(0, 7);
-    panel->btSceneSet->click();
+    Ui(panel).btSceneSet->click();
     ASSERT_EQ(p->SceneCount(), 4);
     EXPECT_EQ(p->GetScene(3)->Channel[3], 245);
     // Set on a scene replaces its values only.
@@ -606,14 +606,14 @@ TEST_F(ProgramsPanelTest, NewAndSetScenesRecordTheValuesOfTheLastTickAtTheirPlac
     engine->tmrTimeBaseTimer();
     p->GetScene(0)->SetSceneTime(33);
     grid()->SetCurrent(0, 3);
-    panel->btSceneSet->click();
+    Ui(panel).btSceneSet->click();
     EXPECT_EQ(p->SceneCount(), 4);
     EXPECT_EQ(p->GetScene(0)->Channel[3], 235);
     EXPECT_EQ(p->GetScene(0)->SceneTime(), 33);
 
     // Add in the first empty column appends there.
     grid()->SetCurrent(0, 7);
-    panel->btSceneAdd->click();
+    Ui(panel).btSceneAdd->click();
     EXPECT_EQ(p->SceneCount(), 5);
     EXPECT_EQ(model()->SceneAt(0, 7), p->GetScene(4));
 }
@@ -625,15 +625,15 @@ TEST_F(ProgramsPanelTest, MarksTransitionsAndNamesReachTheSavedShow)
     panel->RefreshProgramList();
     // Start on P's scene 1, loop and stop on scene 2.
     grid()->SetCurrent(0, 4);
-    panel->mnuMarkStartScene->trigger();
+    Ui(panel).mnuMarkStartScene->trigger();
     grid()->SetCurrent(0, 5);
-    panel->mnuMarkLoopScene->trigger();
-    panel->mnuMarkStopScene->trigger();
+    Ui(panel).mnuMarkLoopScene->trigger();
+    Ui(panel).mnuMarkStopScene->trigger();
     // Scene 0 of P becomes a transition; a transition is added after Q's scene 0.
     grid()->SetCurrent(0, 3);
-    panel->btSceneTransition->click();
+    Ui(panel).btSceneTransition->click();
     grid()->SetCurrent(1, 3);
-    panel->fadeSceneTime->setValue(77);
+    Ui(panel).fadeSceneTime->setValue(77);
     panel->mnuSceneAddTransitionClick();
     ASSERT_EQ(q->SceneCount(), 3);
     EXPECT_EQ(q->GetScene(1)->SceneType, stTransition);
@@ -660,7 +660,7 @@ TEST_F(ProgramsPanelTest, MarksTransitionsAndNamesReachTheSavedShow)
 
     // Marking the start scene again clears it (the start falls back to the first scene).
     grid()->SetCurrent(0, 4);
-    panel->mnuMarkStartScene->trigger();
+    Ui(panel).mnuMarkStartScene->trigger();
     EXPECT_EQ(p->StartSceneIndex(), 0);
     EXPECT_TRUE(show->Modified);
 }
@@ -679,7 +679,7 @@ TEST_F(ProgramsPanelTest, RemoveAndMoveActOnTheSelectedScenesOfEachProgram)
     EXPECT_EQ(scenes[0], p->GetScene(1));
     EXPECT_EQ(scenes[1], q->GetScene(1));
     EXPECT_EQ(scenes[2], p->GetScene(2));
-    panel->btSceneRemove->click();
+    Ui(panel).btSceneRemove->click();
     EXPECT_EQ(p->SceneCount(), 1);
     EXPECT_EQ(q->SceneCount(), 1);
     EXPECT_EQ(model()->columnCount(), 6);
@@ -692,12 +692,12 @@ TEST_F(ProgramsPanelTest, RemoveAndMoveActOnTheSelectedScenesOfEachProgram)
     panel->RefreshProgramList();
     grid()->SetCurrent(2, 3);
     panel->popupscenePopup();
-    EXPECT_TRUE(panel->mnuMoveSceneRight->isEnabled());
-    EXPECT_FALSE(panel->mnuMoveSceneLeft->isEnabled());
-    panel->btMoveRight->click();
+    EXPECT_TRUE(Ui(panel).mnuMoveSceneRight->isEnabled());
+    EXPECT_FALSE(Ui(panel).mnuMoveSceneLeft->isEnabled());
+    Ui(panel).btMoveRight->click();
     EXPECT_EQ(r->GetScene(1), first);
     EXPECT_EQ(grid()->CurrentCol(), 4);
-    panel->btMoveLeft->click();
+    Ui(panel).btMoveLeft->click();
     EXPECT_EQ(r->GetScene(0), first);
     EXPECT_EQ(grid()->CurrentCol(), 3);
 }
@@ -714,17 +714,17 @@ TEST_F(ProgramsPanelTest, FilterCommandsToggleAndRecordTheFilterOfTheCurrentRow)
         program.Filter.SetGreaterThan0(false);
     };
     const bool all = p->Filter.FAllChannels;
-    panel->btFilterAll->click();
+    Ui(panel).btFilterAll->click();
     EXPECT_EQ(p->Filter.FAllChannels, !all);
     EXPECT_EQ(show->Programs.ProgramFilter.GetItem(QStringLiteral("P")), p->Filter.AsText());
     EXPECT_EQ(cellText(0, 1), p->Filter.Description);
     const bool g0 = p->Filter.FGreaterThan0;
-    panel->mnuSceneFilterGreaterThan0->trigger();
+    Ui(panel).mnuSceneFilterGreaterThan0->trigger();
     EXPECT_EQ(p->Filter.FGreaterThan0, !g0);
-    panel->btFilterEdit->click();
+    Ui(panel).btFilterEdit->click();
     EXPECT_EQ(edited, 1);
     EXPECT_FALSE(p->Filter.FGreaterThan0);
-    panel->mnuFilterClear->trigger();
+    Ui(panel).mnuFilterClear->trigger();
     EXPECT_EQ(p->Filter.AsText(), QString());
     EXPECT_EQ(show->Programs.ProgramFilter.GetItem(QStringLiteral("P")), QString());
 }
@@ -739,29 +739,29 @@ TEST_F(ProgramsPanelTest, PlayButtonsShowThePlayStateAndTheProgramsReachTheOutpu
     panel->RefreshProgramList();
     engine->WProcessOutput.AllFromScene();
 
-    panel->btPlay->click();
+    Ui(panel).btPlay->click();
     EXPECT_TRUE(show->Programs.Active());
     EXPECT_FALSE(show->Programs.Cont());
-    EXPECT_TRUE(panel->btPlay->isChecked());
-    EXPECT_FALSE(panel->btPlayContinuous->isChecked());
+    EXPECT_TRUE(Ui(panel).btPlay->isChecked());
+    EXPECT_FALSE(Ui(panel).btPlayContinuous->isChecked());
     engine->tmrTimeBaseTimer();
     engine->tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[1], 200);
 
     // The other button stops whatever runs.
-    panel->btPlayContinuous->click();
+    Ui(panel).btPlayContinuous->click();
     EXPECT_FALSE(show->Programs.Active());
-    EXPECT_FALSE(panel->btPlay->isChecked());
-    EXPECT_FALSE(panel->btPlayContinuous->isChecked());
-    panel->btPlayContinuous->click();
+    EXPECT_FALSE(Ui(panel).btPlay->isChecked());
+    EXPECT_FALSE(Ui(panel).btPlayContinuous->isChecked());
+    Ui(panel).btPlayContinuous->click();
     EXPECT_TRUE(show->Programs.Cont());
-    EXPECT_TRUE(panel->btPlayContinuous->isChecked());
-    EXPECT_FALSE(panel->btPlay->isChecked());
+    EXPECT_TRUE(Ui(panel).btPlayContinuous->isChecked());
+    EXPECT_FALSE(Ui(panel).btPlay->isChecked());
     // Commands that change scenes stop the programs first.
     grid()->SetCurrent(0, 4);
-    panel->btSceneAdd->click();
+    Ui(panel).btSceneAdd->click();
     EXPECT_FALSE(show->Programs.Active());
-    EXPECT_FALSE(panel->btPlayContinuous->isChecked());
+    EXPECT_FALSE(Ui(panel).btPlayContinuous->isChecked());
 }
 
 TEST_F(ProgramsPanelTest, TheTimeFactorSetsTheRunLengthsAndItsLabel)
@@ -769,18 +769,18 @@ TEST_F(ProgramsPanelTest, TheTimeFactorSetsTheRunLengthsAndItsLabel)
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 1);
     panel->RefreshProgramList();
     show->Modified = false;
-    panel->fadeTimeFactor->setValue(0);
-    EXPECT_EQ(panel->lbTimeFactor->text(), QStringLiteral("-100%"));
+    Ui(panel).fadeTimeFactor->setValue(0);
+    EXPECT_EQ(Ui(panel).lbTimeFactor->text(), QStringLiteral("-100%"));
     EXPECT_EQ(p->GetScene(0)->RealTime, 1);
     EXPECT_TRUE(show->Modified);
-    panel->fadeTimeFactor->setValue(200);
-    EXPECT_EQ(panel->lbTimeFactor->text(), QStringLiteral("100%"));
+    Ui(panel).fadeTimeFactor->setValue(200);
+    EXPECT_EQ(Ui(panel).lbTimeFactor->text(), QStringLiteral("100%"));
     EXPECT_EQ(p->GetScene(0)->RealTime, 100);
 
     // The scene time goes to the selected scenes and shows as a time.
     grid()->SetCurrent(0, 3);
-    panel->fadeSceneTime->setValue(150);
-    EXPECT_EQ(panel->lbSceneTime->text(), QStringLiteral("3s 0"));
+    Ui(panel).fadeSceneTime->setValue(150);
+    EXPECT_EQ(Ui(panel).lbSceneTime->text(), QStringLiteral("3s 0"));
     EXPECT_EQ(p->GetScene(0)->SceneTime(), 150);
 }
 
@@ -791,10 +791,10 @@ TEST_F(ProgramsPanelTest, TheDoorsToTheEditorsGetWhatTheyEdit)
     TSceneLibraryCall seen;
     panel->OnSceneLibrary = [&](const TSceneLibraryCall& call) { seen = call; };
     panel->OnEditSequence = [&](TPrograms& programs) { programs.ProgramSequence.clear(); };
-    panel->fadeSceneTime->setValue(40);
+    Ui(panel).fadeSceneTime->setValue(40);
     grid()->SetCurrent(0, 5);
     show->Programs.SetActive(true);
-    panel->btSceneLib->click();
+    Ui(panel).btSceneLib->click();
     EXPECT_FALSE(show->Programs.Active());
     EXPECT_EQ(seen.Programs, &show->Programs);
     EXPECT_EQ(seen.SceneLibrary, &library);
@@ -803,7 +803,7 @@ TEST_F(ProgramsPanelTest, TheDoorsToTheEditorsGetWhatTheyEdit)
     EXPECT_EQ(seen.SelectedScenes, QList<TTamorinScene*>{p->GetScene(2)});
     EXPECT_EQ(seen.NewSceneTime, 40);
     EXPECT_EQ(seen.NewScenePosition, 2);
-    panel->btProgramSequence->click();
+    Ui(panel).btProgramSequence->click();
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_EQ(listNames(), QStringList{QStringLiteral("P")});
     EXPECT_TRUE(show->Modified);
@@ -837,16 +837,16 @@ protected:
 
 TEST_F(ProgramsInMainWindowTest, TheFadersAreAppliedAtStartAndTheShowIsNotModified)
 {
-    EXPECT_EQ(panel()->lbTimeFactor->text(), QStringLiteral("0%"));
-    EXPECT_EQ(panel()->lbSceneTime->text(), QStringLiteral("2s 0"));
-    EXPECT_EQ(panel()->btProgramAdd->text(), QStringLiteral("Prog+"));
-    EXPECT_EQ(panel()->btFadeTimeFactor->text(), QStringLiteral("TFac"));
+    EXPECT_EQ(Ui(panel()).lbTimeFactor->text(), QStringLiteral("0%"));
+    EXPECT_EQ(Ui(panel()).lbSceneTime->text(), QStringLiteral("2s 0"));
+    EXPECT_EQ(Ui(panel()).btProgramAdd->text(), QStringLiteral("Prog+"));
+    EXPECT_EQ(Ui(panel()).btFadeTimeFactor->text(), QStringLiteral("TFac"));
     EXPECT_FALSE(Parts(*window).Show->Modified);
     // A program made through the window's door runs the panel's command.
     TTamorinProgram* p = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("Intro"));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(model()->EntryName(0), QStringLiteral("Intro"));
-    EXPECT_EQ(panel()->programscene->CurrentRow(), 0);
+    EXPECT_EQ(Ui(panel()).programscene->CurrentRow(), 0);
     EXPECT_TRUE(Parts(*window).Show->Modified);
 }
 
@@ -855,7 +855,7 @@ TEST_F(ProgramsInMainWindowTest, ThePlayCountKeysReachTheGridThroughTheWindowsKe
     TTamorinProgram* p = Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("P"));
     ASSERT_NE(p, nullptr);
     window->show();
-    TProgramSceneGrid* grid = panel()->programscene;
+    TProgramSceneGrid* grid = Ui(panel()).programscene;
     grid->SetCurrent(0, 3);
     grid->setFocus();
     const struct {
@@ -895,19 +895,19 @@ TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreed
     window->btNewClick();
     EXPECT_EQ(Parts(*window).Show->Programs.Count(), 0);
     EXPECT_EQ(model()->rowCount(), 0);
-    EXPECT_EQ(panel()->lstPrograms->count(), 0);
+    EXPECT_EQ(Ui(panel()).lstPrograms->count(), 0);
     EXPECT_FALSE(window->grab().isNull());
 
     // Open, paint, open again over it, and a scene change report in between.
     ASSERT_EQ(window->Open(file), TOpenResult::Opened);
     // The sequence comes with a state; without one the programs are listed.
-    EXPECT_EQ(panel()->lstPrograms->count(), 2);
+    EXPECT_EQ(Ui(panel()).lstPrograms->count(), 2);
     Parts(*window).Show->Programs.ProgramSequence = QStringList{QStringLiteral("P"), QStringLiteral("Q")};
     Parts(*window).ProgramsPanel->RefreshProgramList();
     ASSERT_EQ(model()->rowCount(), 2);
     EXPECT_EQ(model()->SceneAt(0, 6), Parts(*window).Show->Programs.GetProgram(QStringLiteral("P"))->GetScene(3));
     EXPECT_FALSE(window->grab().isNull());
-    panel()->programscene->SetCurrent(0, 6);
+    Ui(panel()).programscene->SetCurrent(0, 6);
     // The programs freed under the grid before it is refreshed: it paints its rows empty.
     Parts(*window).Show->PNewShow();
     Parts(*window).Engine->OnSceneChange();
@@ -916,31 +916,31 @@ TEST_F(ProgramsInMainWindowTest, NewAndOpenWhileTheGridIsPaintedNeverReachAFreed
     EXPECT_EQ(model()->SceneAt(0, 6), nullptr);
     EXPECT_EQ(panel()->CurrentProgram(), nullptr);
     EXPECT_TRUE(panel()->SelectedScenes().isEmpty());
-    panel()->btSceneAdd->click();
-    panel()->btSceneRemove->click();
+    Ui(panel()).btSceneAdd->click();
+    Ui(panel()).btSceneRemove->click();
     ASSERT_EQ(window->Open(file), TOpenResult::Opened);
     Parts(*window).Engine->OnSceneChange();
     EXPECT_FALSE(window->grab().isNull());
     EXPECT_EQ(model()->rowCount(), 0);
     // Play state after an Open: stopped, both buttons up.
-    EXPECT_FALSE(panel()->btPlay->isChecked());
-    EXPECT_FALSE(panel()->btPlayContinuous->isChecked());
+    EXPECT_FALSE(Ui(panel()).btPlay->isChecked());
+    EXPECT_FALSE(Ui(panel()).btPlayContinuous->isChecked());
 }
 
 TEST_F(ProgramsInMainWindowTest, TheOptionsDialogResizesTheSceneColumnsWhenSceneNamesWereSwitched)
 {
     Parts(*window).ProgramsPanel->AddProgram(QStringLiteral("P"))->AddScene(std::make_unique<TTamorinScene>());
     Parts(*window).ProgramsPanel->RefreshScenesList();
-    EXPECT_EQ(panel()->programscene->columnWidth(3), 60);
+    EXPECT_EQ(Ui(panel()).programscene->columnWidth(3), 60);
     reporter->QueueDialog([](QDialog& d) {
         auto& c = static_cast<TfrmConfig&>(d);
         c.check->item(6)->setCheckState(Qt::Checked);
         c.btOk->click();
         return d.result();
     });
-    Parts(*window).ToolBar->mnuGeneralOptions->trigger();
+    Ui(Parts(*window).ToolBar).mnuGeneralOptions->trigger();
     EXPECT_TRUE(Parts(*window).Show->ShowSceneNames);
-    EXPECT_EQ(panel()->programscene->columnWidth(3), 120);
+    EXPECT_EQ(Ui(panel()).programscene->columnWidth(3), 120);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
     }
     void press(int key, QWidget* on = nullptr)
     {
-        QTest::mousePress(on ? on : row()->WQuickMacroButton[static_cast<std::size_t>(key)], Qt::LeftButton);
+        QTest::mousePress(on ? on : Ui(row()).WQuickMacroButton[static_cast<std::size_t>(key)], Qt::LeftButton);
         tick();
     }
     // The key's flag as the keyboard sets it.
@@ -92,7 +92,7 @@ protected:
     }
     void release(int key, QWidget* on = nullptr)
     {
-        QTest::mouseRelease(on ? on : row()->WQuickMacroButton[static_cast<std::size_t>(key)], Qt::LeftButton);
+        QTest::mouseRelease(on ? on : Ui(row()).WQuickMacroButton[static_cast<std::size_t>(key)], Qt::LeftButton);
         tick();
     }
 
@@ -114,18 +114,18 @@ TEST_F(QuickMacrosInMainWindowTest, TwoMacrosOnOneChannelFollowTheKeysInBothMode
         // F3 held on its key (as the keyboard holds it), F5 clicked on its button.
         hold(2, true);
         EXPECT_EQ(ChannelOut[10], 200);
-        EXPECT_TRUE(row()->WQuickMacroButton[2]->Down());
+        EXPECT_TRUE(Ui(row()).WQuickMacroButton[2]->Down());
         press(4); // the later activation wins
         release(4);
         EXPECT_EQ(ChannelOut[10], 50);
         hold(2, false);
         EXPECT_EQ(ChannelOut[10], 50);
-        EXPECT_FALSE(row()->WQuickMacroButton[2]->Down());
-        EXPECT_TRUE(row()->WQuickMacroButton[4]->Down());
+        EXPECT_FALSE(Ui(row()).WQuickMacroButton[2]->Down());
+        EXPECT_TRUE(Ui(row()).WQuickMacroButton[4]->Down());
         press(4);
         release(4);
         EXPECT_EQ(ChannelOut[10], 0);
-        EXPECT_FALSE(row()->WQuickMacroButton[4]->Down());
+        EXPECT_FALSE(Ui(row()).WQuickMacroButton[4]->Down());
     }
 }
 
@@ -139,36 +139,36 @@ TEST_F(QuickMacrosInMainWindowTest, ActionCodesSwitchQuickMacrosAndRecallPresets
     window->ExternalCommand(QStringLiteral("MQ01"), 200, 0);
     tick();
     EXPECT_EQ(ChannelOut[10], 200);
-    EXPECT_TRUE(row()->WQuickMacroButton[0]->Down());
+    EXPECT_TRUE(Ui(row()).WQuickMacroButton[0]->Down());
     tick();
     EXPECT_EQ(ChannelOut[10], 200) << "not released like a momentary key";
     window->ExternalCommand(QStringLiteral("MQ01"), 100, 0);
     tick();
     EXPECT_EQ(ChannelOut[10], 0);
-    EXPECT_FALSE(row()->WQuickMacroButton[0]->Down());
+    EXPECT_FALSE(Ui(row()).WQuickMacroButton[0]->Down());
     EXPECT_FALSE(m->Tag1);
 
     state(0, 3, 40, 200);
     window->btPlaybackClick();
-    Parts(*window).PlaybackDesk->WPlaybackFader[3]->setValue(255);
+    Ui(Parts(*window).PlaybackDesk).WPlaybackFader[3]->setValue(255);
     reporter->QueueInput(QStringLiteral("Full"));
-    QTest::mouseClick(presets()->WPresetButton[2], Qt::RightButton);
-    Parts(*window).PlaybackDesk->WPlaybackFader[3]->setValue(0);
+    QTest::mouseClick(Ui(presets()).WPresetButton[2], Qt::RightButton);
+    Ui(Parts(*window).PlaybackDesk).WPlaybackFader[3]->setValue(0);
     Parts(*window).PresetRow->LoadPreset(2);
-    EXPECT_EQ(Parts(*window).PlaybackDesk->WPlaybackFader[3]->value(), 255);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[3]->value(), 255);
 }
 
 TEST_F(QuickMacrosInMainWindowTest, TheNameLabelTakesTheClickForItsButton)
 {
     macro(0, false, {{7, 77}})->DisplayName = QStringLiteral("Flash");
     row()->RefreshQuickMacroButtons();
-    EXPECT_EQ(row()->WQuickMacroLabelName[0]->text(), QStringLiteral("Flash"));
-    EXPECT_EQ(row()->WQuickMacroLabel[0]->text(), QStringLiteral("F1"));
+    EXPECT_EQ(Ui(row()).WQuickMacroLabelName[0]->text(), QStringLiteral("Flash"));
+    EXPECT_EQ(Ui(row()).WQuickMacroLabel[0]->text(), QStringLiteral("F1"));
     tick();
-    press(0, row()->WQuickMacroLabelName[0]);
+    press(0, Ui(row()).WQuickMacroLabelName[0]);
     EXPECT_TRUE(Parts(*window).WQuickMacroKeyPressed[0]);
     EXPECT_EQ(ChannelOut[7], 77);
-    release(0, row()->WQuickMacroLabelName[0]);
+    release(0, Ui(row()).WQuickMacroLabelName[0]);
     EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[0]);
     EXPECT_EQ(ChannelOut[7], 0);
 }
@@ -176,9 +176,9 @@ TEST_F(QuickMacrosInMainWindowTest, TheNameLabelTakesTheClickForItsButton)
 TEST_F(QuickMacrosInMainWindowTest, AKeyWithoutAMacroPaintsDownAndChangesNoChannel)
 {
     row()->resize(600, 41);
-    TQuickMacroButton* b = row()->WQuickMacroButton[8];
+    TQuickMacroButton* b = Ui(row()).WQuickMacroButton[8];
     EXPECT_EQ(b->geometry(), QRect(408, 0, 50, 39));
-    EXPECT_EQ(row()->WQuickMacroButton[11]->geometry(), QRect(561, 0, 39, 39));
+    EXPECT_EQ(Ui(row()).WQuickMacroButton[11]->geometry(), QRect(561, 0, 39, 39));
     tick();
     const TDMXArray before = ChannelOut;
     EXPECT_NE(b->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
@@ -207,7 +207,7 @@ TEST_F(QuickMacrosInMainWindowTest, AnActionMacroStepsTheGoboOfTheSelectedFixtur
     for (const char* n : {"a", "b"})
         ParameterLibrary().Gobo.Add(QString::fromLatin1(n), QStringLiteral("X"));
     Parts(*window).FixtureArea->RefreshDeviceList();
-    Parts(*window).FixtureArea->DeviceList->Select(QStringLiteral("Spot"), false);
+    Ui(Parts(*window).FixtureArea).DeviceList->Select(QStringLiteral("Spot"), false);
     Parts(*window).tmrProcess->stop();
     Parts(*window).FunctionsPanel->ProcessList();
     Parts(*window).Engine->WProcessOutput.ValuesManual[2] = 99;
@@ -284,15 +284,15 @@ TEST_F(QuickMacrosInMainWindowTest, ARightClickInEditModeOpensTheEditorOnItsKey)
         editor.btOk->click();
         return d.result();
     });
-    QTest::mouseClick(row()->WQuickMacroButton[6], Qt::RightButton);
+    QTest::mouseClick(Ui(row()).WQuickMacroButton[6], Qt::RightButton);
     EXPECT_EQ(tab, 6);
-    EXPECT_EQ(row()->WQuickMacroLabelName[6]->text(), QStringLiteral("Strobe"));
+    EXPECT_EQ(Ui(row()).WQuickMacroLabelName[6]->text(), QStringLiteral("Strobe"));
     EXPECT_TRUE(show().Modified);
     ASSERT_NE(show().QuickMacros.Get(QStringLiteral("F7")), nullptr);
 
     // In playback mode a right click opens nothing.
     window->btPlaybackClick();
-    QTest::mouseClick(row()->WQuickMacroButton[6], Qt::RightButton);
+    QTest::mouseClick(Ui(row()).WQuickMacroButton[6], Qt::RightButton);
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::Dialog).size(), 1);
 }
 
@@ -328,14 +328,14 @@ TEST_F(QuickMacrosInMainWindowTest, NewAndOpenReleaseEveryKey)
     EXPECT_EQ(ChannelOut[10], 50);
     window->btNewClick();
     EXPECT_FALSE(row()->Keys.Active(4));
-    EXPECT_FALSE(row()->WQuickMacroButton[4]->Down());
+    EXPECT_FALSE(Ui(row()).WQuickMacroButton[4]->Down());
     EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[4]); // held when the show changed: let go
-    EXPECT_TRUE(row()->WQuickMacroLabelName[4]->text().isEmpty());
+    EXPECT_TRUE(Ui(row()).WQuickMacroLabelName[4]->text().isEmpty());
     tick();
     EXPECT_EQ(ChannelOut[10], 0);
 
     ASSERT_EQ(window->Open(file), TOpenResult::Opened);
-    EXPECT_EQ(row()->WQuickMacroLabelName[4]->text(), QStringLiteral("Blue"));
+    EXPECT_EQ(Ui(row()).WQuickMacroLabelName[4]->text(), QStringLiteral("Blue"));
     tick();
     press(4);
     release(4);
@@ -369,17 +369,17 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
     window->btPlaybackClick();
     ASSERT_FALSE(presets()->isHidden());
     TPlaybackDesk* desk = Parts(*window).PlaybackDesk;
-    desk->WPlaybackFader[3]->setValue(255);
-    desk->WPlaybackFader[7]->setValue(255);
+    Ui(desk).WPlaybackFader[3]->setValue(255);
+    Ui(desk).WPlaybackFader[7]->setValue(255);
     Parts(*window).Engine->WPlaybackLock[7] = 2;
     Parts(*window).Engine->WPlaybackLock[9] = 2; // stage 2 has no state 9
 
     // Right click: the name, then the desk stored.
     reporter->QueueInput(QStringLiteral("Act/1"));
-    QTest::mouseClick(presets()->WPresetButton[1], Qt::RightButton);
+    QTest::mouseClick(Ui(presets()).WPresetButton[1], Qt::RightButton);
     ASSERT_EQ(reporter->Questions(TRecordedQuestion::Input).size(), 1);
     EXPECT_EQ(reporter->Questions(TRecordedQuestion::Input)[0].Text, LPresetName);
-    EXPECT_EQ(presets()->WPresetLabelName[1]->text(), QStringLiteral("Act_1"));
+    EXPECT_EQ(Ui(presets()).WPresetLabelName[1]->text(), QStringLiteral("Act_1"));
     EXPECT_TRUE(show().Modified);
     ASSERT_TRUE(show().Save(file));
     const QByteArray bytes = readFile(file);
@@ -395,24 +395,24 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
     // Another desk, then the show opened again and the preset recalled.
     window->btNewClick();
     ASSERT_EQ(window->Open(file), TOpenResult::Opened);
-    EXPECT_EQ(presets()->WPresetLabelName[1]->text(), QStringLiteral("Act_1"));
-    EXPECT_TRUE(presets()->WPresetLabelName[0]->text().isEmpty());
-    for (QSlider* f : desk->WPlaybackFader)
+    EXPECT_EQ(Ui(presets()).WPresetLabelName[1]->text(), QStringLiteral("Act_1"));
+    EXPECT_TRUE(Ui(presets()).WPresetLabelName[0]->text().isEmpty());
+    for (QSlider* f : Ui(desk).WPlaybackFader)
         f->setValue(0);
     show().States.Locate(0, 5)->SetTriggered(false);
     show().Modified = false;
-    QTest::mouseClick(presets()->WPresetButton[1], Qt::LeftButton);
-    EXPECT_EQ(desk->WPlaybackFader[3]->value(), 255);
-    EXPECT_EQ(desk->WPlaybackFader[7]->value(), 255);
-    EXPECT_EQ(desk->WPlaybackFader[0]->value(), 0);
+    QTest::mouseClick(Ui(presets()).WPresetButton[1], Qt::LeftButton);
+    EXPECT_EQ(Ui(desk).WPlaybackFader[3]->value(), 255);
+    EXPECT_EQ(Ui(desk).WPlaybackFader[7]->value(), 255);
+    EXPECT_EQ(Ui(desk).WPlaybackFader[0]->value(), 0);
     EXPECT_EQ(Parts(*window).Engine->WPlaybackLock[7], 2);
-    EXPECT_TRUE(desk->WPlaybackLockButton[7]->isChecked());
-    EXPECT_FALSE(desk->WPlaybackLockButton[3]->isChecked());
+    EXPECT_TRUE(Ui(desk).WPlaybackLockButton[7]->isChecked());
+    EXPECT_FALSE(Ui(desk).WPlaybackLockButton[3]->isChecked());
     // A lock whose stage has no state at its place is let go by the state row.
     EXPECT_EQ(Parts(*window).Engine->WPlaybackLock[9], -1);
-    EXPECT_FALSE(desk->WPlaybackLockButton[9]->isChecked());
+    EXPECT_FALSE(Ui(desk).WPlaybackLockButton[9]->isChecked());
     EXPECT_TRUE(show().States.Locate(0, 5)->Triggered());
-    EXPECT_TRUE(desk->WPlaybackTriggerButton[5]->isChecked());
+    EXPECT_TRUE(Ui(desk).WPlaybackTriggerButton[5]->isChecked());
     EXPECT_TRUE(show().Modified);
     window->tmrTimeBaseTimer();
     EXPECT_EQ(ChannelOut[40], 200); // fader 3 on stage 0
@@ -423,18 +423,18 @@ TEST_F(QuickMacrosInMainWindowTest, APresetStoredSavedReopenedAndRecalledGivesBa
 TEST_F(QuickMacrosInMainWindowTest, APresetWithoutAttributesRecallsAnEmptyDeskOnTheFirstStage)
 {
     window->btPlaybackClick();
-    Parts(*window).StateRow->WStatePage = 4;
-    Parts(*window).PlaybackDesk->WPlaybackFader[2]->setValue(200);
+    Parts(*window).StateRow->SetStage(4);
+    Ui(Parts(*window).PlaybackDesk).WPlaybackFader[2]->setValue(200);
     Parts(*window).Engine->WPlaybackLock[2] = 6;
-    QTest::mouseClick(presets()->WPresetButton[0], Qt::LeftButton);
-    EXPECT_EQ(Parts(*window).StateRow->WStatePage, 0);
-    EXPECT_EQ(Parts(*window).StateRow->WStatePageNew, 0);
-    EXPECT_EQ(Parts(*window).StateRow->lbStateStage->text(), QStringLiteral("1"));
-    EXPECT_EQ(Parts(*window).PlaybackDesk->WPlaybackFader[2]->value(), 0);
+    QTest::mouseClick(Ui(presets()).WPresetButton[0], Qt::LeftButton);
+    EXPECT_EQ(Parts(*window).StateRow->StatePage(), 0);
+    EXPECT_EQ(Parts(*window).StateRow->StatePageNew(), 0);
+    EXPECT_EQ(Ui(Parts(*window).StateRow).lbStateStage->text(), QStringLiteral("1"));
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[2]->value(), 0);
     EXPECT_EQ(Parts(*window).Engine->WPlaybackLock[2], -1);
     // A cancelled name changes nothing.
     reporter->QueueInputCancel();
-    QTest::mouseClick(presets()->WPresetButton[0], Qt::RightButton);
+    QTest::mouseClick(Ui(presets()).WPresetButton[0], Qt::RightButton);
     EXPECT_TRUE(presets()->Presets.Presets[0].PresetName.isEmpty());
 }
 

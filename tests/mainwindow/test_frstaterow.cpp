@@ -74,21 +74,21 @@ protected:
             window->tmrTimeBaseTimer();
     }
     TState* at(int stage, int index) const { return Parts(*window).Show->States.Locate(stage, index); }
-    void click(int column) { QTest::mouseClick(Parts(*window).StateRow->WStateButton[column], Qt::LeftButton); }
+    void click(int column) { QTest::mouseClick(Ui(Parts(*window).StateRow).WStateButton[column], Qt::LeftButton); }
     // A right press on the column opens the state menu; Item is then chosen from it.
     void menu(int column, QAction* item)
     {
         rightPress(column);
-        ASSERT_TRUE(Parts(*window).StateRow->popUpState->isVisible());
+        ASSERT_TRUE(Ui(Parts(*window).StateRow).popUpState->isVisible());
         item->trigger();
-        Parts(*window).StateRow->popUpState->hide();
+        Ui(Parts(*window).StateRow).popUpState->hide();
     }
     // Opens the state menu over the column and lets it open (popUpStatePopup ran).
     void rightPress(int column)
     {
-        QTest::mousePress(Parts(*window).StateRow->WStateButton[column], Qt::RightButton);
+        QTest::mousePress(Ui(Parts(*window).StateRow).WStateButton[column], Qt::RightButton);
         // QTest remembers the buttons held: the button goes up again.
-        QTest::mouseRelease(Parts(*window).StateRow->WStateButton[column], Qt::RightButton);
+        QTest::mouseRelease(Ui(Parts(*window).StateRow).WStateButton[column], Qt::RightButton);
     }
     pugi::xml_node savedShow()
     {
@@ -105,7 +105,7 @@ protected:
                 return s;
         return {};
     }
-    QString name(int column) const { return Parts(*window).StateRow->WStateLabelName[column]->text(); }
+    QString name(int column) const { return Ui(Parts(*window).StateRow).WStateLabelName[column]->text(); }
 
     TTestReporter* reporter = nullptr;
     std::unique_ptr<TfrmMain> window;
@@ -122,43 +122,43 @@ TEST_F(StateRowTest, StageButtonsOfferAStageThatAStateClickMakesCurrent)
     // The opened show's selected state is on the surface.
     EXPECT_EQ(r.SelectedState(), at(0, 0));
     EXPECT_EQ(name(0), QStringLiteral("Warm"));
-    EXPECT_TRUE(r.WStateButton[0]->Down());
-    EXPECT_EQ(r.lbStateStage->text(), QStringLiteral("1"));
+    EXPECT_TRUE(Ui(r).WStateButton[0]->Down());
+    EXPECT_EQ(Ui(r).lbStateStage->text(), QStringLiteral("1"));
 
-    r.btS->click();
-    r.btC->click();
-    r.btStage[3]->click();
-    EXPECT_EQ(r.WStatePageNew, 33);
-    EXPECT_EQ(r.lbStateStageNew->text(), QStringLiteral("CS4"));
-    r.btS->click();
-    r.btStage[3]->click();
-    EXPECT_EQ(r.WStatePageNew, 23);
-    EXPECT_EQ(r.lbStateStageNew->text(), QStringLiteral("C4"));
-    r.btC->click();
-    r.btStage[5]->click();
-    EXPECT_EQ(r.WStatePageNew, 5);
+    Ui(r).btS->click();
+    Ui(r).btC->click();
+    Ui(r).btStage[3]->click();
+    EXPECT_EQ(r.StatePageNew(), 33);
+    EXPECT_EQ(Ui(r).lbStateStageNew->text(), QStringLiteral("CS4"));
+    Ui(r).btS->click();
+    Ui(r).btStage[3]->click();
+    EXPECT_EQ(r.StatePageNew(), 23);
+    EXPECT_EQ(Ui(r).lbStateStageNew->text(), QStringLiteral("C4"));
+    Ui(r).btC->click();
+    Ui(r).btStage[5]->click();
+    EXPECT_EQ(r.StatePageNew(), 5);
     // Edit-DMX mode only shows the offered stage: the first row keeps the current one.
-    EXPECT_EQ(r.WStatePage, 0);
+    EXPECT_EQ(r.StatePage(), 0);
     EXPECT_EQ(name(0), QStringLiteral("Warm"));
-    EXPECT_EQ(r.WStateLabelNameNew[2]->text(), QStringLiteral("Five"));
-    EXPECT_EQ(r.WStateLabelNameNew[0]->text(), QStringLiteral("FiveA"));
+    EXPECT_EQ(Ui(r).WStateLabelNameNew[2]->text(), QStringLiteral("Five"));
+    EXPECT_EQ(Ui(r).WStateLabelNameNew[0]->text(), QStringLiteral("FiveA"));
 
     click(2);
-    EXPECT_EQ(r.WStatePage, 5);
-    EXPECT_EQ(r.lbStateStage->text(), QStringLiteral("6"));
-    EXPECT_TRUE(r.lbStateStageNew->text().isEmpty());
-    EXPECT_TRUE(r.WStateLabelNameNew[2]->text().isEmpty());
+    EXPECT_EQ(r.StatePage(), 5);
+    EXPECT_EQ(Ui(r).lbStateStage->text(), QStringLiteral("6"));
+    EXPECT_TRUE(Ui(r).lbStateStageNew->text().isEmpty());
+    EXPECT_TRUE(Ui(r).WStateLabelNameNew[2]->text().isEmpty());
     EXPECT_EQ(name(2), QStringLiteral("Five"));
-    EXPECT_TRUE(r.WStateButton[2]->Down());
-    EXPECT_FALSE(r.WStateButton[0]->Down());
+    EXPECT_TRUE(Ui(r).WStateButton[2]->Down());
+    EXPECT_FALSE(Ui(r).WStateButton[0]->Down());
     tick();
     EXPECT_EQ(ChannelOut[5], 0x32);
     EXPECT_EQ(ChannelOut[1], 0);
 
     // The stage menu shows an offered stage; its stage key then changes nothing.
-    r.mnuStageItem[3]->trigger();
-    EXPECT_EQ(r.WStatePageNew, 3);
-    EXPECT_EQ(r.WStateLabelNameNew[2]->text(), QStringLiteral("Three"));
+    Ui(r).mnuStageItem[3]->trigger();
+    EXPECT_EQ(r.StatePageNew(), 3);
+    EXPECT_EQ(Ui(r).WStateLabelNameNew[2]->text(), QStringLiteral("Three"));
 }
 
 TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
@@ -168,11 +168,11 @@ TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
     tick();
     ASSERT_EQ(ChannelOut[1], 200);
     ASSERT_EQ(ChannelOut[7], 90);
-    EXPECT_EQ(Parts(w).FixtureArea->DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("Spot1")});
+    EXPECT_EQ(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("Spot1")});
     EXPECT_FALSE(Parts(w).Show->Modified);
 
     // A press with a key held does nothing.
-    QTest::mouseClick(Parts(w).StateRow->WStateButton[9], Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(Ui(Parts(w).StateRow).WStateButton[9], Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(at(0, 9), nullptr);
     EXPECT_FALSE(Parts(w).Show->Modified);
 
@@ -184,8 +184,8 @@ TEST_F(StateRowTest, ClickingAnEmptyCellClearsTheSurfaceAndMarksTheShow)
     ASSERT_NE(at(0, 9), nullptr);
     EXPECT_TRUE(at(0, 9)->Empty());
     EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 9));
-    EXPECT_TRUE(Parts(w).FixtureArea->DeviceList->SelectedDevicesList().isEmpty());
-    EXPECT_TRUE(Parts(w).FixtureArea->lstDevices->count() == 0);
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).DeviceList->SelectedDevicesList().isEmpty());
+    EXPECT_TRUE(Ui(Parts(w).FixtureArea).lstDevices->count() == 0);
     // An empty state is not written to the file.
     EXPECT_FALSE(savedState(savedShow(), 0, 9));
 }
@@ -202,15 +202,15 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
     p->SetLoopSceneIndex(3);
     p->SetStopSceneIndex(0);
     Parts(w).Engine->WProcessOutput.ValuesManual[3] = 77;
-    Parts(w).ProgramsPanel->fadeTimeFactor->setValue(250);
+    Ui(Parts(w).ProgramsPanel).fadeTimeFactor->setValue(250);
 
     // The slot holds no state: only saving is offered.
     rightPress(2);
-    EXPECT_FALSE(Parts(w).StateRow->mnuClearState->isEnabled());
-    EXPECT_FALSE(Parts(w).StateRow->mnuChannelOverride->isEnabled());
-    Parts(w).StateRow->popUpState->hide();
+    EXPECT_FALSE(Ui(Parts(w).StateRow).mnuClearState->isEnabled());
+    EXPECT_FALSE(Ui(Parts(w).StateRow).mnuChannelOverride->isEnabled());
+    Ui(Parts(w).StateRow).popUpState->hide();
     reporter->QueueInput(QStringLiteral("a/b"));
-    menu(2, Parts(w).StateRow->mnuSaveState);
+    menu(2, Ui(Parts(w).StateRow).mnuSaveState);
     ASSERT_NE(at(0, 2), nullptr);
     EXPECT_EQ(at(0, 2)->StateName, QStringLiteral("a_b"));
     EXPECT_EQ(name(2), QStringLiteral("a_b"));
@@ -220,7 +220,7 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
     click(0);
     p->PlayCount = 1;
     Parts(w).Engine->WProcessOutput.ValuesManual[3] = 0;
-    Parts(w).ProgramsPanel->fadeTimeFactor->setValue(100);
+    Ui(Parts(w).ProgramsPanel).fadeTimeFactor->setValue(100);
     click(2);
     tick();
     EXPECT_EQ(ChannelOut[3], 77);
@@ -230,7 +230,7 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
     EXPECT_EQ(p->StartSceneIndex(), 2);
     EXPECT_EQ(p->LoopSceneIndex(), 3);
     EXPECT_EQ(p->StopSceneIndex(), 0);
-    EXPECT_EQ(Parts(w).ProgramsPanel->fadeTimeFactor->value(), 250);
+    EXPECT_EQ(Ui(Parts(w).ProgramsPanel).fadeTimeFactor->value(), 250);
     EXPECT_EQ(programs.TimeFactor(), 150);
 
     const pugi::xml_node root = savedShow();
@@ -248,12 +248,12 @@ TEST_F(StateRowTest, ASavedStateComesBackAndIsWrittenWithItsProgramSettings)
 
     // Cancelling a save on an empty slot still leaves a state there, which can be cleared.
     reporter->QueueInputCancel();
-    menu(4, Parts(w).StateRow->mnuSaveState);
+    menu(4, Ui(Parts(w).StateRow).mnuSaveState);
     ASSERT_NE(at(0, 4), nullptr);
     EXPECT_TRUE(at(0, 4)->Empty());
     rightPress(4);
-    EXPECT_TRUE(Parts(w).StateRow->mnuClearState->isEnabled());
-    Parts(w).StateRow->popUpState->hide();
+    EXPECT_TRUE(Ui(Parts(w).StateRow).mnuClearState->isEnabled());
+    Ui(Parts(w).StateRow).popUpState->hide();
 }
 
 TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModifiedFlag)
@@ -266,24 +266,24 @@ TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModi
         Parts(w).Engine->WProcessOutput.ValuesManual[5] = 99;
         Parts(w).Show->Modified = modified;
 
-        Parts(w).ToolBar->btPlayback->click();
+        Ui(Parts(w).ToolBar).btPlayback->click();
         ASSERT_EQ(WPMode, pmPlayback);
-        EXPECT_FALSE(Parts(w).ToolBar->btNew->isEnabled());
-        EXPECT_TRUE(Parts(w).PlaybackDesk->btTrigger->isEnabled());
-        EXPECT_FALSE(Parts(w).StateRow->WStateButton[16]->isHidden());
-        Parts(w).PlaybackDesk->WPlaybackFader[0]->setValue(255);
+        EXPECT_FALSE(Ui(Parts(w).ToolBar).btNew->isEnabled());
+        EXPECT_TRUE(Ui(Parts(w).PlaybackDesk).btTrigger->isEnabled());
+        EXPECT_FALSE(Ui(Parts(w).StateRow).WStateButton[16]->isHidden());
+        Ui(Parts(w).PlaybackDesk).WPlaybackFader[0]->setValue(255);
         tick();
         EXPECT_EQ(ChannelOut[1], 200);
         EXPECT_EQ(ChannelOut[5], 0);
 
-        Parts(w).ToolBar->btZezeDIR->click();
+        Ui(Parts(w).ToolBar).btZezeDIR->click();
         ASSERT_EQ(WPMode, pmZezeDIR);
         tick();
         EXPECT_EQ(ChannelOut[1], 200);
         EXPECT_EQ(ChannelOut[5], 0);
         EXPECT_EQ(Parts(w).Show->Modified, modified);
-        EXPECT_TRUE(Parts(w).ToolBar->btNew->isEnabled());
-        EXPECT_TRUE(Parts(w).StateRow->WStateButton[16]->isHidden());
+        EXPECT_TRUE(Ui(Parts(w).ToolBar).btNew->isEnabled());
+        EXPECT_TRUE(Ui(Parts(w).StateRow).WStateButton[16]->isHidden());
         // The fader left up plays nothing now, and its playback stands still.
         const TPlayback& p = *Parts(w).Engine->WPlayback[0];
         EXPECT_EQ(p.ProcessOutput.ChannelOutArray, TDMXArray{});
@@ -299,7 +299,7 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
 {
     TfrmMain& w = open();
     TPlaybackDesk& d = *Parts(w).PlaybackDesk;
-    Parts(w).ToolBar->btPlayback->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
     struct {
         int position;
         const char* label;
@@ -307,48 +307,48 @@ TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)
     } levels[] = {{128, "50", 100}, {200, "78", 156}, {255, "100", 200}, {0, "0", 0}};
     for (const auto& l : levels) {
         SCOPED_TRACE(l.position);
-        d.WPlaybackFader[0]->setValue(l.position);
+        Ui(d).WPlaybackFader[0]->setValue(l.position);
         tick();
-        EXPECT_EQ(d.WPlaybackStateLabel[0]->text(), QString::fromLatin1(l.label));
-        EXPECT_EQ(Parts(w).StateRow->WStateButton[0]->Percent(), QString::fromLatin1(l.label).toInt());
+        EXPECT_EQ(Ui(d).WPlaybackStateLabel[0]->text(), QString::fromLatin1(l.label));
+        EXPECT_EQ(Ui(Parts(w).StateRow).WStateButton[0]->Percent(), QString::fromLatin1(l.label).toInt());
         EXPECT_EQ(ChannelOut[1], l.out);
     }
 
     // The state button fills toward white as its fader rises.
-    TStateButton* b = Parts(w).StateRow->WStateButton[0];
+    TStateButton* b = Ui(Parts(w).StateRow).WStateButton[0];
     const QColor face = b->ParentColor().toRgb();
     auto centre = [b] { return b->grab().toImage().pixelColor(b->width() / 2, b->height() - 4); };
     EXPECT_EQ(centre(), face);
-    d.WPlaybackFader[0]->setValue(255);
+    Ui(d).WPlaybackFader[0]->setValue(255);
     EXPECT_EQ(centre(), QColor(Qt::white));
-    d.WPlaybackFader[0]->setValue(0);
+    Ui(d).WPlaybackFader[0]->setValue(0);
 
     // A click on a state button: to full from zero, else to zero.
     click(3);
-    EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
+    EXPECT_EQ(Ui(d).WPlaybackFader[3]->value(), 255);
     click(3);
-    EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
-    d.WPlaybackFader[3]->setValue(100);
+    EXPECT_EQ(Ui(d).WPlaybackFader[3]->value(), 0);
+    Ui(d).WPlaybackFader[3]->setValue(100);
     click(3);
-    EXPECT_EQ(d.WPlaybackFader[3]->value(), 0);
+    EXPECT_EQ(Ui(d).WPlaybackFader[3]->value(), 0);
     // A double click is one press and then a double-click press: the fader moves once.
     click(3);
-    QTest::mouseDClick(Parts(w).StateRow->WStateButton[3], Qt::LeftButton);
-    QTest::mouseRelease(Parts(w).StateRow->WStateButton[3], Qt::LeftButton);
-    EXPECT_EQ(d.WPlaybackFader[3]->value(), 255);
-    d.WPlaybackFader[3]->setValue(0);
+    QTest::mouseDClick(Ui(Parts(w).StateRow).WStateButton[3], Qt::LeftButton);
+    QTest::mouseRelease(Ui(Parts(w).StateRow).WStateButton[3], Qt::LeftButton);
+    EXPECT_EQ(Ui(d).WPlaybackFader[3]->value(), 255);
+    Ui(d).WPlaybackFader[3]->setValue(0);
 
     // The INPUT fader moves only its own label and button.
-    d.WPlaybackFader[16]->setValue(128);
-    EXPECT_EQ(d.WPlaybackStateLabel[16]->text(), QStringLiteral("50"));
-    EXPECT_EQ(Parts(w).StateRow->WStateButton[16]->Percent(), 50);
+    Ui(d).WPlaybackFader[16]->setValue(128);
+    EXPECT_EQ(Ui(d).WPlaybackStateLabel[16]->text(), QStringLiteral("50"));
+    EXPECT_EQ(Ui(Parts(w).StateRow).WStateButton[16]->Percent(), 50);
 
-    d.fadeTimeFactorPlayback->setValue(0);
-    EXPECT_EQ(d.lbTimeFactorPlayback->text(), QStringLiteral("-100%"));
+    Ui(d).fadeTimeFactorPlayback->setValue(0);
+    EXPECT_EQ(Ui(d).lbTimeFactorPlayback->text(), QStringLiteral("-100%"));
     EXPECT_EQ(Parts(w).Engine->WPlayback[0]->TimeFactor(), -100);
-    d.btTimeFactorZero->click();
-    EXPECT_EQ(d.fadeTimeFactorPlayback->value(), 100);
-    EXPECT_EQ(d.lbTimeFactorPlayback->text(), QStringLiteral("0%"));
+    Ui(d).btTimeFactorZero->click();
+    EXPECT_EQ(Ui(d).fadeTimeFactorPlayback->value(), 100);
+    EXPECT_EQ(Ui(d).lbTimeFactorPlayback->text(), QStringLiteral("0%"));
     EXPECT_EQ(Parts(w).Engine->WPlayback[15]->TimeFactor(), 0);
 }
 
@@ -360,19 +360,19 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
     EXPECT_EQ(Parts(w).Engine->WPlaybackLock[7], -1);
     Parts(w).Show->Modified = false;
 
-    Parts(w).ToolBar->btPlayback->click();
-    Parts(w).StateRow->btStage[3]->click();
-    EXPECT_EQ(Parts(w).StateRow->WStatePage, 3);
-    EXPECT_EQ(Parts(w).StateRow->lbStateStage->text(), QStringLiteral("4"));
-    d.WPlaybackFader[2]->setValue(255);
+    Ui(Parts(w).ToolBar).btPlayback->click();
+    Ui(Parts(w).StateRow).btStage[3]->click();
+    EXPECT_EQ(Parts(w).StateRow->StatePage(), 3);
+    EXPECT_EQ(Ui(Parts(w).StateRow).lbStateStage->text(), QStringLiteral("4"));
+    Ui(d).WPlaybackFader[2]->setValue(255);
     tick();
     EXPECT_EQ(ChannelOut[5], 0x64);
-    d.WPlaybackLockButton[2]->click();
+    Ui(d).WPlaybackLockButton[2]->click();
     EXPECT_EQ(Parts(w).Engine->WPlaybackLock[2], 3);
     EXPECT_EQ(name(2), QStringLiteral("Three[L]"));
     EXPECT_TRUE(Parts(w).Show->Modified);
 
-    Parts(w).StateRow->btStage[5]->click();
+    Ui(Parts(w).StateRow).btStage[5]->click();
     EXPECT_EQ(Parts(w).Engine->WPlayback[2]->State(), at(3, 2));
     EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), at(5, 0));
     EXPECT_EQ(name(2), QStringLiteral("Three[L]"));
@@ -381,7 +381,7 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
     EXPECT_EQ(ChannelOut[5], 0x64);
 
     // The "T" of a locked fader acts on the state it plays.
-    d.WPlaybackTriggerButton[2]->click();
+    Ui(d).WPlaybackTriggerButton[2]->click();
     EXPECT_TRUE(at(3, 2)->Triggered());
     EXPECT_FALSE(at(5, 2)->Triggered());
 
@@ -396,7 +396,7 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
     EXPECT_TRUE(savedState(root, 3, 2).attribute("triggered").as_bool());
 
     // Unlocking takes the current stage's state at once.
-    d.WPlaybackLockButton[2]->click();
+    Ui(d).WPlaybackLockButton[2]->click();
     EXPECT_EQ(Parts(w).Engine->WPlaybackLock[2], -1);
     EXPECT_EQ(Parts(w).Engine->WPlayback[2]->State(), at(5, 2));
     EXPECT_EQ(name(2), QStringLiteral("Five"));
@@ -404,25 +404,25 @@ TEST_F(StateRowTest, ALockedFaderKeepsItsStateAcrossStagesAndIsSaved)
     EXPECT_EQ(ChannelOut[5], 0x32);
 
     // Nothing to lock on an empty cell: the button pops back up.
-    d.WPlaybackLockButton[5]->click();
-    EXPECT_FALSE(d.WPlaybackLockButton[5]->isChecked());
+    Ui(d).WPlaybackLockButton[5]->click();
+    EXPECT_FALSE(Ui(d).WPlaybackLockButton[5]->isChecked());
     EXPECT_EQ(Parts(w).Engine->WPlaybackLock[5], -1);
-    d.WPlaybackTriggerButton[5]->click();
-    EXPECT_FALSE(d.WPlaybackTriggerButton[5]->isChecked());
+    Ui(d).WPlaybackTriggerButton[5]->click();
+    EXPECT_FALSE(Ui(d).WPlaybackTriggerButton[5]->isChecked());
 }
 
 TEST_F(StateRowTest, ClearingAStateThatPlaybacksHoldLetsGoOfItEverywhere)
 {
     TfrmMain& w = open();
     TState* warm = at(0, 0);
-    Parts(w).ToolBar->btPlayback->click();
-    Parts(w).PlaybackDesk->WPlaybackFader[0]->setValue(255);
+    Ui(Parts(w).ToolBar).btPlayback->click();
+    Ui(Parts(w).PlaybackDesk).WPlaybackFader[0]->setValue(255);
     tick();
     ASSERT_EQ(Parts(w).Engine->WPlayback[0]->State(), warm);
     Parts(w).Engine->WQuickMacroPlayback[0]->SetState(warm);
-    Parts(w).ToolBar->btZezeDIR->click();
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
 
-    menu(0, Parts(w).StateRow->mnuClearState);
+    menu(0, Ui(Parts(w).StateRow).mnuClearState);
     TState* fresh = at(0, 0);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->Empty());
@@ -432,12 +432,12 @@ TEST_F(StateRowTest, ClearingAStateThatPlaybacksHoldLetsGoOfItEverywhere)
     tick();
     EXPECT_EQ(ChannelOut[1], 0);
 
-    Parts(w).ToolBar->btPlayback->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
     tick();
     EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), fresh);
     EXPECT_EQ(ChannelOut[1], 0);
     EXPECT_TRUE(name(0).isEmpty());
-    Parts(w).ToolBar->btZezeDIR->click();
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
@@ -465,7 +465,7 @@ TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
     EXPECT_EQ(placement("Panel B"), std::tuple(0, 45, false));
     ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
     reporter->QueueInput(QStringLiteral("Warm"));
-    menu(0, Parts(w).StateRow->mnuSaveState);
+    menu(0, Ui(Parts(w).StateRow).mnuSaveState);
     ASSERT_EQ(at(0, 0)->LedFramesConfig.Count(), 2);
 
     const pugi::xml_node s = savedState(savedShow(), 0, 0);
@@ -483,12 +483,12 @@ TEST_F(StateRowTest, AStateFromAFileKeepsItsLedPlacementsThroughSaveAndRestore)
 TEST_F(StateRowTest, ANewShowSelectsItsFirstStateAndForgetsTheLocks)
 {
     TfrmMain& w = open();
-    Parts(w).ToolBar->btPlayback->click();
-    Parts(w).PlaybackDesk->WPlaybackLockButton[0]->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
+    Ui(Parts(w).PlaybackDesk).WPlaybackLockButton[0]->click();
     ASSERT_EQ(Parts(w).Engine->WPlaybackLock[0], 0);
-    Parts(w).ToolBar->btZezeDIR->click();
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
     reporter->QueueAnswer(mrNo);
-    Parts(w).ToolBar->btNew->click();
+    Ui(Parts(w).ToolBar).btNew->click();
     EXPECT_EQ(Parts(w).Engine->WPlaybackLock[0], -1);
     ASSERT_NE(at(0, 0), nullptr);
     EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 0));
@@ -502,25 +502,25 @@ TEST_F(StateRowTest, NewAndOpenLeaveTheFadersWhereTheyStand)
 {
     TfrmMain& w = open();
     TPlaybackDesk& d = *Parts(w).PlaybackDesk;
-    Parts(w).ToolBar->btPlayback->click();
-    d.WPlaybackFader[0]->setValue(255);
-    d.WPlaybackFader[16]->setValue(128);
-    Parts(w).ToolBar->btZezeDIR->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
+    Ui(d).WPlaybackFader[0]->setValue(255);
+    Ui(d).WPlaybackFader[16]->setValue(128);
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
 
     Parts(w).Show->Modified = false;
-    Parts(w).ToolBar->btNew->click();
-    EXPECT_EQ(d.WPlaybackFader[0]->value(), 255);
-    EXPECT_EQ(d.WPlaybackFader[16]->value(), 128);
+    Ui(Parts(w).ToolBar).btNew->click();
+    EXPECT_EQ(Ui(d).WPlaybackFader[0]->value(), 255);
+    EXPECT_EQ(Ui(d).WPlaybackFader[16]->value(), 128);
 
     // The opened show's state plays at once at the fader's level.
     EXPECT_EQ(w.Open(showFile), TOpenResult::Opened);
-    EXPECT_EQ(d.WPlaybackFader[0]->value(), 255);
-    Parts(w).ToolBar->btPlayback->click();
-    EXPECT_EQ(d.WPlaybackStateLabel[0]->text(), QStringLiteral("100"));
+    EXPECT_EQ(Ui(d).WPlaybackFader[0]->value(), 255);
+    Ui(Parts(w).ToolBar).btPlayback->click();
+    EXPECT_EQ(Ui(d).WPlaybackStateLabel[0]->text(), QStringLiteral("100"));
     EXPECT_EQ(Parts(w).Engine->WPlayback[0]->State(), at(0, 0));
     tick();
     EXPECT_EQ(ChannelOut[1], 200);
-    Parts(w).ToolBar->btZezeDIR->click();
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
@@ -529,50 +529,50 @@ TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
     TStateRow& r = *Parts(w).StateRow;
     // Edit-DMX mode: 16 columns after the 32 pixels of the stage labels, the last to the edge.
     r.resize(32 + 800, 64);
-    EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 50, 62));
-    EXPECT_EQ(r.WStateButton[1]->geometry(), QRect(83, 0, 50, 62));
-    EXPECT_EQ(r.WStateButton[15]->geometry(), QRect(32 + 15 * 51, 0, 800 - 15 * 51, 62));
-    EXPECT_EQ(r.WStateLabelName[3]->geometry(), QRect(0, 22, 50, 15));
-    EXPECT_EQ(r.WStateLabelNameNew[3]->geometry(), QRect(0, 42, 50, 15));
+    EXPECT_EQ(Ui(r).WStateButton[0]->geometry(), QRect(32, 0, 50, 62));
+    EXPECT_EQ(Ui(r).WStateButton[1]->geometry(), QRect(83, 0, 50, 62));
+    EXPECT_EQ(Ui(r).WStateButton[15]->geometry(), QRect(32 + 15 * 51, 0, 800 - 15 * 51, 62));
+    EXPECT_EQ(Ui(r).WStateLabelName[3]->geometry(), QRect(0, 22, 50, 15));
+    EXPECT_EQ(Ui(r).WStateLabelNameNew[3]->geometry(), QRect(0, 42, 50, 15));
 
     // The stage column: twelve rows, the last button takes what is left.
-    r.pnlStages->show();
-    r.pnlStages->resize(40, 250);
-    EXPECT_EQ(r.btC->geometry(), QRect(0, 0, 40, 20));
-    EXPECT_EQ(r.btS->geometry(), QRect(0, 20, 40, 20));
-    EXPECT_EQ(r.btStage[8]->geometry(), QRect(0, 200, 40, 20));
-    EXPECT_EQ(r.btStage[9]->geometry(), QRect(0, 220, 40, 30));
+    Ui(r).pnlStages->show();
+    Ui(r).pnlStages->resize(40, 250);
+    EXPECT_EQ(Ui(r).btC->geometry(), QRect(0, 0, 40, 20));
+    EXPECT_EQ(Ui(r).btS->geometry(), QRect(0, 20, 40, 20));
+    EXPECT_EQ(Ui(r).btStage[8]->geometry(), QRect(0, 200, 40, 20));
+    EXPECT_EQ(Ui(r).btStage[9]->geometry(), QRect(0, 220, 40, 30));
 
-    Parts(w).ToolBar->btPlayback->click();
+    Ui(Parts(w).ToolBar).btPlayback->click();
     r.resize(32 + 17 * 40, 64);
-    EXPECT_EQ(r.WStateButton[0]->geometry(), QRect(32, 0, 40, 62));
-    EXPECT_EQ(r.WStateButton[16]->geometry(), QRect(32 + 16 * 41, 0, 680 - 16 * 41, 62));
+    EXPECT_EQ(Ui(r).WStateButton[0]->geometry(), QRect(32, 0, 40, 62));
+    EXPECT_EQ(Ui(r).WStateButton[16]->geometry(), QRect(32 + 16 * 41, 0, 680 - 16 * 41, 62));
 
     TPlaybackDesk& d = *Parts(w).PlaybackDesk;
-    d.pnlPlayback->resize(30 + 17 * 40, 300);
-    const QRect fader = d.WPlaybackFader[1]->geometry();
+    Ui(d).pnlPlayback->resize(30 + 17 * 40, 300);
+    const QRect fader = Ui(d).WPlaybackFader[1]->geometry();
     EXPECT_EQ(fader.top(), 30);
     EXPECT_EQ(fader.height(), 230);
     EXPECT_EQ(fader.left(), 70 + (40 - fader.width()) / 2); // centred in its column
-    EXPECT_EQ(d.WPlaybackTriggerButton[1]->geometry(), QRect(72, 5, 12, 20));
-    EXPECT_EQ(d.WPlaybackLockButton[1]->geometry(), QRect(84, 5, 12, 20));
-    EXPECT_EQ(d.WPlaybackBlackout[1]->geometry(), QRect(96, 5, 12, 20));
-    EXPECT_EQ(d.WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
-    EXPECT_EQ(d.WPlaybackStateLabel[1]->geometry(), QRect(70, d.pnlPlayback->y() + 225, 40, 30));
-    Parts(w).ToolBar->btZezeDIR->click();
+    EXPECT_EQ(Ui(d).WPlaybackTriggerButton[1]->geometry(), QRect(72, 5, 12, 20));
+    EXPECT_EQ(Ui(d).WPlaybackLockButton[1]->geometry(), QRect(84, 5, 12, 20));
+    EXPECT_EQ(Ui(d).WPlaybackBlackout[1]->geometry(), QRect(96, 5, 12, 20));
+    EXPECT_EQ(Ui(d).WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
+    EXPECT_EQ(Ui(d).WPlaybackStateLabel[1]->geometry(), QRect(70, Ui(d).pnlPlayback->y() + 225, 40, 30));
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
 }
 
 TEST_F(StateRowTest, TheOverrideItemEditsTheStateAtTheMenusPlace)
 {
     TfrmMain& w = open();
-    Parts(w).StateRow->btStage[3]->click();
+    Ui(Parts(w).StateRow).btStage[3]->click();
     reporter->QueueDialogResult(mrOk);
-    menu(2, Parts(w).StateRow->mnuChannelOverride);
+    menu(2, Ui(Parts(w).StateRow).mnuChannelOverride);
     const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].DialogClass, QStringLiteral("TfrmStateChannelOverride"));
     // The menu works on the offered stage; the surface stays on the current one.
-    EXPECT_EQ(Parts(w).StateRow->WStatePage, 0);
+    EXPECT_EQ(Parts(w).StateRow->StatePage(), 0);
     EXPECT_EQ(Parts(w).StateRow->SelectedState(), at(0, 0));
 }
 
@@ -598,7 +598,7 @@ TEST_F(StateRowTest, TheOverrideEditorsGroupsButtonRunsTheGroupsEditorOnTheShow)
         f.btOk->click();
         return d.result();
     });
-    menu(0, Parts(w).StateRow->mnuChannelOverride);
+    menu(0, Ui(Parts(w).StateRow).mnuChannelOverride);
     const auto dialogs = reporter->Questions(TRecordedQuestion::Dialog);
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_EQ(dialogs[1].DialogClass, QStringLiteral("TfrmmanageChannelGroups"));

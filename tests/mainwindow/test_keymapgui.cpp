@@ -61,7 +61,7 @@ protected:
         Parts(*w).tmrTimeBase->stop();
         Parts(*w).tmrProcessInterfaces->stop();
         WPMode = pmZezeDIR;
-        target = Parts(*w).ProgramsPanel->lstPrograms;
+        target = Ui(Parts(*w).ProgramsPanel).lstPrograms;
         QObject::connect(Parts(*w).PresetRow, &TPresetRow::PresetLoaded, [this](int p) { presets.append(p); });
     }
     void TearDown() override
@@ -90,7 +90,7 @@ protected:
     }
     void mode(TProgramMode Mode)
     {
-        (Mode == pmPlayback ? Parts(*w).ToolBar->btPlayback : Parts(*w).ToolBar->btZezeDIR)->click();
+        (Mode == pmPlayback ? Ui(Parts(*w).ToolBar).btPlayback : Ui(Parts(*w).ToolBar).btZezeDIR)->click();
         ASSERT_EQ(WPMode, Mode);
     }
     static int clicks(QAbstractButton* Button, QList<QMetaObject::Connection>& Keep, int& Count)
@@ -103,7 +103,7 @@ protected:
     std::unique_ptr<TfrmMain> w;
     QWidget* target = nullptr;
     QList<int> presets;
-    int page() const { return Parts(*w).StateRow->WStatePageNew; }
+    int page() const { return Parts(*w).StateRow->StatePageNew(); }
 };
 
 TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
@@ -131,19 +131,19 @@ TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
     };
     for (TProgramMode m : {pmZezeDIR, pmPlayback}) {
         mode(m);
-        Parts(*w).StateRow->WStatePageNew = 38;
+        Parts(*w).StateRow->OfferStage(38);
         for (const auto& c : cases) {
             type(c.Key, c.Scan, QString::fromUtf8(c.Text), c.Mods);
             EXPECT_EQ(page(), c.Page) << c.Name;
         }
     }
     // Playback mode makes the offered stage current at once.
-    EXPECT_EQ(Parts(*w).StateRow->WStatePage, 38);
+    EXPECT_EQ(Parts(*w).StateRow->StatePage(), 38);
     mode(pmZezeDIR);
-    const int current = Parts(*w).StateRow->WStatePage;
+    const int current = Parts(*w).StateRow->StatePage();
     type(Qt::Key_1, Scan1, QStringLiteral("1"));
     EXPECT_EQ(page(), 0);
-    EXPECT_EQ(Parts(*w).StateRow->WStatePage, current); // edit-DMX mode: offered only
+    EXPECT_EQ(Parts(*w).StateRow->StatePage(), current); // edit-DMX mode: offered only
     // Backspace and the F-keys never change the offer.
     type(Qt::Key_F1, ScanF1);
     EXPECT_EQ(page(), 0);
@@ -153,9 +153,9 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
 {
     int added = 0, set = 0, programs = 0;
     QList<QMetaObject::Connection> keep;
-    clicks(Parts(*w).ProgramsPanel->btSceneAdd, keep, added);
-    clicks(Parts(*w).ProgramsPanel->btSceneSet, keep, set);
-    clicks(Parts(*w).ProgramsPanel->btProgramAdd, keep, programs);
+    clicks(Ui(Parts(*w).ProgramsPanel).btSceneAdd, keep, added);
+    clicks(Ui(Parts(*w).ProgramsPanel).btSceneSet, keep, set);
+    clicks(Ui(Parts(*w).ProgramsPanel).btProgramAdd, keep, programs);
 
     type(Qt::Key_T, ScanT, QStringLiteral("t"));
     EXPECT_EQ(added, 1);
@@ -170,7 +170,7 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
     type(Qt::Key_T, ScanT, QString(), Qt::ControlModifier);
     type(Qt::Key_P, 33, QStringLiteral("p"));
     EXPECT_EQ(presets, QList<int>{4});
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[16]->value(), 255); // P: the INPUT column
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[16]->value(), 255); // P: the INPUT column
     EXPECT_EQ(added, 1);
     EXPECT_EQ(set, 1);
     EXPECT_EQ(programs, 0);
@@ -186,14 +186,14 @@ TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "), Qt::AltModifier);
     EXPECT_FALSE(po.Blackout());
 
-    QSlider* tf = Parts(*w).ProgramsPanel->fadeTimeFactor;
+    QSlider* tf = Ui(Parts(*w).ProgramsPanel).fadeTimeFactor;
     tf->setValue(995);
     type(Qt::Key_PageUp, ScanPageUp);
     EXPECT_EQ(tf->value(), 1000);
     tf->setValue(5);
     type(Qt::Key_PageDown, ScanPageDown);
     EXPECT_EQ(tf->value(), 0);
-    QSlider* delay = Parts(*w).OutputPanel->fadeDelay;
+    QSlider* delay = Ui(Parts(*w).OutputPanel).fadeDelay;
     delay->setValue(49);
     type(Qt::Key_PageDown, ScanPageDown, QString(), Qt::ShiftModifier);
     type(Qt::Key_PageDown, ScanPageDown, QString(), Qt::ShiftModifier);
@@ -203,13 +203,13 @@ TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
     EXPECT_EQ(tf->value(), 0);
 
     mode(pmPlayback);
-    for (QSlider* f : Parts(*w).PlaybackDesk->WPlaybackFader)
+    for (QSlider* f : Ui(Parts(*w).PlaybackDesk).WPlaybackFader)
         f->setValue(120);
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "));
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackFader[16]->value(), 120);
-    EXPECT_EQ(Parts(*w).PlaybackDesk->WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
+        EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[16]->value(), 120);
+    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
     EXPECT_FALSE(po.Blackout());
     // Page Up belongs to edit-DMX mode.
     tf->setValue(500);
@@ -241,8 +241,8 @@ TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 {
     int plays = 0, triggers = 0;
     QList<QMetaObject::Connection> keep;
-    clicks(Parts(*w).ProgramsPanel->btPlay, keep, plays);
-    clicks(Parts(*w).PlaybackDesk->btTrigger, keep, triggers);
+    clicks(Ui(Parts(*w).ProgramsPanel).btPlay, keep, plays);
+    clicks(Ui(Parts(*w).PlaybackDesk).btTrigger, keep, triggers);
 
     // Keypad Enter is Enter.
     type(Qt::Key_Enter, ScanKeypadEnter, QStringLiteral("\r"), Qt::KeypadModifier);
@@ -255,9 +255,9 @@ TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 
     type(Qt::Key_Backspace, ScanBack, QStringLiteral("\b"));
     EXPECT_EQ(WPMode, pmPlayback);
-    EXPECT_TRUE(Parts(*w).ToolBar->btPlayback->isChecked());
+    EXPECT_TRUE(Ui(Parts(*w).ToolBar).btPlayback->isChecked());
     type(Qt::Key_Return, 36, QStringLiteral("\r"));
-    EXPECT_EQ(triggers, Parts(*w).PlaybackDesk->btTrigger->isEnabled() ? 1 : 0);
+    EXPECT_EQ(triggers, Ui(Parts(*w).PlaybackDesk).btTrigger->isEnabled() ? 1 : 0);
     type(Qt::Key_Backspace, ScanBack, QStringLiteral("\b"));
     EXPECT_EQ(WPMode, pmZezeDIR);
     EXPECT_EQ(plays, 1);
@@ -267,7 +267,7 @@ TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 
 TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
 {
-    QListWidget* list = Parts(*w).ProgramsPanel->lstPrograms;
+    QListWidget* list = Ui(Parts(*w).ProgramsPanel).lstPrograms;
     for (const char* name : {"quebec", "romeo", "whiskey"})
         list->addItem(QString::fromLatin1(name));
     list->setCurrentRow(0);
@@ -304,8 +304,8 @@ public:
 TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
 {
     w->show();
-    QLabel* pad = Parts(*w).PadPanel->lbPad;
-    QLabel* colour = Parts(*w).FunctionsPanel->RoleLabels[0];
+    QLabel* pad = Ui(Parts(*w).PadPanel).lbPad;
+    QLabel* colour = Ui(Parts(*w).FunctionsPanel).RoleLabels[0];
     ClickCounter padClicks, colourClicks;
     pad->installEventFilter(&padClicks);
     colour->installEventFilter(&colourClicks);

@@ -21,10 +21,34 @@
 #include "support/testsupport.h"
 
 #include <memory>
+#include <type_traits>
 
-// The main window keeps its parts private; tests read and drive them through this.
+// The main window and its panels keep their parts private; tests read and drive
+// them through this.
 struct TMainWindowTestAccess {
     static TfrmMainParts& Parts(TfrmMain& Window) { return Window; }
+    template <class Panel>
+    static typename Panel::TWidgets& Widgets(Panel& P)
+    {
+        return P;
+    }
 };
 
 inline TfrmMainParts& Parts(TfrmMain& Window) { return TMainWindowTestAccess::Parts(Window); }
+// A panel's widgets.
+template <class Panel>
+auto& Ui(Panel* P)
+{
+    return TMainWindowTestAccess::Widgets(*P);
+}
+template <class Panel>
+    requires std::is_base_of_v<QWidget, Panel>
+auto& Ui(Panel& P)
+{
+    return TMainWindowTestAccess::Widgets(P);
+}
+template <class Panel>
+auto& Ui(const std::unique_ptr<Panel>& P)
+{
+    return TMainWindowTestAccess::Widgets(*P);
+}

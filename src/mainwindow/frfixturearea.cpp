@@ -551,8 +551,7 @@ void TFixtureArea::stopPrograms()
         show_->Programs.SetActive(false);
         show_->Programs.Reset();
     }
-    if (RefreshPlayButton)
-        RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TFixtureArea::btZezeDIR1Click()

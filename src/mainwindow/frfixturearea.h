@@ -118,8 +118,6 @@ public:
     std::function<void()> LedGenerateText;
     std::function<void()> LedPaste;
     std::function<void(int Step)> LedZoom;
-    // The play buttons after the programs were stopped.
-    std::function<void()> RefreshPlayButton;
     // Fixture mode (false) or LED mode (true) was entered; the pad hides in LED mode.
     std::function<void(bool Led)> OnEditModeChanged;
 
@@ -169,6 +167,8 @@ public:
 signals:
     void ShowConfigClicked();
     void LocateDeviceClicked();
+    // The programs' or the pad's run state changed: the play buttons show it.
+    void RunStateChanged();
 
 public:
     void btEditModeClick();

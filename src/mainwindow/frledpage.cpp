@@ -92,7 +92,7 @@ TTamorinScene* TLedPage::AddLedScene(std::int32_t SceneTime)
 {
     TTamorinScene* scene = RecordLedScene(show_.Programs, programs_.CurrentProgram(), output_, SceneTime,
                                           programs_.SceneTimePosition());
-    programs_.RefreshPlayButton();
+    emit RunStateChanged();
     programs_.RefreshScenesList();
     if (scene)
         show_.Modified = true;

@@ -50,6 +50,10 @@ public:
     TProcessOutput* LedOutput() override;
     TTamorinProgram* AddProgram(const QString& progName) override;
 
+signals:
+    // The programs' or the pad's run state changed: the play buttons show it.
+    void RunStateChanged();
+
 private:
     void afterVerify();
 

@@ -178,10 +178,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
     SignalPanel->SetShow(Show.get());
     SignalPanel->SetRecordHost(this);
-    SignalPanel->OnRefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
-    SignalPanel->OnRefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
+    connect(SignalPanel, &TSignalPanel::RecordingClosed, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
     ProgramsPanel->HintsOn = [this] { return ToolBar->HintsOn(); };
-    ProgramsPanel->OnRefreshPlayButton = [this] { PadPanel->RefreshPadButtons(); };
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
     ConnectEditorDoors(*ProgramsPanel, *Show, this);
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
@@ -195,7 +193,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     };
     Surface->RefreshLedFramesList = [this] { LedPage->RefreshLedFramesList(); };
     Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
-    Surface->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
+    connectRunState();
     StateRow->RefreshProgramList = [this] { ProgramsPanel->RefreshProgramList(); };
     StateRow->Attach(Show.get(), Engine.get(), Surface.get());
     PlaybackDesk->Attach(Show.get(), Engine.get());
@@ -386,7 +384,6 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
-    FixtureArea->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
     PadPanel->RefreshCaption = [this] { RefreshCaption(); };
     PadPanel->SelectedDevicesList = [this] { return FixtureArea->SelectedDevicesList(); };
@@ -397,12 +394,28 @@ void TfrmMain::connectPanels()
         return names;
     };
     PadPanel->AddProgram = [this](const QString& Name) { return ProgramsPanel->AddProgram(Name); };
-    PadPanel->RefreshPlayButton = [this] { ProgramsPanel->RefreshPlayButton(); };
     PadPanel->RefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
     FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->SelectedDevicesCount(); };
     FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->SelectedDeviceName(i); };
     FunctionsPanel->GetDevice = [this](const QString& Name) { return FixtureArea->GetDevice(Name); };
     connect(FunctionsPanel, &TFunctionsPanel::PadStatusChanged, PadPanel, &TPadPanel::ShowPadStatus);
+}
+
+void TfrmMain::connectRunState()
+{
+    // Each panel refreshes its own play buttons; the window shows the change on the other's.
+    connect(ProgramsPanel, &TProgramsPanel::RunStateChanged, PadPanel, &TPadPanel::RefreshPadButtons);
+    connect(PadPanel, &TPadPanel::RunStateChanged, ProgramsPanel, &TProgramsPanel::RefreshPlayButton);
+    connect(FixtureArea, &TFixtureArea::RunStateChanged, this, [this] { runStateChanged(); });
+    connect(SignalPanel, &TSignalPanel::RunStateChanged, this, [this] { runStateChanged(); });
+    connect(LedPage, &TLedPage::RunStateChanged, this, [this] { runStateChanged(); });
+    connect(Surface.get(), &TMainSurface::RunStateChanged, this, [this] { runStateChanged(); });
+}
+
+void TfrmMain::runStateChanged()
+{
+    ProgramsPanel->RefreshPlayButton();
+    PadPanel->RefreshPadButtons();
 }
 
 void TfrmMain::connectStatesAndDesk()
@@ -666,7 +679,7 @@ void TfrmMain::afterShowChanged(bool Opened)
     RedrawUniverses();
     SignalPanel->RefreshTables();
     RefreshFixResetMenu();
-    ProgramsPanel->RefreshPlayButton();
+    runStateChanged();
     ProgramsPanel->RefreshProgramList();
     // The panel shows nothing of the fixtures that were replaced.
     FunctionsPanel->ProcessList();
@@ -850,7 +863,7 @@ void TfrmMain::btShowConfigClick()
     Show->Modified = true;
     Show->Programs.SetActive(false);
     Show->Programs.Reset();
-    ProgramsPanel->RefreshPlayButton();
+    runStateChanged();
     FixtureArea->UnselectAll(true);
     // The dialog outlives the refreshes: fixtures it removed are freed only once
     // nothing shows them any more.

@@ -244,6 +244,9 @@ private:
     void placePanels();
     void connectPanels();
     void connectStatesAndDesk();
+    void connectRunState();
+    // The play buttons of the programs and of the pad show the run state.
+    void runStateChanged();
     void readOptions();
     void applyGeometry();
     void writeSettings();

@@ -78,8 +78,7 @@ void TMainSurface::AfterRestore()
     if (RefreshFixResetMenu)
         RefreshFixResetMenu();
     fixtures_.RefreshPanTilt();
-    if (RefreshPlayButton)
-        RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TMainSurface::SaveLedFrames(TState& S)

@@ -5,6 +5,8 @@
 
 #include "mainwindow/statecapture.h"
 
+#include <QObject>
+
 #include <functional>
 
 class TEngine;
@@ -14,7 +16,8 @@ class TPadPanel;
 class TProgramsPanel;
 class TShow;
 
-class TMainSurface : public TStateSurface {
+class TMainSurface : public QObject, public TStateSurface {
+    Q_OBJECT
 public:
     TMainSurface(TShow& Show, TEngine& Engine, TFixtureArea& Fixtures, TOutputPanel& Output,
                  TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel);
@@ -22,7 +25,6 @@ public:
     // The views a restore refreshes that belong to other areas; no-ops until connected.
     std::function<void()> RefreshLedFramesList;
     std::function<void()> RefreshFixResetMenu;
-    std::function<void()> RefreshPlayButton;
     // The LED frames' placement into a state and back; nothing until connected.
     std::function<void(TState&)> CaptureLedFrames;
     std::function<void(const TState&)> RestoreLedFrames;
@@ -41,6 +43,10 @@ public:
     void SaveLedFrames(TState& S) override;
     void LoadLedFrames(const TState& S) override;
     void AfterRestore() override;
+
+signals:
+    // The programs' or the pad's run state changed: the play buttons show it.
+    void RunStateChanged();
 
 private:
     TShow& show_;

@@ -25,6 +25,7 @@
 
 TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<TTamorinPad>())
 {
+    connect(this, &TPadPanel::RunStateChanged, this, &TPadPanel::RefreshPadButtons);
     setObjectName(QStringLiteral("pnlPad"));
     Pad = pad_.get();
     Pad->OnChangePosition = [this](std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY) {
@@ -34,7 +35,6 @@ TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<T
     SelectedDevicesList = [] { return QStringList(); };
     SelectedDevicesInPanelOrder = [] { return QStringList(); };
     AddProgram = [this](const QString& Name) { return addProgram(Name); };
-    RefreshPlayButton = [this] { RefreshPadButtons(); };
     RefreshCaption = [] {};
     RefreshScenesList = [] {};
 
@@ -214,14 +214,14 @@ void TPadPanel::btPlayPadClick()
     Follow.WResetArray = true;
     Pad->SetTimerInterval(fadePadInterval->value());
     Pad->SetTimerEnabled(!Pad->TimerEnabled());
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TPadPanel::btPadExecuteTrajectoryClick()
 {
     Follow.WResetArray = true;
     Pad->SetTrajectory(!Pad->Trajectory());
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TPadPanel::btnPriorPadClick()
@@ -368,7 +368,7 @@ void TPadPanel::mnuGenerateProgramClick()
     if (result == TPadFollow::TGenerated::Limit)
         PErr(LErrScene256);
     RefreshScenesList();
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 TTamorinProgram* TPadPanel::addProgram(const QString& Name)
@@ -395,7 +395,7 @@ TTamorinProgram* TPadPanel::addProgram(const QString& Name)
             }
         }
     }
-    RefreshPlayButton();
+    emit RunStateChanged();
     return made;
 }
 
@@ -505,7 +505,7 @@ void TPadPanel::PlayPad(bool On)
     Follow.WResetArray = true;
     Pad->SetTimerInterval(fadePadInterval->value());
     RefreshCaption();
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 bool TPadPanel::ClickPadLabel()

@@ -93,8 +93,6 @@ public:
     std::function<QStringList()> SelectedDevicesInPanelOrder;
     // Asks for a name and makes a new program (nil when cancelled or refused).
     std::function<TTamorinProgram*(const QString& Name)> AddProgram;
-    // The play buttons of the window show the play states (the pad's among them).
-    std::function<void()> RefreshPlayButton;
     std::function<void()> RefreshCaption;
     std::function<void()> RefreshScenesList;
 
@@ -148,6 +146,12 @@ public:
     void RefreshPadButtons();
     // The pad channels' status on the pad's label, which shows only while Visible.
     void ShowPadStatus(TChannelStatus Status, bool Visible);
+
+signals:
+    // The programs' or the pad's run state changed: the play buttons show it.
+    void RunStateChanged();
+
+public:
 
     // A state keeps the pad: its active program, play and trajectory and the three
     // faders. LoadPadState restores all but the play (a state restore starts the

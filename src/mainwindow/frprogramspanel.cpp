@@ -23,6 +23,7 @@
 
 TProgramsPanel::TProgramsPanel(QWidget* parent) : QWidget(parent)
 {
+    connect(this, &TProgramsPanel::RunStateChanged, this, &TProgramsPanel::RefreshPlayButton);
     setObjectName(QStringLiteral("pnlPrograms"));
     auto* l = NewHBox(this, 2);
     splitPrograms = NewNamed<QSplitter>(this, "splitPrograms");
@@ -412,8 +413,6 @@ void TProgramsPanel::RefreshPlayButton()
     const bool cont = show_ && show_->Programs.Cont();
     btPlay->setChecked(active && !cont);
     btPlayContinuous->setChecked(active && cont);
-    if (OnRefreshPlayButton)
-        OnRefreshPlayButton();
 }
 
 TTamorinProgram* TProgramsPanel::CurrentProgram() const { return Grid()->ProgramAt(programscene->CurrentRow()); }
@@ -436,7 +435,7 @@ void TProgramsPanel::stopPrograms()
     if (!commands_)
         return;
     commands_->StopPrograms();
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 TTamorinProgram* TProgramsPanel::AddProgram(const QString& ProgName)
@@ -448,7 +447,7 @@ TTamorinProgram* TProgramsPanel::AddProgram(const QString& ProgName)
         RefreshProgramList();
         SelectProgram(program->ProgramName);
     }
-    RefreshPlayButton();
+    emit RunStateChanged();
     return program;
 }
 
@@ -461,7 +460,7 @@ void TProgramsPanel::btProgramRenameClick()
         return;
     if (commands_->RenameProgram(program->ProgramName))
         RefreshProgramList();
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TProgramsPanel::btProgramRemoveClick()
@@ -473,7 +472,7 @@ void TProgramsPanel::btProgramRemoveClick()
     commands_->StopPrograms();
     if (!name.isEmpty())
         commands_->RemoveProgram(name);
-    RefreshPlayButton();
+    emit RunStateChanged();
     RefreshProgramList();
 }
 
@@ -488,7 +487,7 @@ void TProgramsPanel::btProgramSequenceClick()
         if (show_->Programs.ProgramSequence != before)
             commands_->MarkModified();
     }
-    RefreshPlayButton();
+    emit RunStateChanged();
     RefreshProgramList();
 }
 
@@ -587,7 +586,7 @@ void TProgramsPanel::btSceneTransitionClick()
     if (!commands_)
         return;
     commands_->ToggleTransition(SelectedScenes());
-    RefreshPlayButton();
+    emit RunStateChanged();
     Grid()->Repaint();
 }
 
@@ -597,7 +596,7 @@ void TProgramsPanel::mnuSceneAddTransitionClick()
         return;
     if (commands_->AddTransition(SelectedPrograms(), SelectedScenes(), fadeSceneTime->value()))
         RefreshScenesList();
-    RefreshPlayButton();
+    emit RunStateChanged();
     Grid()->Repaint();
 }
 
@@ -622,7 +621,7 @@ void TProgramsPanel::markScenes(TSceneMark Mark)
     if (!commands_)
         return;
     commands_->MarkScenes(SelectedPrograms(), SelectedScenes(), Mark);
-    RefreshPlayButton();
+    emit RunStateChanged();
     Grid()->Repaint();
 }
 
@@ -732,7 +731,7 @@ void TProgramsPanel::play(bool Continuous)
         return;
     commands_->Play(Continuous);
     RefreshScenesList();
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TProgramsPanel::btSceneLibClick()
@@ -842,7 +841,7 @@ void TProgramsPanel::RunPrograms(bool On)
     } else {
         show_->Programs.SetActive(false);
     }
-    RefreshPlayButton();
+    emit RunStateChanged();
 }
 
 void TProgramsPanel::SetTimeFactor(std::int32_t Value) { MoveFader(fadeTimeFactor, Value, true); }

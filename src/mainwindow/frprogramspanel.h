@@ -134,7 +134,6 @@ public:
     std::function<void(TTamorinProgram&)> OnEditFilter;      // the program filter editor
     std::function<void(TPrograms&)> OnEditSequence;          // the programs sequence editor
     std::function<void(const TSceneLibraryCall&)> OnSceneLibrary;
-    std::function<void()> OnRefreshPlayButton;               // the pad's play buttons follow
     std::function<bool()> HintsOn;                           // hints on application-wide
 
     // --- views ------------------------------------------------------------------
@@ -162,6 +161,12 @@ public:
     // The scene-time fader's position.
     std::int32_t SceneTimePosition() const;
     void SetSceneTimePosition(std::int32_t Position);
+
+signals:
+    // The programs' or the pad's run state changed: the play buttons show it.
+    void RunStateChanged();
+
+public:
     // The buttons clicked as by the mouse; continuous play only while enabled.
     void PressPlay();
     void PressPlayContinuous();

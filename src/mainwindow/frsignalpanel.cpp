@@ -334,14 +334,12 @@ void TSignalPanel::btRecordDMXClick()
         return;
     show_->Programs.SetActive(false);
     show_->Programs.Reset();
-    if (OnRefreshPlayButton)
-        OnRefreshPlayButton();
+    emit RunStateChanged();
     {
         TfrmInputDMXRecord recorder(*recordHost_, window());
         recorder.RecordScenes();
     }
-    if (OnRefreshScenesList)
-        OnRefreshScenesList();
+    emit RecordingClosed();
 }
 
 void TSignalPanel::RefreshTexts()

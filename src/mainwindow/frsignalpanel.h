@@ -61,12 +61,17 @@ public:
     // takes a recording's new program; neither owned.
     void SetShow(TShow* Show) { show_ = Show; }
     void SetRecordHost(TInputDMXRecordHost* Host) { recordHost_ = Host; }
-    // Told after a recording stopped the programs, and after it closed.
-    std::function<void()> OnRefreshPlayButton;
-    std::function<void()> OnRefreshScenesList;
 
     // Recording DMX input is offered in edit-DMX mode only.
     void ShowMode(bool EditMode);
+
+signals:
+    // The programs' or the pad's run state changed: the play buttons show it.
+    void RunStateChanged();
+    // A DMX recording closed; it may have added scenes.
+    void RecordingClosed();
+
+public:
     // Shows one page (pnlOutput, pnlInput or pnlTables) with its button down.
     void ShowPage(QWidget* Page);
     void btOutputClick();

@@ -330,17 +330,15 @@ void TFixtureArea::RefreshDeviceList()
     DeviceList->Clear();
     if (ClearDevices)
         ClearDevices();
-    if (LedFramesStartVerify)
-        LedFramesStartVerify();
+    emit LedVerifyStarted();
     for (const auto& device : show_->Devices) {
         DeviceList->Add(device.get());
         if (AddDevice)
             AddDevice(*device);
-        if (device->FixtureType == ftLEDFrame && !device->OnlyFor3D && LedFramesVerify)
-            LedFramesVerify(*device);
+        if (device->FixtureType == ftLEDFrame && !device->OnlyFor3D)
+            emit LedFrameVerified(*device);
     }
-    if (LedFramesEndVerify)
-        LedFramesEndVerify();
+    emit LedVerifyEnded();
     RefreshPanTilt();
     // The rebuilt panel has no selection, so the order list has nothing to show.
     lstDevices->clear();
@@ -367,14 +365,13 @@ void TFixtureArea::RefreshPanTilt()
 
 void TFixtureArea::devicelistOnStateChange(QObject* Sender, bool pRefreshMoveHeadPosition)
 {
-    if (OnProcessRequest)
-        OnProcessRequest();
+    emit ProcessRequested();
     // Only a fixture button moves the pad; any other sender is no fixture.
     if (pRefreshMoveHeadPosition && output_) {
         if (auto* button = qobject_cast<TdeviceButton*>(Sender)) {
             if (TDevice* device = GetDevice(button->Caption())) {
-                if (const auto at = PadFollowPosition(*device, *output_); at && MovePad)
-                    MovePad(at->P, at->T);
+                if (const auto at = PadFollowPosition(*device, *output_); at)
+                    emit PadMoveRequested(at->P, at->T);
             }
         }
     }
@@ -435,8 +432,7 @@ void TFixtureArea::applyInversion(bool Pan)
 void TFixtureArea::mnuInvPanClick()
 {
     if (EditMode != 0) {
-        if (LedZoom)
-            LedZoom(1);
+        emit LedZoomRequested(1);
         return;
     }
     mnuInvPan->setChecked(!mnuInvPan->isChecked());
@@ -446,8 +442,7 @@ void TFixtureArea::mnuInvPanClick()
 void TFixtureArea::mnuInvTiltClick()
 {
     if (EditMode != 0) {
-        if (LedZoom)
-            LedZoom(-1);
+        emit LedZoomRequested(-1);
         return;
     }
     mnuInvTilt->setChecked(!mnuInvTilt->isChecked());
@@ -497,8 +492,7 @@ void TFixtureArea::btZezeDIR2Click()
 {
     if (EditMode != 0) {
         stopPrograms();
-        if (LedGenerateText)
-            LedGenerateText();
+        emit LedGenerateTextRequested();
         return;
     }
     if (!show_)
@@ -561,8 +555,7 @@ void TFixtureArea::btZezeDIR1Click()
         return;
     }
     stopPrograms();
-    if (LedLoadImage)
-        LedLoadImage();
+    emit LedLoadImageRequested();
 }
 
 void TFixtureArea::btZezeDIR3Click()
@@ -571,16 +564,14 @@ void TFixtureArea::btZezeDIR3Click()
         mnuRemoveGroupClick();
         return;
     }
-    if (LedPaste)
-        LedPaste();
+    emit LedPasteRequested();
 }
 
 void TFixtureArea::btEditModeClick()
 {
     EditMode = EditMode == 0 ? 1 : 0;
     RefreshEditMode();
-    if (OnProcessNext)
-        OnProcessNext();
+    emit ProcessNextRequested();
 }
 
 void TFixtureArea::RefreshEditMode()
@@ -607,8 +598,7 @@ void TFixtureArea::RefreshEditMode()
     }
     pnlDeviceList->setVisible(!led);
     pnlLedFrames->setVisible(led);
-    if (OnEditModeChanged)
-        OnEditModeChanged(led);
+    emit EditModeChanged(led);
 }
 
 void TFixtureArea::SelectGroup(int Index)

@@ -97,29 +97,10 @@ public:
     // called once both exist, before the first RefreshDeviceList.
     void Attach(TShow* Show, TProcessOutput* Output);
 
-    // What the area asks of the other areas. Each is a no-op until the area that
-    // does the work connects it.
-    // The functions panel's delayed rebuild after a selection change.
-    std::function<void()> OnProcessRequest;
-    // The functions panel's rebuild at the timer's next tick (a change of edit mode).
-    std::function<void()> OnProcessNext;
-    // The main pad's cursor to a pad position, without moving any fixture.
-    std::function<void(std::uint16_t P, std::uint16_t T)> MovePad;
     // The output monitor's fixture data at each rebuild; until the monitor takes
     // them over they mark the processor's pan/tilt, dimmer and blackout channels.
     std::function<void()> ClearDevices;
     std::function<void(const TDevice&)> AddDevice;
-    // The LED frames' check against the LED-frame fixtures at each rebuild.
-    std::function<void()> LedFramesStartVerify;
-    std::function<void(const TDevice&)> LedFramesVerify;
-    std::function<void()> LedFramesEndVerify;
-    // The strip's commands in LED mode.
-    std::function<void()> LedLoadImage;
-    std::function<void()> LedGenerateText;
-    std::function<void()> LedPaste;
-    std::function<void(int Step)> LedZoom;
-    // Fixture mode (false) or LED mode (true) was entered; the pad hides in LED mode.
-    std::function<void(bool Led)> OnEditModeChanged;
 
     // The show's fixture named exactly Name (cut to 255 characters); nullptr when none.
     TDevice* GetDevice(const QString& Name) const;
@@ -167,6 +148,23 @@ public:
 signals:
     void ShowConfigClicked();
     void LocateDeviceClicked();
+    // The functions panel's delayed rebuild after a selection change.
+    void ProcessRequested();
+    // The functions panel's rebuild at the timer's next tick (a change of edit mode).
+    void ProcessNextRequested();
+    // The main pad's cursor to a pad position, without moving any fixture.
+    void PadMoveRequested(std::uint16_t P, std::uint16_t T);
+    // The LED frames' check against the LED-frame fixtures at each rebuild.
+    void LedVerifyStarted();
+    void LedFrameVerified(const TDevice& Device);
+    void LedVerifyEnded();
+    // The strip's commands in LED mode.
+    void LedLoadImageRequested();
+    void LedGenerateTextRequested();
+    void LedPasteRequested();
+    void LedZoomRequested(int Step);
+    // Fixture mode (false) or LED mode (true) was entered; the pad hides in LED mode.
+    void EditModeChanged(bool Led);
     // The programs' or the pad's run state changed: the play buttons show it.
     void RunStateChanged();
 

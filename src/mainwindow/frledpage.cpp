@@ -5,6 +5,7 @@
 #include "led/ledcolorsgui.h"
 #include "led/ledframeslistgui.h"
 #include "mainwindow/frfixturearea.h"
+#include "show/classstate.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/guard.h"
@@ -47,16 +48,16 @@ TLedPage::TLedPage(TFixtureArea& Area, TProgramsPanel& Programs, TShow& Show, TP
     LedEdit->SetOnAddScene([this](std::int32_t SceneTime) { AddLedScene(SceneTime); });
 
     // The frames follow each rebuild of the fixture buttons.
-    Area.LedFramesStartVerify = [this] { LedFrames.StartVerify(); };
-    Area.LedFramesVerify = [this](const TDevice& Device) { LedFrames.Verify(Device); };
-    Area.LedFramesEndVerify = [this] {
+    connect(&Area, &TFixtureArea::LedVerifyStarted, this, [this] { LedFrames.StartVerify(); });
+    connect(&Area, &TFixtureArea::LedFrameVerified, this, [this](const TDevice& Device) { LedFrames.Verify(Device); });
+    connect(&Area, &TFixtureArea::LedVerifyEnded, this, [this] {
         LedFrames.EndVerify();
         afterVerify();
-    };
-    Area.LedLoadImage = [this] { LedEdit->LoadImage(); };
-    Area.LedGenerateText = [this] { LedEdit->GenerateText(); };
-    Area.LedPaste = [this] { LedEdit->Paste(); };
-    Area.LedZoom = [this](int Step) { LedEdit->SetZoom(LedEdit->Zoom() + Step); };
+    });
+    connect(&Area, &TFixtureArea::LedLoadImageRequested, this, [this] { LedEdit->LoadImage(); });
+    connect(&Area, &TFixtureArea::LedGenerateTextRequested, this, [this] { LedEdit->GenerateText(); });
+    connect(&Area, &TFixtureArea::LedPasteRequested, this, [this] { LedEdit->Paste(); });
+    connect(&Area, &TFixtureArea::LedZoomRequested, this, [this](int Step) { LedEdit->SetZoom(LedEdit->Zoom() + Step); });
     connect(Area.ckLedFrames, &QListWidget::itemChanged, this,
             Guard("ckLedFramesClickCheck", [this] { ckLedFramesClickCheck(); }));
 }
@@ -84,8 +85,7 @@ void TLedPage::ckLedFramesClickCheck()
 {
     LedFramesFromList(area_.ckLedFrames, LedFrames);
     LedEdit->update();
-    if (area_.OnProcessRequest)
-        area_.OnProcessRequest();
+    emit area_.ProcessRequested();
 }
 
 TTamorinScene* TLedPage::AddLedScene(std::int32_t SceneTime)
@@ -104,3 +104,11 @@ void TLedPage::NewShow() { LedEdit->SetImageFromString(QString()); }
 TProcessOutput* TLedPage::LedOutput() { return &output_; }
 
 TTamorinProgram* TLedPage::AddProgram(const QString& progName) { return programs_.AddProgram(progName); }
+
+void TLedPage::SaveFrames(TState& State) const { State.LedFramesConfig.GetConfig(LedFrames); }
+
+void TLedPage::LoadFrames(const TState& State)
+{
+    State.LedFramesConfig.SetConfig(LedFrames);
+    LedEdit->update();
+}

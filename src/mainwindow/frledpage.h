@@ -18,6 +18,7 @@ class TLedEdit;
 class TProcessOutput;
 class TProgramsPanel;
 class TShow;
+class TState;
 class TTamorinProgram;
 class TTamorinScene;
 
@@ -45,6 +46,9 @@ public:
     TTamorinScene* AddLedScene(std::int32_t SceneTime);
     // A new or opened show: the image goes black.
     void NewShow();
+    // A state keeps the frames' placement: into it, and back onto the editor.
+    void SaveFrames(TState& State) const;
+    void LoadFrames(const TState& State);
 
     // TLedEditHost
     TProcessOutput* LedOutput() override;

@@ -168,7 +168,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     FunctionsPanel->Output = &Engine->WProcessOutput;
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
-    QuickMacroRow->PNextValue = [this](const QString& Code) { FunctionsPanel->PNextValue(Code); };
+    connect(QuickMacroRow, &TQuickMacroRow::NextValueRequested, FunctionsPanel, &TFunctionsPanel::PNextValue);
     PresetDesk = std::make_unique<TDeskOfPresets>(*PlaybackDesk, *StateRow);
     PresetRow->Attach(Show.get(), Engine.get(), PresetDesk.get());
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
@@ -185,23 +185,16 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
     Surface = std::make_unique<TMainSurface>(*Show, *Engine, *FixtureArea, *OutputPanel, *ProgramsPanel,
-                                             *PadPanel);
-    Surface->CaptureLedFrames = [this](TState& S) { S.LedFramesConfig.GetConfig(LedPage->LedFrames); };
-    Surface->RestoreLedFrames = [this](const TState& S) {
-        S.LedFramesConfig.SetConfig(LedPage->LedFrames);
-        LedPage->LedEdit->update();
-    };
-    Surface->RefreshLedFramesList = [this] { LedPage->RefreshLedFramesList(); };
-    Surface->RefreshFixResetMenu = [this] { RefreshFixResetMenu(); };
+                                             *PadPanel, *LedPage, *FixReset);
     connectRunState();
-    StateRow->RefreshProgramList = [this] { ProgramsPanel->RefreshProgramList(); };
+    connect(StateRow, &TStateRow::StateShown, ProgramsPanel, &TProgramsPanel::RefreshProgramList);
     StateRow->Attach(Show.get(), Engine.get(), Surface.get());
     PlaybackDesk->Attach(Show.get(), Engine.get());
-    StateRow->EditChannelOverride = [this](TState& State) {
+    connect(StateRow, &TStateRow::ChannelOverrideRequested, this, [this](TState& State) {
         TfrmStateChannelOverride d(this);
         d.EditChannelGroups = ShowChannelGroupsEditor(*Show, this);
         d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
-    };
+    });
 
     // The stored language, or the question when none is stored; then the texts.
     if (Settings.Has("language"))
@@ -373,19 +366,20 @@ void TfrmMain::connectPanels()
     connect(t, &TMainToolBar::InterfaceStatusClicked, this,
             Guard("pnlInterfaceStatus", [this] { pnlInterfaceStatusClick(); }));
 
-    FixtureArea->OnProcessRequest = [this] {
+    connect(FixtureArea, &TFixtureArea::ProcessRequested, this, [this] {
         WCanProcess = false;
         if (!tmrProcess->isActive())
             tmrProcess->start();
-    };
-    FixtureArea->OnProcessNext = [this] {
+    });
+    connect(FixtureArea, &TFixtureArea::ProcessNextRequested, this, [this] {
         WCanProcess = true;
         if (!tmrProcess->isActive())
             tmrProcess->start();
-    };
-    FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
-    FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
-    PadPanel->RefreshCaption = [this] { RefreshCaption(); };
+    });
+    connect(FixtureArea, &TFixtureArea::EditModeChanged, PadPanel, [this](bool Led) { PadPanel->setVisible(!Led); });
+    connect(FixtureArea, &TFixtureArea::PadMoveRequested, this,
+            [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); });
+    connect(PadPanel, &TPadPanel::CaptionStale, this, [this] { RefreshCaption(); });
     PadPanel->SelectedDevicesList = [this] { return FixtureArea->SelectedDevicesList(); };
     PadPanel->SelectedDevicesInPanelOrder = [this] {
         QStringList names;
@@ -394,7 +388,7 @@ void TfrmMain::connectPanels()
         return names;
     };
     PadPanel->AddProgram = [this](const QString& Name) { return ProgramsPanel->AddProgram(Name); };
-    PadPanel->RefreshScenesList = [this] { ProgramsPanel->RefreshScenesList(); };
+    connect(PadPanel, &TPadPanel::ScenesChanged, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
     FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->SelectedDevicesCount(); };
     FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->SelectedDeviceName(i); };
     FunctionsPanel->GetDevice = [this](const QString& Name) { return FixtureArea->GetDevice(Name); };

@@ -1,7 +1,8 @@
 #include "mainwindow/frmainsurface.h"
 
-#include "mainwindow/frdevicelistbuttons.h"
+#include "mainwindow/frfixreset.h"
 #include "mainwindow/frfixturearea.h"
+#include "mainwindow/frledpage.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frprogramspanel.h"
@@ -11,9 +12,9 @@
 #include <QSlider>
 
 TMainSurface::TMainSurface(TShow& Show, TEngine& Engine, TFixtureArea& Fixtures, TOutputPanel& Output,
-                           TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel)
+                           TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel, TLedPage& Led, TFixReset& FixReset)
     : show_(Show), engine_(Engine), fixtures_(Fixtures), output_(Output), programs_(ProgramsPanel),
-      padPanel_(PadPanel)
+      padPanel_(PadPanel), led_(Led), fixReset_(FixReset)
 {
 }
 
@@ -73,22 +74,18 @@ void TMainSurface::LoadPadPlay(const TState& S) { padPanel_.LoadPadPlay(S); }
 
 void TMainSurface::AfterRestore()
 {
-    if (RefreshLedFramesList)
-        RefreshLedFramesList();
-    if (RefreshFixResetMenu)
-        RefreshFixResetMenu();
+    led_.RefreshLedFramesList();
+    fixReset_.RefreshFixResetMenu();
     fixtures_.RefreshPanTilt();
     emit RunStateChanged();
 }
 
 void TMainSurface::SaveLedFrames(TState& S)
 {
-    if (CaptureLedFrames)
-        CaptureLedFrames(S);
+    led_.SaveFrames(S);
 }
 
 void TMainSurface::LoadLedFrames(const TState& S)
 {
-    if (RestoreLedFrames)
-        RestoreLedFrames(S);
+    led_.LoadFrames(S);
 }

@@ -10,7 +10,9 @@
 #include <functional>
 
 class TEngine;
+class TFixReset;
 class TFixtureArea;
+class TLedPage;
 class TOutputPanel;
 class TPadPanel;
 class TProgramsPanel;
@@ -19,15 +21,9 @@ class TShow;
 class TMainSurface : public QObject, public TStateSurface {
     Q_OBJECT
 public:
+    // Led: the LED frames' placement a state keeps; FixReset: its menu follows a restore.
     TMainSurface(TShow& Show, TEngine& Engine, TFixtureArea& Fixtures, TOutputPanel& Output,
-                 TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel);
-
-    // The views a restore refreshes that belong to other areas; no-ops until connected.
-    std::function<void()> RefreshLedFramesList;
-    std::function<void()> RefreshFixResetMenu;
-    // The LED frames' placement into a state and back; nothing until connected.
-    std::function<void(TState&)> CaptureLedFrames;
-    std::function<void(const TState&)> RestoreLedFrames;
+                 TProgramsPanel& ProgramsPanel, TPadPanel& PadPanel, TLedPage& Led, TFixReset& FixReset);
 
     TPrograms& Programs() override;
     TProcessOutput& Output() override;
@@ -55,5 +51,7 @@ private:
     TOutputPanel& output_;
     TProgramsPanel& programs_;
     TPadPanel& padPanel_;
+    TLedPage& led_;
+    TFixReset& fixReset_;
     bool holding_ = false;
 };

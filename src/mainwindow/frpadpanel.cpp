@@ -35,8 +35,6 @@ TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<T
     SelectedDevicesList = [] { return QStringList(); };
     SelectedDevicesInPanelOrder = [] { return QStringList(); };
     AddProgram = [this](const QString& Name) { return addProgram(Name); };
-    RefreshCaption = [] {};
-    RefreshScenesList = [] {};
 
     auto* l = NewHBox(this);
     pnlPadCenter = NewPanel(this, "pnlPadCenter");
@@ -228,14 +226,14 @@ void TPadPanel::btnPriorPadClick()
 {
     Follow.WResetArray = true;
     Pad->Prior();
-    RefreshCaption();
+    emit CaptionStale();
 }
 
 void TPadPanel::btnNextPadClick()
 {
     Follow.WResetArray = true;
     Pad->Next();
-    RefreshCaption();
+    emit CaptionStale();
 }
 
 void TPadPanel::btAddPadClick()
@@ -243,7 +241,7 @@ void TPadPanel::btAddPadClick()
     Follow.WResetArray = true;
     Pad->Add();
     markModified();
-    RefreshCaption();
+    emit CaptionStale();
 }
 
 void TPadPanel::btnMenuPadClick() { popupPad->popup(QCursor::pos()); }
@@ -286,7 +284,7 @@ void TPadPanel::mnuDeletePadClick()
 {
     Pad->Delete();
     markModified();
-    RefreshCaption();
+    emit CaptionStale();
 }
 
 void TPadPanel::mnuClearPadClick()
@@ -316,7 +314,7 @@ void TPadPanel::mnuLoadPointsClick()
         if (Pad->ProgramCount() != before)
             markModified();
     }
-    RefreshCaption();
+    emit CaptionStale();
 }
 
 void TPadPanel::mnuSavePointsClick()
@@ -367,7 +365,7 @@ void TPadPanel::mnuGenerateProgramClick()
     markModified();
     if (result == TPadFollow::TGenerated::Limit)
         PErr(LErrScene256);
-    RefreshScenesList();
+    emit ScenesChanged();
     emit RunStateChanged();
 }
 
@@ -504,7 +502,7 @@ void TPadPanel::PlayPad(bool On)
     Pad->SetTimerEnabled(On);
     Follow.WResetArray = true;
     Pad->SetTimerInterval(fadePadInterval->value());
-    RefreshCaption();
+    emit CaptionStale();
     emit RunStateChanged();
 }
 

@@ -93,8 +93,6 @@ public:
     std::function<QStringList()> SelectedDevicesInPanelOrder;
     // Asks for a name and makes a new program (nil when cancelled or refused).
     std::function<TTamorinProgram*(const QString& Name)> AddProgram;
-    std::function<void()> RefreshCaption;
-    std::function<void()> RefreshScenesList;
 
     // The pad's position event.
     void PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY);
@@ -150,6 +148,10 @@ public:
 signals:
     // The programs' or the pad's run state changed: the play buttons show it.
     void RunStateChanged();
+    // The window's caption shows the pad's state.
+    void CaptionStale();
+    // A program was generated: the scene grid shows it.
+    void ScenesChanged();
 
 public:
 

@@ -86,10 +86,7 @@ void TQuickMacroRow::Attach(TShow* Show, TEngine* Engine, TQuickMacroFlags* KeyP
     for (int q = 0; q < QUICK_MACRO_STATE_KEYS; ++q)
         StatePlaybacks.Playback[static_cast<std::size_t>(q)] =
             Engine ? Engine->WQuickMacroPlayback[static_cast<std::size_t>(q)].get() : nullptr;
-    Keys.PNextValue = [this](const QString& Code) {
-        if (PNextValue)
-            PNextValue(Code);
-    };
+    Keys.PNextValue = [this](const QString& Code) { emit NextValueRequested(Code); };
 }
 
 void TQuickMacroRow::tmrKeyTimer()

@@ -63,8 +63,6 @@ public:
 
     // The show, the engine and the window's held-key flags; none is owned.
     void Attach(TShow* Show, TEngine* Engine, TQuickMacroFlags* KeyPressed);
-    // Steps a wheel of the selected fixtures (the functions panel's PNextValue).
-    std::function<void(const QString& Code)> PNextValue;
 
     void tmrKeyTimer();
     void ActivateMacro(int Index) { Keys.ActivateMacro(Index); }
@@ -76,6 +74,8 @@ public:
 signals:
     // A macro was switched by an action code.
     void MacroSwitched(int Index, bool On);
+    // A macro steps a wheel of the selected fixtures (the functions panel's PNextValue).
+    void NextValueRequested(const QString& Code);
 
 public:
     std::int32_t GetMaxMacroIndex() const { return Keys.GetMaxMacroIndex(); }

@@ -364,8 +364,7 @@ void TStateRow::ClickStateID(int ID)
     }
     ChangeState(WStatePage, ID);
     RefreshStateNames();
-    if (RefreshProgramList)
-        RefreshProgramList();
+    emit StateShown();
 }
 
 void TStateRow::MouseDownState(int Index, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Keys, QPoint GlobalPos)
@@ -512,8 +511,8 @@ void TStateRow::mnuChannelOverrideClick()
     const int index = WPopupMenuStateIndex;
     if (!show_ || index < 0 || index >= STATES_PER_STAGE)
         return;
-    if (TState* state = show_->States.Locate(WStatePageNew, index); state && EditChannelOverride)
-        EditChannelOverride(*state);
+    if (TState* state = show_->States.Locate(WStatePageNew, index))
+        emit ChannelOverrideRequested(*state);
 }
 
 // ---------------------------------------------------------------------------
@@ -536,8 +535,7 @@ void TStateRow::RefreshMode()
     }
     RefreshStateButtons();
     RefreshStateNames();
-    if (RefreshProgramList)
-        RefreshProgramList();
+    emit StateShown();
 }
 
 void TStateRow::NewShow()
@@ -547,8 +545,7 @@ void TStateRow::NewShow()
     OldStatePageNew = 0;
     ChangeState(0, 0);
     RefreshStateNames();
-    if (RefreshProgramList)
-        RefreshProgramList();
+    emit StateShown();
 }
 
 void TStateRow::AfterOpen(std::int32_t Stage, std::int32_t State)
@@ -563,8 +560,7 @@ void TStateRow::AfterOpen(std::int32_t Stage, std::int32_t State)
     OldStatePageNew = Stage;
     ChangeState(Stage, State);
     RefreshStateNames();
-    if (RefreshProgramList)
-        RefreshProgramList();
+    emit StateShown();
 }
 
 void TStateRow::StoreActiveState()

@@ -114,12 +114,6 @@ public:
     // The show, the engine and the surface states are stored from and put on. Not owned.
     void Attach(TShow* Show, TEngine* Engine, TStateSurface* Surface);
 
-    // What the row asks of other areas; each is a no-op until connected.
-    // The program list, filters and scene grid after a state was put on the surface.
-    std::function<void()> RefreshProgramList;
-    // The channel override editor for a state.
-    std::function<void(TState& State)> EditChannelOverride;
-
     // --- the stage --------------------------------------------------------------
     void RefreshStage();
     // A stage button 0..9 (bt1..bt10) with the C and S toggles as they stand.
@@ -180,6 +174,10 @@ signals:
     void LockTriggerChanged(int I, bool Locked, bool Triggered);
     // Playback mode: a click on column ID moves its fader to full, or to zero.
     void FaderToggleRequested(int ID);
+    // A state was put on the surface: the program list, filters and scene grid follow.
+    void StateShown();
+    // The channel override editor is asked for on State.
+    void ChannelOverrideRequested(TState& State);
 
 public:
 

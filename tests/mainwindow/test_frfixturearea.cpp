@@ -485,7 +485,7 @@ TEST_F(FixtureAreaTest, RoleChannelsOutsideTheChannelSpaceAreSkipped)
     out.ValuesManual[4095] = 50;
     out.ValuesManual[4096] = 60;
     int moves = 0;
-    Parts(w).FixtureArea->MovePad = [&](std::uint16_t, std::uint16_t) { ++moves; };
+    QObject::connect(Parts(w).FixtureArea, &TFixtureArea::PadMoveRequested, [&](std::uint16_t, std::uint16_t) { ++moves; });
     for (const char* n : {"Edge", "Zero"})
         QTest::mouseClick(button(n), Qt::LeftButton);
     Ui(Parts(w).FixtureArea).btZezeDIR4->click();
@@ -520,7 +520,8 @@ TEST_F(FixtureAreaTest, ThePadFollowsOnlyAClickedFixtureButton)
     TfrmMain& w = startWith({{"Head", 0, 0, 11, 1, 2, 3, 4}, {"Scan", 60, 0, 21, 1, 0, 2, 0}});
     TProcessOutput& out = Parts(w).Engine->WProcessOutput;
     QList<TPadPosition> moves;
-    Parts(w).FixtureArea->MovePad = [&](std::uint16_t P, std::uint16_t T) { moves.append({P, T}); };
+    QObject::connect(Parts(w).FixtureArea, &TFixtureArea::PadMoveRequested,
+                     [&](std::uint16_t P, std::uint16_t T) { moves.append({P, T}); });
     out.ValuesManual[11] = 128;
     out.ValuesManual[12] = 1;
     out.ValuesManual[13] = 64;
@@ -544,8 +545,8 @@ TEST_F(FixtureAreaTest, TheStripSwitchesToLedModeAndBack)
     TfrmMain& w = startWith(kABC);
     QList<int> zooms;
     int pastes = 0;
-    Parts(w).FixtureArea->LedZoom = [&](int step) { zooms.append(step); };
-    Parts(w).FixtureArea->LedPaste = [&] { ++pastes; };
+    QObject::connect(Parts(w).FixtureArea, &TFixtureArea::LedZoomRequested, [&](int step) { zooms.append(step); });
+    QObject::connect(Parts(w).FixtureArea, &TFixtureArea::LedPasteRequested, [&] { ++pastes; });
     Parts(w).tmrProcess->stop();
     Ui(Parts(w).FixtureArea).btEditMode->click();
     EXPECT_EQ(Parts(w).FixtureArea->EditMode, 1);

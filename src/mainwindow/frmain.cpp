@@ -21,7 +21,7 @@
 #include "led/classlededitgui.h"
 #include "mainwindow/commanddispatchgui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
-#include "mainwindow/editordoorsgui.h"
+#include "mainwindow/programeditorsgui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixreset.h"
@@ -179,9 +179,10 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     SignalPanel->SetShow(Show.get());
     SignalPanel->SetRecordHost(this);
     connect(SignalPanel, &TSignalPanel::RecordingClosed, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
-    ProgramsPanel->HintsOn = [this] { return ToolBar->HintsOn(); };
+    ProgramsPanel->SetHintsOn(ToolBar->HintsOn());
+    connect(ToolBar, &TMainToolBar::HintsToggled, ProgramsPanel, &TProgramsPanel::SetHintsOn);
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
-    ConnectEditorDoors(*ProgramsPanel, *Show, this);
+    ConnectProgramEditors(*ProgramsPanel, *Show, this);
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
     SetOutputMonitor(this);
     Surface = std::make_unique<TMainSurface>(*Show, *Engine, *FixtureArea, *OutputPanel, *ProgramsPanel,

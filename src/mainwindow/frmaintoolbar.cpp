@@ -84,6 +84,7 @@ TMainToolBar::TMainToolBar(QWidget* parent) : QWidget(parent)
     connect(btInterfaces, &QToolButton::clicked, this, &TMainToolBar::InterfacesClicked);
     connect(btCopySA, &QToolButton::clicked, this, &TMainToolBar::CopySAClicked);
     connect(pnlInterfaceStatus, &TStatusLight::clicked, this, &TMainToolBar::InterfaceStatusClicked);
+    connect(mnuShowHints, &QAction::toggled, this, &TMainToolBar::HintsToggled);
 }
 
 bool TMainToolBar::HintsOn() const { return mnuShowHints->isChecked(); }

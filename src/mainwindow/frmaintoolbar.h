@@ -90,6 +90,8 @@ signals:
     void InterfacesClicked();
     void CopySAClicked();
     void InterfaceStatusClicked();
+    // The Help menu's hint switch changed.
+    void HintsToggled(bool On);
 
 private:
     bool statusVisible_ = false;

@@ -481,12 +481,10 @@ void TProgramsPanel::btProgramSequenceClick()
     if (!commands_)
         return;
     commands_->StopPrograms();
-    if (OnEditSequence) {
-        const QStringList before = show_->Programs.ProgramSequence;
-        OnEditSequence(show_->Programs);
-        if (show_->Programs.ProgramSequence != before)
-            commands_->MarkModified();
-    }
+    const QStringList before = show_->Programs.ProgramSequence;
+    emit SequenceEditRequested(show_->Programs);
+    if (show_->Programs.ProgramSequence != before)
+        commands_->MarkModified();
     emit RunStateChanged();
     RefreshProgramList();
 }
@@ -703,10 +701,10 @@ void TProgramsPanel::mnuFilterEditClick()
 
 void TProgramsPanel::EditProgramFilter(TTamorinProgram& Program)
 {
-    if (!commands_ || !OnEditFilter)
+    if (!commands_)
         return;
     const QString before = Program.Filter.AsText();
-    OnEditFilter(Program);
+    emit FilterEditRequested(Program);
     ChangeProgramFilter(Program);
     if (Program.Filter.AsText() != before)
         commands_->MarkModified();
@@ -739,18 +737,16 @@ void TProgramsPanel::btSceneLibClick()
     if (!commands_)
         return;
     stopPrograms();
-    if (OnSceneLibrary) {
-        TSceneLibraryCall call;
-        call.Programs = &show_->Programs;
-        call.SceneLibrary = library_;
-        call.ProcessOutput = &engine_->WProcessOutput;
-        call.SelectedPrograms = SelectedPrograms();
-        call.SelectedScenes = SelectedScenes();
-        call.NewSceneTime = fadeSceneTime->value();
-        call.NewScenePosition = std::max(0, programscene->CurrentCol() - GRID_FIXED_COLS);
-        // The library marks the show itself when it links or changes scenes.
-        OnSceneLibrary(call);
-    }
+    TSceneLibraryCall call;
+    call.Programs = &show_->Programs;
+    call.SceneLibrary = library_;
+    call.ProcessOutput = &engine_->WProcessOutput;
+    call.SelectedPrograms = SelectedPrograms();
+    call.SelectedScenes = SelectedScenes();
+    call.NewSceneTime = fadeSceneTime->value();
+    call.NewScenePosition = std::max(0, programscene->CurrentCol() - GRID_FIXED_COLS);
+    // The library marks the show itself when it links or changes scenes.
+    emit SceneLibraryRequested(call);
     RefreshScenesList();
 }
 
@@ -807,7 +803,7 @@ void TProgramsPanel::programsceneMouseDown(int Row, int Col, Qt::MouseButton But
 
 void TProgramsPanel::programsceneMouseMove(int Col)
 {
-    if (HintsOn && !HintsOn())
+    if (!hintsOn_)
         return;
     if (Col == lastHintColumn_)
         return;

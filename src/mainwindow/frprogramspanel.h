@@ -129,12 +129,8 @@ public:
     // the scene library the panel works on; none of them owned. Refreshes the views.
     void Bind(TShow* Show, TEngine* Engine, TTamorinProgram* SceneLibrary);
 
-    // Doors to the editors and to the rest of the window, wired by the main window;
-    // each does nothing while unset.
-    std::function<void(TTamorinProgram&)> OnEditFilter;      // the program filter editor
-    std::function<void(TPrograms&)> OnEditSequence;          // the programs sequence editor
-    std::function<void(const TSceneLibraryCall&)> OnSceneLibrary;
-    std::function<bool()> HintsOn;                           // hints on application-wide
+    // Hints on application-wide (the Help menu's switch); on until told.
+    void SetHintsOn(bool On) { hintsOn_ = On; }
 
     // --- views ------------------------------------------------------------------
     void RefreshProgramList();
@@ -165,6 +161,11 @@ public:
 signals:
     // The programs' or the pad's run state changed: the play buttons show it.
     void RunStateChanged();
+    // The editors the panel's commands open, on what they edit (the main window
+    // connects the dialogs).
+    void FilterEditRequested(TTamorinProgram& Program);
+    void SequenceEditRequested(TPrograms& Programs);
+    void SceneLibraryRequested(const TSceneLibraryCall& Call);
 
 public:
     // The buttons clicked as by the mouse; continuous play only while enabled.
@@ -235,4 +236,5 @@ private:
     TTamorinProgram* library_ = nullptr;
     std::unique_ptr<TProgramCommands> commands_;
     int lastHintColumn_ = -1;
+    bool hintsOn_ = true;
 };

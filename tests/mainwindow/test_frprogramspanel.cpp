@@ -285,8 +285,7 @@ TEST_F(ProgramsPanelTest, TheHintFollowsTheColumnUnderTheMouseWhileHintsAreOn)
 {
     addProgram(QStringLiteral("P"), 1);
     panel->RefreshProgramList();
-    bool hints = true;
-    panel->HintsOn = [&] { return hints; };
+    panel->SetHintsOn(true);
     const struct {
         int col;
         QString hint;
@@ -297,11 +296,11 @@ TEST_F(ProgramsPanelTest, TheHintFollowsTheColumnUnderTheMouseWhileHintsAreOn)
     }
     panel->programsceneMouseMove(-1);
     EXPECT_EQ(grid()->toolTip(), QString());
-    hints = false;
+    panel->SetHintsOn(false);
     panel->programsceneMouseMove(0);
     EXPECT_EQ(grid()->toolTip(), QString());
     // A real mouse move over the frozen name column.
-    hints = true;
+    panel->SetHintsOn(true);
     const QPoint at = grid()->Frozen->visualRect(model()->index(0, 0)).center();
     QTest::mouseMove(grid()->Frozen->viewport(), at);
     QMouseEvent move(QEvent::MouseMove, at, grid()->Frozen->viewport()->mapToGlobal(at), Qt::NoButton,
@@ -708,11 +707,11 @@ TEST_F(ProgramsPanelTest, FilterCommandsToggleAndRecordTheFilterOfTheCurrentRow)
     panel->RefreshProgramList();
     grid()->SetCurrent(0, 3);
     int edited = 0;
-    panel->OnEditFilter = [&](TTamorinProgram& program) {
+    QObject::connect(panel.get(), &TProgramsPanel::FilterEditRequested, [&](TTamorinProgram& program) {
         ++edited;
         EXPECT_EQ(&program, p);
         program.Filter.SetGreaterThan0(false);
-    };
+    });
     const bool all = p->Filter.FAllChannels;
     Ui(panel).btFilterAll->click();
     EXPECT_EQ(p->Filter.FAllChannels, !all);
@@ -789,8 +788,10 @@ TEST_F(ProgramsPanelTest, TheDoorsToTheEditorsGetWhatTheyEdit)
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 3);
     panel->RefreshProgramList();
     TSceneLibraryCall seen;
-    panel->OnSceneLibrary = [&](const TSceneLibraryCall& call) { seen = call; };
-    panel->OnEditSequence = [&](TPrograms& programs) { programs.ProgramSequence.clear(); };
+    QObject::connect(panel.get(), &TProgramsPanel::SceneLibraryRequested,
+                     [&](const TSceneLibraryCall& call) { seen = call; });
+    QObject::connect(panel.get(), &TProgramsPanel::SequenceEditRequested,
+                     [&](TPrograms& programs) { programs.ProgramSequence.clear(); });
     Ui(panel).fadeSceneTime->setValue(40);
     grid()->SetCurrent(0, 5);
     show->Programs.SetActive(true);

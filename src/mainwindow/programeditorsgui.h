@@ -1,7 +1,6 @@
 #pragma once
-// The doors from the main window's panels to the editor dialogs: each opens its
-// dialog owned by the window on the show's objects; the panel refreshes its views
-// after it.
+// The editor dialogs the programs panel asks for: each opens owned by the window
+// on the show's objects; the panel refreshes its views after it.
 
 #include "editors/channellist.h"
 
@@ -14,5 +13,6 @@ class TShow;
 // The filter and state channel override editors take it for their groups button.
 TChannelGroupsEditor ShowChannelGroupsEditor(TShow& Show, QWidget* Owner);
 
-// Connects the programs panel's filter, programs sequence and scene library doors.
-void ConnectEditorDoors(TProgramsPanel& Panel, TShow& Show, QWidget* Owner);
+// Connects the programs panel's requests for the filter, programs sequence and
+// scene library editors to those dialogs.
+void ConnectProgramEditors(TProgramsPanel& Panel, TShow& Show, QWidget* Owner);

@@ -1,4 +1,4 @@
-#include "mainwindow/editordoorsgui.h"
+#include "mainwindow/programeditorsgui.h"
 
 #include "editors/frfilter.h"
 #include "editors/frmanagechannelgroups.h"
@@ -16,22 +16,22 @@ TChannelGroupsEditor ShowChannelGroupsEditor(TShow& Show, QWidget* Owner)
     };
 }
 
-void ConnectEditorDoors(TProgramsPanel& Panel, TShow& Show, QWidget* Owner)
+void ConnectProgramEditors(TProgramsPanel& Panel, TShow& Show, QWidget* Owner)
 {
-    Panel.OnEditFilter = [&Show, Owner](TTamorinProgram& Program) {
+    QObject::connect(&Panel, &TProgramsPanel::FilterEditRequested, Owner, [&Show, Owner](TTamorinProgram& Program) {
         TfrmFilter dialog(Owner);
         dialog.EditChannelGroups = ShowChannelGroupsEditor(Show, Owner);
         dialog.Edit(Program.Filter, Show.Groups, Show.Devices, &Show.Modified);
-    };
-    Panel.OnEditSequence = [&Show, Owner](TPrograms& Programs) {
+    });
+    QObject::connect(&Panel, &TProgramsPanel::SequenceEditRequested, Owner, [&Show, Owner](TPrograms& Programs) {
         TfrmProgramsSequence dialog(Owner);
         dialog.EditSequence(Programs, &Show.Modified);
-    };
-    Panel.OnSceneLibrary = [&Show, Owner](const TSceneLibraryCall& Call) {
+    });
+    QObject::connect(&Panel, &TProgramsPanel::SceneLibraryRequested, Owner, [&Show, Owner](const TSceneLibraryCall& Call) {
         if (!Call.Programs || !Call.SceneLibrary || !Call.ProcessOutput)
             return;
         TfrmSceneLibrary dialog(Owner);
         dialog.Execute(*Call.Programs, *Call.SceneLibrary, *Call.ProcessOutput, Call.SelectedPrograms,
                        Call.SelectedScenes, Call.NewSceneTime, Call.NewScenePosition, &Show.Modified);
-    };
+    });
 }

@@ -3,6 +3,8 @@
 // panel between the group list and the selection-order list, and the LED page
 // that takes the fixture panel's place in LED mode.
 
+#include "mainwindow/fixtureselection.h"
+
 #include <QWidget>
 
 #include <array>
@@ -67,7 +69,7 @@ struct TFixtureAreaWidgets {
     QScrollArea* scLedEdit;
 };
 
-class TFixtureArea : public QWidget, private TFixtureAreaWidgets {
+class TFixtureArea : public QWidget, public TFixtureSelection, private TFixtureAreaWidgets {
     Q_OBJECT
     // Tests drive the widgets as the operator does.
     friend struct TMainWindowTestAccess;
@@ -103,7 +105,7 @@ public:
     std::function<void(const TDevice&)> AddDevice;
 
     // The show's fixture named exactly Name (cut to 255 characters); nullptr when none.
-    TDevice* GetDevice(const QString& Name) const;
+    TDevice* GetDevice(const QString& Name) const override;
     // Rebuilds the buttons from the show's fixtures; no fixture is selected after.
     void RefreshDeviceList();
     // The P/T marks of every button from the processor's inversions.
@@ -131,9 +133,9 @@ public:
 
     // The fixture buttons' selection: the names in selection order, their count,
     // the name at Index; choosing and clearing (Notify: as a click would).
-    QStringList SelectedDevicesList() const;
-    int SelectedDevicesCount() const;
-    QString SelectedDeviceName(int Index) const;
+    QStringList SelectedDevicesList() const override;
+    int SelectedDevicesCount() const override;
+    QString SelectedDeviceName(int Index) const override;
     void SelectDevice(const QString& Name, bool Notify);
     void UnselectAll(bool Notify);
     // While held, selection changes reach no other area; the release reports them once.

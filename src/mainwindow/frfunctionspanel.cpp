@@ -168,7 +168,8 @@ TColor TParameterButton::GlyphColor() const
 // ---------------------------------------------------------------------------
 // The panel
 
-TFunctionsPanel::TFunctionsPanel(QWidget* parent) : QWidget(parent)
+TFunctionsPanel::TFunctionsPanel(QWidget* parent, const TFixtureSelection& Selection)
+    : QWidget(parent), selection_(&Selection)
 {
     setObjectName(QStringLiteral("pnlParameters"));
     auto* l = NewVBox(this);
@@ -287,12 +288,10 @@ void TFunctionsPanel::RefreshTexts()
 std::vector<const TDevice*> TFunctionsPanel::SelectedDevices() const
 {
     std::vector<const TDevice*> found;
-    if (!SelectedDevicesCount || !GetDeviceName || !GetDevice)
-        return found;
-    const int n = SelectedDevicesCount();
+    const int n = selection_->SelectedDevicesCount();
     found.reserve(static_cast<std::size_t>(qMax(0, n)));
     for (int i = 0; i < n; ++i)
-        if (const TDevice* d = GetDevice(GetDeviceName(i)))
+        if (const TDevice* d = selection_->GetDevice(selection_->SelectedDeviceName(i)))
             found.push_back(d);
     return found;
 }

@@ -6,6 +6,7 @@
 // into the main output processor. What it computes is in functionspanel.h.
 
 #include "common/dmxcolor.h"
+#include "mainwindow/fixtureselection.h"
 #include "mainwindow/functionspanel.h"
 
 #include <QImage>
@@ -123,12 +124,10 @@ class TFunctionsPanel : public QWidget, private TFunctionsPanelWidgets {
     using TWidgets = TFunctionsPanelWidgets;
 
 public:
-    explicit TFunctionsPanel(QWidget* parent);
+    // Selection: the fixtures the panel shows and acts on.
+    TFunctionsPanel(QWidget* parent, const TFixtureSelection& Selection);
 
-    // What the panel acts on; set once, before the first rebuild.
-    std::function<int()> SelectedDevicesCount;
-    std::function<QString(int)> GetDeviceName;
-    std::function<TDevice*(const QString&)> GetDevice;
+    // The processor the panel writes into; set once, before the first rebuild.
     TProcessOutput* Output = nullptr;
 
     // The last rebuild's sections, lists and places.
@@ -191,4 +190,6 @@ private:
     void placeStatic();
     void clearDynamic();
     bool rebuildAsked_ = false;
+    // Never null; a test may put its own selection in.
+    const TFixtureSelection* selection_;
 };

@@ -287,12 +287,12 @@ void TfrmMain::createPanels()
     OutputPanel = new TOutputPanel(pnlBottom);
     SignalPanel = new TSignalPanel(pnlBottom, *OutputPanel);
     FixtureArea = new TFixtureArea(pnlZezeDIR);
-    PadPanel = new TPadPanel(splitParametersPad);
+    PadPanel = new TPadPanel(splitParametersPad, *FixtureArea);
     StateRow = new TStateRow(pnlMain, work);
     PlaybackDesk = new TPlaybackDesk(pnlMain);
     PresetRow = new TPresetRow(pnlMain);
     QuickMacroRow = new TQuickMacroRow(pnlMain);
-    FunctionsPanel = new TFunctionsPanel(splitParametersPad);
+    FunctionsPanel = new TFunctionsPanel(splitParametersPad, *FixtureArea);
     ProgramsPanel = new TProgramsPanel(pnlZezeDIR);
 }
 
@@ -381,18 +381,8 @@ void TfrmMain::connectPanels()
     connect(FixtureArea, &TFixtureArea::PadMoveRequested, this,
             [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); });
     connect(PadPanel, &TPadPanel::CaptionStale, this, [this] { RefreshCaption(); });
-    PadPanel->SelectedDevicesList = [this] { return FixtureArea->SelectedDevicesList(); };
-    PadPanel->SelectedDevicesInPanelOrder = [this] {
-        QStringList names;
-        for (int i = 0; i < FixtureArea->SelectedDevicesCount(); ++i)
-            names.append(FixtureArea->SelectedDeviceName(i));
-        return names;
-    };
     PadPanel->AddProgram = [this](const QString& Name) { return ProgramsPanel->AddProgram(Name); };
     connect(PadPanel, &TPadPanel::ScenesChanged, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
-    FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->SelectedDevicesCount(); };
-    FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->SelectedDeviceName(i); };
-    FunctionsPanel->GetDevice = [this](const QString& Name) { return FixtureArea->GetDevice(Name); };
     connect(FunctionsPanel, &TFunctionsPanel::PadStatusChanged, PadPanel, &TPadPanel::ShowPadStatus);
 }
 

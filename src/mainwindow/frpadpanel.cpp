@@ -23,7 +23,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<TTamorinPad>())
+TPadPanel::TPadPanel(QWidget* parent, const TFixtureSelection& Selection)
+    : QWidget(parent), pad_(std::make_unique<TTamorinPad>()), selection_(&Selection)
 {
     connect(this, &TPadPanel::RunStateChanged, this, &TPadPanel::RefreshPadButtons);
     setObjectName(QStringLiteral("pnlPad"));
@@ -32,8 +33,6 @@ TPadPanel::TPadPanel(QWidget* parent) : QWidget(parent), pad_(std::make_unique<T
         PadMove(X, Y, FineX, FineY);
     };
     Pad->OnModified = [this] { markModified(); };
-    SelectedDevicesList = [] { return QStringList(); };
-    SelectedDevicesInPanelOrder = [] { return QStringList(); };
     AddProgram = [this](const QString& Name) { return addProgram(Name); };
 
     auto* l = NewHBox(this);
@@ -201,7 +200,7 @@ void TPadPanel::PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std:
         Follow.AddPoint(X, Y, FineX, FineY);
         return;
     }
-    const QStringList selected = Follow.WRecording ? generating_ : SelectedDevicesList();
+    const QStringList selected = Follow.WRecording ? generating_ : selection_->SelectedDevicesList();
     Follow.PadMove(X, Y, FineX, FineY, selected, &show_->Devices, *output_, fadePadBuffer->value());
 }
 
@@ -269,7 +268,7 @@ void TPadPanel::lbPadClick()
 {
     if (!show_ || !output_)
         return;
-    TogglePanTiltSwitches(SelectedDevicesList(), &show_->Devices, *output_);
+    TogglePanTiltSwitches(selection_->SelectedDevicesList(), &show_->Devices, *output_);
 }
 
 void TPadPanel::RefreshPadButtons()
@@ -359,7 +358,7 @@ void TPadPanel::mnuGenerateProgramClick()
     TTamorinProgram* program = AddProgram(QString());
     if (!program)
         return;
-    generating_ = SelectedDevicesList();
+    generating_ = selection_->SelectedDevicesList();
     const TPadFollow::TGenerated result = Follow.GenerateProgram(*Pad, *program);
     generating_.clear();
     markModified();

@@ -5,6 +5,7 @@
 // moves the selected fixtures one behind the other. What it computes lives in
 // TPadFollow and in the pad model; the panel holds the widgets and the wiring.
 
+#include "mainwindow/fixtureselection.h"
 #include "mainwindow/functionspanel.h"
 #include "mainwindow/padfollow.h"
 
@@ -71,7 +72,8 @@ class TPadPanel : public QWidget, private TPadPanelWidgets {
     using TWidgets = TPadPanelWidgets;
 
 public:
-    explicit TPadPanel(QWidget* parent);
+    // Selection: the fixtures the pad moves.
+    TPadPanel(QWidget* parent, const TFixtureSelection& Selection);
     ~TPadPanel() override;
 
     // The main pad; the panel owns it. Its position event is PadMove.
@@ -87,10 +89,6 @@ public:
     void Attach(TShow* Show, TProcessOutput* Output);
 
     // What the neighbouring areas give. Each has a working default.
-    // The selected fixtures' names in selection order (PadMove) and in panel order
-    // (the fixture popup); none selected by default.
-    std::function<QStringList()> SelectedDevicesList;
-    std::function<QStringList()> SelectedDevicesInPanelOrder;
     // Asks for a name and makes a new program (nil when cancelled or refused).
     std::function<TTamorinProgram*(const QString& Name)> AddProgram;
 
@@ -174,6 +172,8 @@ private:
     TTamorinProgram* addProgram(const QString& Name);
 
     std::unique_ptr<TTamorinPad> pad_;
+    // Never null; a test may put its own selection in.
+    const TFixtureSelection* selection_;
     TShow* show_ = nullptr;
     TProcessOutput* output_ = nullptr;
     // The selection while a program is generated, read once.

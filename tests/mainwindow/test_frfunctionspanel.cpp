@@ -531,11 +531,12 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }},
                {"B", 20, [](TDevice& d) { d.IrisAvailable = true; d.IrisChannel = 1; }}});
     TFunctionsPanel& p = panel();
-    auto lookUp = p.GetDevice;
+    TTestSelection watched;
+    watched.Of = &TMainWindowTestAccess::Selection(p);
     bool changed = false;
     // While the rebuild for A looks its fixtures up, the operator picks B and the
     // rebuild is asked for again.
-    p.GetDevice = [&](const QString& name) {
+    watched.OnGetDevice = [&](const QString& name) {
         if (!changed && p.WRefreshing) {
             changed = true;
             TdeviceListButtons& list = *Ui(Parts(*window).FixtureArea).DeviceList;
@@ -543,15 +544,16 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
             list.Select(QStringLiteral("B"), false);
             p.ProcessList();
         }
-        return lookUp(name);
+        return watched.Of->GetDevice(name);
     };
+    TMainWindowTestAccess::SetSelection(p, watched);
     select({"A"});
     EXPECT_TRUE(changed);
     EXPECT_FALSE(p.WRefreshing);
     EXPECT_FALSE(fader(frDimmer)->isVisible());
     EXPECT_TRUE(fader(frIris)->isVisible());
     // Names that find no fixture are skipped.
-    p.GetDevice = lookUp;
+    TMainWindowTestAccess::SetSelection(p, *watched.Of);
     Parts(*window).Show->Devices.erase(Parts(*window).Show->Devices.begin());
     Parts(*window).FunctionsPanel->ProcessList();
     EXPECT_TRUE(fader(frIris)->isVisible());

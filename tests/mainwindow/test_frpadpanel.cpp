@@ -40,8 +40,7 @@ protected:
         writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
         w = std::make_unique<TfrmMain>();
         panel = Parts(*w).PadPanel;
-        panel->SelectedDevicesList = [this] { return selected; };
-        panel->SelectedDevicesInPanelOrder = [this] { return selected; };
+        TMainWindowTestAccess::SetSelection(*panel, selected);
     }
     void TearDown() override
     {
@@ -105,7 +104,7 @@ protected:
     TTestReporter* reporter = nullptr;
     std::unique_ptr<TfrmMain> w;
     TPadPanel* panel = nullptr;
-    QStringList selected;
+    TTestSelection selected;
 };
 
 TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
@@ -158,7 +157,7 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     head(QStringLiteral("A"), 1);
     head(QStringLiteral("B"), 11);
     head(QStringLiteral("C"), 21);
-    selected = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    selected.Names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     Ui(panel).fadePadBuffer->setValue(10);
     EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("10%"));
     for (int v = 1; v <= 30; ++v)
@@ -186,7 +185,7 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
 TEST_F(PadPanel, ThePlayStepsThePadOnItsTimer)
 {
     head(QStringLiteral("A"), 1);
-    selected = {QStringLiteral("A")};
+    selected.Names = {QStringLiteral("A")};
     Parts(*w).PadPanel->SetTrajectory(false);
     points({{0x1100, 0x2200}, {0x3300, 0x4400}});
     Ui(panel).fadePadInterval->setValue(1);
@@ -314,7 +313,7 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
 TEST_F(PadPanel, GeneratesTheFourPointProgramIntoTheShowFile)
 {
     head(QStringLiteral("A"), 1);
-    selected = {QStringLiteral("A")};
+    selected.Names = {QStringLiteral("A")};
     Parts(*w).PadPanel->SetTrajectory(false);
     points({{0, 0}, {65535, 0}, {65535, 65535}, {0, 65535}});
     reporter->QueueInput(QStringLiteral("Sweep"));
@@ -341,7 +340,7 @@ TEST_F(PadPanel, GeneratesTheFourPointProgramIntoTheShowFile)
 TEST_F(PadPanel, TheGeneratorStopsAt256ScenesWithItsMessage)
 {
     head(QStringLiteral("A"), 1);
-    selected = {QStringLiteral("A")};
+    selected.Names = {QStringLiteral("A")};
     // A long trajectory at the finest precision (start-up's empty state set neither).
     Parts(*w).PadPanel->SetTrajectory(true);
     Ui(panel).fadePadprecision->setValue(100);
@@ -358,7 +357,7 @@ TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
 {
     head(QStringLiteral("A"), 1);
     head(QStringLiteral("B"), 11);
-    selected = {QStringLiteral("A"), QStringLiteral("B")};
+    selected.Names = {QStringLiteral("A"), QStringLiteral("B")};
     TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
     QTest::mouseClick(Ui(panel).lbPad, Qt::LeftButton);
     EXPECT_EQ(po.ChannelSwitch[1], 1);

@@ -20,6 +20,7 @@
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -31,6 +32,42 @@ struct TMainWindowTestAccess {
     static typename Panel::TWidgets& Widgets(Panel& P)
     {
         return P;
+    }
+    // The fixtures a panel reads as selected, in place of the fixture area's.
+    template <class Panel>
+    static void SetSelection(Panel& P, const TFixtureSelection& Selection)
+    {
+        P.selection_ = &Selection;
+    }
+    template <class Panel>
+    static const TFixtureSelection& Selection(const Panel& P)
+    {
+        return *P.selection_;
+    }
+};
+
+// A selection a test sets by hand (Names), or another one (Of) whose look-ups
+// the test watches.
+class TTestSelection : public TFixtureSelection {
+public:
+    QStringList Names;
+    const TFixtureSelection* Of = nullptr;
+    std::function<TDevice*(const QString&)> OnGetDevice;
+
+    QStringList SelectedDevicesList() const override { return Of ? Of->SelectedDevicesList() : Names; }
+    int SelectedDevicesCount() const override
+    {
+        return Of ? Of->SelectedDevicesCount() : static_cast<int>(Names.size());
+    }
+    QString SelectedDeviceName(int Index) const override
+    {
+        return Of ? Of->SelectedDeviceName(Index) : Names.value(Index);
+    }
+    TDevice* GetDevice(const QString& Name) const override
+    {
+        if (OnGetDevice)
+            return OnGetDevice(Name);
+        return Of ? Of->GetDevice(Name) : nullptr;
     }
 };
 

@@ -30,42 +30,29 @@
 
 namespace {
 
-class Dispatcher : public KorvaneTest {
+class Dispatcher : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
-        w = std::make_unique<TfrmMain>();
-        Parts(*w).tmrTimeBase->stop();
-        Parts(*w).tmrProcessInterfaces->stop();
+        MainWindowFixture::SetUp();
+        startWindow();
         WPMode = pmZezeDIR;
-    }
-    void TearDown() override
-    {
-        WPMode = pmZezeDIR;
-        Parts(*w).Show->Modified = false;
-        w.reset();
-        KorvaneTest::TearDown();
     }
     void mode(TProgramMode Mode)
     {
-        (Mode == pmPlayback ? Ui(Parts(*w).ToolBar).btPlayback : Ui(Parts(*w).ToolBar).btZezeDIR)->click();
+        (Mode == pmPlayback ? Ui(Parts(*window).ToolBar).btPlayback : Ui(Parts(*window).ToolBar).btZezeDIR)->click();
         ASSERT_EQ(WPMode, Mode);
     }
     void command(const char* Code, int Value, int Channel = 0)
     {
-        w->ExternalCommand(QString::fromLatin1(Code), Value, Channel);
+        window->ExternalCommand(QString::fromLatin1(Code), Value, Channel);
     }
     int out(int Channel)
     {
-        w->tmrTimeBaseTimer();
+        window->tmrTimeBaseTimer();
         return ChannelOut[Channel];
     }
 
-    std::unique_ptr<TfrmMain> w;
 };
 
 // Faders by the fader rule, each in its mode only.
@@ -78,10 +65,10 @@ TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
         QSlider* Fader;
         int Position;
     };
-    TProgramsPanel* pr = Parts(*w).ProgramsPanel;
-    TPlaybackDesk* pb = Parts(*w).PlaybackDesk;
-    TPadPanel* pad = Parts(*w).PadPanel;
-    TOutputPanel* o = Parts(*w).OutputPanel;
+    TProgramsPanel* pr = Parts(*window).ProgramsPanel;
+    TPlaybackDesk* pb = Parts(*window).PlaybackDesk;
+    TPadPanel* pad = Parts(*window).PadPanel;
+    TOutputPanel* o = Parts(*window).OutputPanel;
     const TProgramMode E = pmZezeDIR;
     const TProgramMode P = pmPlayback;
     const Case cases[] = {
@@ -126,7 +113,7 @@ TEST_F(Dispatcher, FaderCodesMoveTheirFaderByTheRuleInTheirModeOnly)
 
 TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
 {
-    TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
+    TProcessOutput& po = Parts(*window).Engine->WProcessOutput;
     command("GC01", 77, 1);
     command("GC01", 66, 513);
     EXPECT_EQ(po.ValuesManual[1], 77);
@@ -150,21 +137,21 @@ TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
     EXPECT_EQ(po.ChannelSwitch[1], 0);
 
     command("MB01", 127);
-    EXPECT_TRUE(Parts(*w).Show->Programs.Active());
-    EXPECT_FALSE(Parts(*w).Show->Programs.Cont());
+    EXPECT_TRUE(Parts(*window).Show->Programs.Active());
+    EXPECT_FALSE(Parts(*window).Show->Programs.Cont());
     command("MB01", 126);
-    EXPECT_FALSE(Parts(*w).Show->Programs.Active());
+    EXPECT_FALSE(Parts(*window).Show->Programs.Active());
 
     command("PB01", 127);
-    EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
-    EXPECT_TRUE(Ui(Parts(*w).PadPanel).btPlayPad->isChecked());
+    EXPECT_TRUE(Parts(*window).Pad->TimerEnabled());
+    EXPECT_TRUE(Ui(Parts(*window).PadPanel).btPlayPad->isChecked());
     command("PB01", 126);
-    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*window).Pad->TimerEnabled());
 
     command("PB02", 125);
-    EXPECT_FALSE(Parts(*w).Pad->Trajectory());
+    EXPECT_FALSE(Parts(*window).Pad->Trajectory());
     command("PB02", 127);
-    EXPECT_TRUE(Parts(*w).Pad->Trajectory());
+    EXPECT_TRUE(Parts(*window).Pad->Trajectory());
 
     // GC01 does nothing in playback mode; codes are exact.
     mode(pmPlayback);
@@ -179,34 +166,34 @@ TEST_F(Dispatcher, SwitchCodesTurnOnFrom127AndReachTheOutput)
 TEST_F(Dispatcher, PagesStatesMacrosAndParametersGoThroughTheirOwners)
 {
     QList<int> on, off;
-    QObject::connect(Parts(*w).QuickMacroRow, &TQuickMacroRow::MacroSwitched,
+    QObject::connect(Parts(*window).QuickMacroRow, &TQuickMacroRow::MacroSwitched,
                      [&](int i, bool On) { (On ? on : off).append(i); });
 
     command("MF03", 128);
-    EXPECT_EQ(Parts(*w).StateRow->StatePageNew(), 20);
+    EXPECT_EQ(Parts(*window).StateRow->StatePageNew(), 20);
     command("MF03", 255);
-    EXPECT_EQ(Parts(*w).StateRow->StatePageNew(), 39);
-    EXPECT_EQ(Parts(*w).StateRow->StatePage(), 0); // offered only, until a state is clicked
+    EXPECT_EQ(Parts(*window).StateRow->StatePageNew(), 39);
+    EXPECT_EQ(Parts(*window).StateRow->StatePage(), 0); // offered only, until a state is clicked
     command("MF04", 255);
-    EXPECT_EQ(Parts(*w).StateRow->StatePage(), 39);
-    ASSERT_NE(Parts(*w).StateRow->SelectedState(), nullptr);
-    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(39, 15));
+    EXPECT_EQ(Parts(*window).StateRow->StatePage(), 39);
+    ASSERT_NE(Parts(*window).StateRow->SelectedState(), nullptr);
+    EXPECT_EQ(Parts(*window).StateRow->SelectedState(), Parts(*window).Show->States.Locate(39, 15));
 
     command("XF15", 200);
-    EXPECT_EQ(Ui(Parts(*w).FunctionsPanel).Faders[14]->value(), 200);
+    EXPECT_EQ(Ui(Parts(*window).FunctionsPanel).Faders[14]->value(), 200);
 
     mode(pmPlayback);
     command("MF04", 0); // playback mode: fader 1 between its ends
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 255);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[0]->value(), 255);
     command("MF04", 0);
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 0);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[0]->value(), 0);
     command("MQ01", 127);
     command("MQ12", 126);
     command("mq01", 127);
     EXPECT_EQ(on, QList<int>{0});
     EXPECT_EQ(off, QList<int>{11});
     command("XF15", 9);
-    EXPECT_EQ(Ui(Parts(*w).FunctionsPanel).Faders[14]->value(), 200); // edit-DMX mode only
+    EXPECT_EQ(Ui(Parts(*window).FunctionsPanel).Faders[14]->value(), 200); // edit-DMX mode only
 }
 
 TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
@@ -216,29 +203,29 @@ TEST_F(Dispatcher, GroupCodeSelectsTheGroupAtHalfTheValue)
         d->DeviceName = QStringLiteral("F%1").arg(i);
         d->StartChannel = i;
         d->ChannelCount = 1;
-        Parts(*w).Show->Devices.push_back(std::move(d));
-        Parts(*w).Show->GroupNames.append(QStringLiteral("G%1").arg(i));
-        Parts(*w).Show->GroupDevices.append(QStringLiteral("F%1").arg(i));
+        Parts(*window).Show->Devices.push_back(std::move(d));
+        Parts(*window).Show->GroupNames.append(QStringLiteral("G%1").arg(i));
+        Parts(*window).Show->GroupDevices.append(QStringLiteral("F%1").arg(i));
     }
-    Parts(*w).FixtureArea->RefreshDeviceList();
-    Parts(*w).FixtureArea->RefreshGroups();
+    Parts(*window).FixtureArea->RefreshDeviceList();
+    Parts(*window).FixtureArea->RefreshGroups();
     command("MS01", 7);
-    EXPECT_EQ(Ui(Parts(*w).FixtureArea).lstGroups->currentRow(), 3);
-    EXPECT_EQ(Ui(Parts(*w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
+    EXPECT_EQ(Ui(Parts(*window).FixtureArea).lstGroups->currentRow(), 3);
+    EXPECT_EQ(Ui(Parts(*window).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F4")});
 
-    Parts(*w).Show->GroupNames.removeLast();
-    Parts(*w).Show->GroupDevices.removeLast();
-    Parts(*w).FixtureArea->RefreshGroups();
-    Ui(Parts(*w).FixtureArea).lstGroups->setCurrentRow(0);
-    Parts(*w).FixtureArea->lstGroupsClick();
+    Parts(*window).Show->GroupNames.removeLast();
+    Parts(*window).Show->GroupDevices.removeLast();
+    Parts(*window).FixtureArea->RefreshGroups();
+    Ui(Parts(*window).FixtureArea).lstGroups->setCurrentRow(0);
+    Parts(*window).FixtureArea->lstGroupsClick();
     command("MS01", 7);
-    EXPECT_EQ(Ui(Parts(*w).FixtureArea).lstGroups->currentRow(), 0);
-    EXPECT_EQ(Ui(Parts(*w).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
+    EXPECT_EQ(Ui(Parts(*window).FixtureArea).lstGroups->currentRow(), 0);
+    EXPECT_EQ(Ui(Parts(*window).FixtureArea).DeviceList->SelectedDevicesList(), QStringList{QStringLiteral("F1")});
 }
 
 TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
 {
-    TActionsList* table = Parts(*w).Show->DMXInAction.ActiveActionsList;
+    TActionsList* table = Parts(*window).Show->DMXInAction.ActiveActionsList;
     ASSERT_NE(table, nullptr);
     TAction fader;
     fader.Action = QStringLiteral("FF01");
@@ -251,15 +238,15 @@ TEST_F(Dispatcher, InputThroughThePumpMovesThePlaybackFaderAndTheManualValue)
     WPInputDMX[3] = 200;
     WPInputDMX[4] = 90;
     WPProcessInput = true;
-    w->tmrProcessInterfacesTimer();
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
+    window->tmrProcessInterfacesTimer();
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[0]->value(), 0); // edit-DMX mode: no F codes
     EXPECT_EQ(out(4), 90);
 
     mode(pmPlayback);
     WPInputDMX[3] = 201;
     WPProcessInput = true;
-    w->tmrProcessInterfacesTimer();
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[0]->value(), 201);
+    window->tmrProcessInterfacesTimer();
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[0]->value(), 201);
     WPInputDMX.fill(0);
     ChannelIn.fill(0);
 }

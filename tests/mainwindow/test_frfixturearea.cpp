@@ -38,13 +38,11 @@ struct TTestFixture {
     bool only3D = false;
 };
 
-class FixtureAreaTest : public KorvaneTest {
+class FixtureAreaTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
+        MainWindowFixture::SetUp();
         WPVersion = QStringLiteral("999");
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
     }
@@ -55,7 +53,7 @@ protected:
             window->close();
         }
         window.reset();
-        KorvaneTest::TearDown();
+        MainWindowFixture::TearDown();
     }
 
     TfrmMain& start()
@@ -139,8 +137,6 @@ protected:
         return file;
     }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
 };
 
 // Sends one hand-built mouse event at the centre of a button, at a screen position.

@@ -55,15 +55,13 @@ void Mixing(TDevice& d, bool cmy)
 
 QColor TextColour(QWidget* w) { return w->palette().color(QPalette::WindowText); }
 
-class FunctionsPanelTest : public KorvaneTest {
+class FunctionsPanelTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
+        MainWindowFixture::SetUp();
+        writeQuietConfig();
         WPVersion = QStringLiteral("999");
-        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
         ParameterLibrary().Clear();
     }
     void TearDown() override
@@ -74,7 +72,7 @@ protected:
         }
         window.reset();
         ParameterLibrary().Clear();
-        KorvaneTest::TearDown();
+        MainWindowFixture::TearDown();
     }
 
     TfrmMain& startWith(const QList<TFix>& fixtures)
@@ -120,8 +118,6 @@ protected:
     void tick() { window->tmrTimeBaseTimer(); }
     std::array<int, 3> frame(int first) { return {ChannelOut[first], ChannelOut[first + 1], ChannelOut[first + 2]}; }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(FunctionsPanelTest, ARoleFaderWritesEverySelectedFixtureThatHasTheRole)

@@ -25,30 +25,17 @@
 
 namespace {
 
-class KeyCommandLine : public KorvaneTest {
+class KeyCommandLine : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
-        w = std::make_unique<TfrmMain>();
-        Parts(*w).tmrTimeBase->stop();
-        Parts(*w).tmrProcessInterfaces->stop();
-        WPMode = pmZezeDIR;
+        MainWindowFixture::SetUp();
+        startWindow();
         // The playback desk's control column is off in edit-DMX mode.
-        for (TSpeedButton* b : {Ui(Parts(*w).PlaybackDesk).btFadeTimeFactorPlayback, Ui(Parts(*w).PlaybackDesk).btTrigger,
-                                Ui(Parts(*w).PlaybackDesk).btTimeFactorZero})
+        for (TSpeedButton* b : {Ui(Parts(*window).PlaybackDesk).btFadeTimeFactorPlayback, Ui(Parts(*window).PlaybackDesk).btTrigger,
+                                Ui(Parts(*window).PlaybackDesk).btTimeFactorZero})
             b->setEnabled(false);
-        kc = Parts(*w).WKeyCommand;
-    }
-    void TearDown() override
-    {
-        WPMode = pmZezeDIR;
-        Parts(*w).Show->Modified = false;
-        w.reset();
-        KorvaneTest::TearDown();
+        kc = Parts(*window).WKeyCommand;
     }
     void open(const QString& Typed)
     {
@@ -64,7 +51,6 @@ protected:
         return list;
     }
 
-    std::unique_ptr<TfrmMain> w;
     TfrmKeyCommand* kc = nullptr;
 };
 
@@ -72,7 +58,7 @@ TEST_F(KeyCommandLine, IsOneWindowMadeWithTheMainWindow)
 {
     ASSERT_NE(kc, nullptr);
     EXPECT_EQ(kc->objectName(), QStringLiteral("frmKeyCommand"));
-    EXPECT_EQ(w->findChildren<TfrmKeyCommand*>().size(), 1);
+    EXPECT_EQ(window->findChildren<TfrmKeyCommand*>().size(), 1);
     EXPECT_FALSE(kc->isVisible());
 }
 
@@ -99,7 +85,7 @@ TEST_F(KeyCommandLine, FaderValuesAreTakenInTheirUnits)
     open(QStringLiteral("DE 100"));
     EXPECT_EQ(kc->lbUnit->text(), QStringLiteral("ms"));
     enter();
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).fadeDelay->value(), 5);
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).fadeDelay->value(), 5);
     EXPECT_FALSE(kc->isVisible());
 
     open(QStringLiteral("DE"));
@@ -108,30 +94,30 @@ TEST_F(KeyCommandLine, FaderValuesAreTakenInTheirUnits)
     EXPECT_EQ(kc->edCommand->text(), QStringLiteral("DE"));
     QTest::keyClicks(kc->edCommand, QStringLiteral("40"));
     enter();
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).fadeDelay->value(), 2);
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).fadeDelay->value(), 2);
 
     open(QStringLiteral("TF -50"));
     enter();
-    EXPECT_EQ(Ui(Parts(*w).ProgramsPanel).fadeTimeFactor->value(), 50);
+    EXPECT_EQ(Ui(Parts(*window).ProgramsPanel).fadeTimeFactor->value(), 50);
 
     open(QStringLiteral("PI 10"));
     enter();
-    EXPECT_EQ(Ui(Parts(*w).PadPanel).fadePadInterval->value(), 1); // asked 0, held at its minimum
+    EXPECT_EQ(Ui(Parts(*window).PadPanel).fadePadInterval->value(), 1); // asked 0, held at its minimum
 
     open(QStringLiteral("DIM 40"));
     EXPECT_EQ(kc->lbUnit->text(), QStringLiteral("%"));
     enter();
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).fadeDimmer->value(), 40);
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).fadeDimmer->value(), 40);
 
     // Not a number: nothing changes and the line stays open.
     open(QStringLiteral("TF -"));
     enter();
     EXPECT_TRUE(kc->isVisible());
-    EXPECT_EQ(Ui(Parts(*w).ProgramsPanel).fadeTimeFactor->value(), 50);
+    EXPECT_EQ(Ui(Parts(*window).ProgramsPanel).fadeTimeFactor->value(), 50);
     open(QStringLiteral("DE 99999999999999"));
     enter();
     EXPECT_TRUE(kc->isVisible());
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).fadeDelay->value(), 2);
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).fadeDelay->value(), 2);
     QTest::keyClick(kc->edCommand, Qt::Key_Escape);
     EXPECT_FALSE(kc->isVisible());
 }
@@ -139,8 +125,8 @@ TEST_F(KeyCommandLine, FaderValuesAreTakenInTheirUnits)
 TEST_F(KeyCommandLine, EnterPressesTheFirstButtonOfTheCodeInWindowOrder)
 {
     int program = 0, pad = 0;
-    QObject::connect(Ui(Parts(*w).ProgramsPanel).btPlay, &QAbstractButton::clicked, [&] { ++program; });
-    QObject::connect(Ui(Parts(*w).PadPanel).btPlayPad, &QAbstractButton::clicked, [&] { ++pad; });
+    QObject::connect(Ui(Parts(*window).ProgramsPanel).btPlay, &QAbstractButton::clicked, [&] { ++program; });
+    QObject::connect(Ui(Parts(*window).PadPanel).btPlayPad, &QAbstractButton::clicked, [&] { ++pad; });
     open(QStringLiteral("<-"));
     EXPECT_EQ(codes(), (QStringList{"<-", "<-"}));
     enter();
@@ -161,13 +147,13 @@ TEST_F(KeyCommandLine, TheFaderDesksRowButtonsAreNotOffered)
     // The desk's T, L and B buttons of each fader are no buttons of the window:
     // T and Enter opens the tables page, never a fader's trigger.
     int tables = 0;
-    QObject::connect(Ui(Parts(*w).SignalPanel).btTables, &QAbstractButton::clicked, [&] { ++tables; });
+    QObject::connect(Ui(Parts(*window).SignalPanel).btTables, &QAbstractButton::clicked, [&] { ++tables; });
     open(QStringLiteral("T"));
     EXPECT_EQ(codes(), (QStringList{"T", "TF", "TILT", "TO"}));
     enter();
     EXPECT_EQ(tables, 1);
     for (std::size_t i = 0; i < 16; ++i)
-        EXPECT_FALSE(Ui(Parts(*w).PlaybackDesk).WPlaybackTriggerButton[i]->isChecked()) << i;
+        EXPECT_FALSE(Ui(Parts(*window).PlaybackDesk).WPlaybackTriggerButton[i]->isChecked()) << i;
     open(QStringLiteral("L"));
     EXPECT_EQ(codes(), (QStringList{"LED", "LIB"}));
     open(QStringLiteral("B"));
@@ -177,9 +163,9 @@ TEST_F(KeyCommandLine, TheFaderDesksRowButtonsAreNotOffered)
 
 TEST_F(KeyCommandLine, PlaybackModeOffersOnlyTheButtonsOfBothModes)
 {
-    Ui(Parts(*w).ToolBar).btPlayback->click();
-    for (TSpeedButton* b : {Ui(Parts(*w).PlaybackDesk).btFadeTimeFactorPlayback, Ui(Parts(*w).PlaybackDesk).btTrigger,
-                            Ui(Parts(*w).PlaybackDesk).btTimeFactorZero})
+    Ui(Parts(*window).ToolBar).btPlayback->click();
+    for (TSpeedButton* b : {Ui(Parts(*window).PlaybackDesk).btFadeTimeFactorPlayback, Ui(Parts(*window).PlaybackDesk).btTrigger,
+                            Ui(Parts(*window).PlaybackDesk).btTimeFactorZero})
         b->setEnabled(true);
     ASSERT_EQ(WPMode, pmPlayback);
     open(QStringLiteral("S+"));
@@ -187,9 +173,9 @@ TEST_F(KeyCommandLine, PlaybackModeOffersOnlyTheButtonsOfBothModes)
     open(QStringLiteral("TF 0"));
     EXPECT_EQ(codes(), QStringList{"TF"});
     enter();
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).fadeTimeFactorPlayback->value(), 100);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).fadeTimeFactorPlayback->value(), 100);
     // The mode button's code comes from its caption.
-    const QString code = GetCommand(Ui(Parts(*w).ToolBar).btZezeDIR->text());
+    const QString code = GetCommand(Ui(Parts(*window).ToolBar).btZezeDIR->text());
     open(code);
     enter();
     EXPECT_EQ(WPMode, pmZezeDIR);
@@ -197,7 +183,7 @@ TEST_F(KeyCommandLine, PlaybackModeOffersOnlyTheButtonsOfBothModes)
 
 TEST_F(KeyCommandLine, TheSelectedButtonIsMarkedAndGetsItsOwnLookBack)
 {
-    TSpeedButton* play = Ui(Parts(*w).ProgramsPanel).btPlay;
+    TSpeedButton* play = Ui(Parts(*window).ProgramsPanel).btPlay;
     QFont bold = play->font();
     bold.setBold(true);
     play->setFont(bold);
@@ -211,7 +197,7 @@ TEST_F(KeyCommandLine, TheSelectedButtonIsMarkedAndGetsItsOwnLookBack)
 
 TEST_F(KeyCommandLine, AFaderButtonOpensTheLineWithItsCode)
 {
-    Ui(Parts(*w).OutputPanel).btFadeDimmer->click();
+    Ui(Parts(*window).OutputPanel).btFadeDimmer->click();
     EXPECT_TRUE(kc->isVisible());
     EXPECT_EQ(kc->edCommand->text(), QStringLiteral("DIM"));
     EXPECT_EQ(kc->lbUnit->text(), QStringLiteral("%"));
@@ -219,11 +205,11 @@ TEST_F(KeyCommandLine, AFaderButtonOpensTheLineWithItsCode)
     EXPECT_EQ(kc->edCommand->text(), QStringLiteral("DIM25"));
     EXPECT_EQ(codes(), QStringList{"DIM"});
     enter();
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).fadeDimmer->value(), 25);
-    for (TSpeedButton* b : {Ui(Parts(*w).ProgramsPanel).btFadeSceneTime, Ui(Parts(*w).ProgramsPanel).btFadeTimeFactor,
-                            Ui(Parts(*w).OutputPanel).btFadeDelay, Ui(Parts(*w).OutputPanel).btFadeDelayPT, Ui(Parts(*w).OutputPanel).btFadeDimmerD,
-                            Ui(Parts(*w).PadPanel).btFadePadInterval, Ui(Parts(*w).PadPanel).btFadePadBuffer,
-                            Ui(Parts(*w).PadPanel).btFadePadprecision}) {
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).fadeDimmer->value(), 25);
+    for (TSpeedButton* b : {Ui(Parts(*window).ProgramsPanel).btFadeSceneTime, Ui(Parts(*window).ProgramsPanel).btFadeTimeFactor,
+                            Ui(Parts(*window).OutputPanel).btFadeDelay, Ui(Parts(*window).OutputPanel).btFadeDelayPT, Ui(Parts(*window).OutputPanel).btFadeDimmerD,
+                            Ui(Parts(*window).PadPanel).btFadePadInterval, Ui(Parts(*window).PadPanel).btFadePadBuffer,
+                            Ui(Parts(*window).PadPanel).btFadePadprecision}) {
         b->click();
         EXPECT_EQ(kc->edCommand->text(), GetCommand(b->text())) << b->objectName().toStdString();
         EXPECT_FALSE(kc->lbUnit->text().isEmpty()) << b->objectName().toStdString();
@@ -233,16 +219,16 @@ TEST_F(KeyCommandLine, AFaderButtonOpensTheLineWithItsCode)
 
 TEST_F(KeyCommandLine, EverySpeedButtonOfTheWindowCarriesItsTag)
 {
-    for (TSpeedButton* b : w->findChildren<TSpeedButton*>()) {
+    for (TSpeedButton* b : window->findChildren<TSpeedButton*>()) {
         if (b->metaObject() != &TSpeedButton::staticMetaObject)
             continue;
         EXPECT_TRUE(b->property("Tag").isValid()) << b->objectName().toStdString();
     }
-    EXPECT_EQ(Ui(Parts(*w).ToolBar).btSave->property("Tag").toInt(), 0);
-    EXPECT_EQ(Ui(Parts(*w).ProgramsPanel).btSceneAdd->property("Tag").toInt(), 1);
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).btFadeTimeFactorPlayback->property("Tag").toInt(), 0);
-    EXPECT_EQ(Ui(Parts(*w).ProgramsPanel).fadeSceneTime->property("Tag").toInt(), 8);
-    EXPECT_EQ(Ui(Parts(*w).ProgramsPanel).fadeTimeFactor->property("Tag").toInt(), 9);
+    EXPECT_EQ(Ui(Parts(*window).ToolBar).btSave->property("Tag").toInt(), 0);
+    EXPECT_EQ(Ui(Parts(*window).ProgramsPanel).btSceneAdd->property("Tag").toInt(), 1);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).btFadeTimeFactorPlayback->property("Tag").toInt(), 0);
+    EXPECT_EQ(Ui(Parts(*window).ProgramsPanel).fadeSceneTime->property("Tag").toInt(), 8);
+    EXPECT_EQ(Ui(Parts(*window).ProgramsPanel).fadeTimeFactor->property("Tag").toInt(), 9);
 }
 
 } // namespace

@@ -37,23 +37,13 @@
 
 namespace {
 
-class LedPageInMainWindow : public KorvaneTest {
+class LedPageInMainWindow : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
-        window = std::make_unique<TfrmMain>();
-        Parts(*window).tmrTimeBase->stop();
-        Parts(*window).tmrProcessInterfaces->stop();
+        MainWindowFixture::SetUp();
+        startWindow();
         Parts(*window).Engine->WProcessOutput.AllManual();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        KorvaneTest::TearDown();
     }
 
     TFixtureArea* area() const { return Parts(*window).FixtureArea; }
@@ -98,8 +88,6 @@ protected:
         list()->item(0)->setCheckState(Qt::Checked);
     }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(LedPageInMainWindow, TheEditorIsPlacedWithItsToolsAndSwatches)

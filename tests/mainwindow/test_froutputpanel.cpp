@@ -201,24 +201,17 @@ TEST_F(OutputMonitorTest, TheLastChannelAndACollapsedMonitorDrawSafely)
 
 // --- the panels in the main window ------------------------------------------------
 
-class SignalPanelTest : public KorvaneTest {
+class SignalPanelTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
-        w = std::make_unique<TfrmMain>();
-        Parts(*w).tmrTimeBase->stop();
-        Parts(*w).tmrProcessInterfaces->stop();
+        MainWindowFixture::SetUp();
+        writeQuietConfig();
+        window = std::make_unique<TfrmMain>();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
     }
-    void TearDown() override
-    {
-        w.reset();
-        KorvaneTest::TearDown();
-    }
-    TProcessOutput& proc() { return Parts(*w).Engine->WProcessOutput; }
+    TProcessOutput& proc() { return Parts(*window).Engine->WProcessOutput; }
     TDevice& addFixture(const QString& name, int start, int count, QStringList desc = {}, int type = ftOther)
     {
         auto d = std::make_unique<TDevice>();
@@ -227,11 +220,11 @@ protected:
         d->ChannelCount = count;
         d->ChannelDesc = std::move(desc);
         d->FixtureType = type;
-        Parts(*w).Show->Devices.push_back(std::move(d));
-        return *Parts(*w).Show->Devices.back();
+        Parts(*window).Show->Devices.push_back(std::move(d));
+        return *Parts(*window).Show->Devices.back();
     }
     // The fixture buttons' rebuild, which tells the monitor the fixtures.
-    void registerFixtures() { Parts(*w).FixtureArea->RefreshDeviceList(); }
+    void registerFixtures() { Parts(*window).FixtureArea->RefreshDeviceList(); }
     static void choose(QComboBox* combo, const QString& text)
     {
         const int index = combo->findText(text);
@@ -246,15 +239,13 @@ protected:
             out << combo->itemText(i);
         return out;
     }
-    void tick() { w->tmrTimeBaseTimer(); }
+    void tick() { window->tmrTimeBaseTimer(); }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> w;
 };
 
 TEST_F(SignalPanelTest, FadersSetDimmingAndDelaysFromTheStart)
 {
-    TOutputPanel& o = *Parts(*w).OutputPanel;
+    TOutputPanel& o = *Parts(*window).OutputPanel;
     // Start-up applied the faders' positions.
     EXPECT_EQ(Ui(o).lbFadeDimmer->text(), "100%");
     EXPECT_EQ(Ui(o).lbFadeDimmerD->text(), "100%");
@@ -294,11 +285,11 @@ TEST_F(SignalPanelTest, PanTiltDelayReachesPansAnywhereInTheChannelSpace)
         d.PanChannel = 2;
     }
     registerFixtures();
-    Ui(Parts(*w).OutputPanel).fadeDelayPT->setValue(10);
+    Ui(Parts(*window).OutputPanel).fadeDelayPT->setValue(10);
     EXPECT_EQ(proc().ChannelDelay[100], 10);
     EXPECT_EQ(proc().ChannelDelay[2100], 10);
     EXPECT_EQ(proc().ChannelDelay[101], 0);
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).lbFadeDelayPT->text(), "200");
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).lbFadeDelayPT->text(), "200");
 }
 
 TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnTheProcessor)
@@ -309,39 +300,39 @@ TEST_F(SignalPanelTest, ChannelNamesReachTheDescriptionsAndTheButtonsActOnThePro
     EXPECT_EQ(GetChannelDescription(3000), "Zoom");
     EXPECT_EQ(GetFullChannelDescription(3000), "Spot - Zoom");
     EXPECT_EQ(GetChannelDescription(4096), "");
-    EXPECT_EQ(w->GetListOfChannelNames(), (QStringList{"Red", "Pan", "Zoom"}));
-    EXPECT_EQ(w->FixtureCount(), 2);
+    EXPECT_EQ(window->GetListOfChannelNames(), (QStringList{"Red", "Pan", "Zoom"}));
+    EXPECT_EQ(window->FixtureCount(), 2);
 
     // Locate scrolls the fixture's first channel to the left and shows the output page.
-    Parts(*w).SignalPanel->btTablesClick();
-    Ui(Parts(*w).FixtureArea).DeviceList->FLastPopupDevice = Parts(*w).Show->Devices.front().get();
-    Ui(Parts(*w).FixtureArea).mnuLocateDeviceInOutWindow->trigger();
-    EXPECT_FALSE(Ui(Parts(*w).SignalPanel).pnlOutput->isHidden());
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).sc0->value(), 2998);
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).Output->ChPosition(), 2998);
+    Parts(*window).SignalPanel->btTablesClick();
+    Ui(Parts(*window).FixtureArea).DeviceList->FLastPopupDevice = Parts(*window).Show->Devices.front().get();
+    Ui(Parts(*window).FixtureArea).mnuLocateDeviceInOutWindow->trigger();
+    EXPECT_FALSE(Ui(Parts(*window).SignalPanel).pnlOutput->isHidden());
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).sc0->value(), 2998);
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).Output->ChPosition(), 2998);
 
     proc().ValuesScene[5] = 40;
     proc().ValuesManual[6] = 60;
-    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0s, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*window).OutputPanel).bt0s, Qt::LeftButton);
     EXPECT_NE(proc().ChannelSwitch[6], 0);
-    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0sm, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*window).OutputPanel).bt0sm, Qt::LeftButton);
     EXPECT_EQ(proc().ValuesManual[5], 40);
     EXPECT_EQ(proc().ChannelSwitch[5], 0);
-    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0r, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*window).OutputPanel).bt0r, Qt::LeftButton);
     EXPECT_EQ(proc().ValuesManual[5], 0);
-    QTest::mouseClick(Ui(Parts(*w).OutputPanel).bt0m, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*window).OutputPanel).bt0m, Qt::LeftButton);
     EXPECT_EQ(proc().ChannelSwitch[6], 0);
 
     // Playback mode reaches the monitor.
-    w->btPlaybackClick();
-    EXPECT_TRUE(Ui(Parts(*w).OutputPanel).Output->PlaybackMode());
-    w->btZezeDIRClick();
-    EXPECT_FALSE(Ui(Parts(*w).OutputPanel).Output->PlaybackMode());
+    window->btPlaybackClick();
+    EXPECT_TRUE(Ui(Parts(*window).OutputPanel).Output->PlaybackMode());
+    window->btZezeDIRClick();
+    EXPECT_FALSE(Ui(Parts(*window).OutputPanel).Output->PlaybackMode());
 }
 
 TEST_F(SignalPanelTest, PageButtonsShowOnePage)
 {
-    TSignalPanel& s = *Parts(*w).SignalPanel;
+    TSignalPanel& s = *Parts(*window).SignalPanel;
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(Ui(s).btInput, Qt::LeftButton);
         EXPECT_FALSE(Ui(s).pnlInput->isHidden());
@@ -366,15 +357,15 @@ TEST_F(SignalPanelTest, PageButtonsShowOnePage)
 
 TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
 {
-    TMinMaxTables& tables = Parts(*w).Show->MinMaxTables;
+    TMinMaxTables& tables = Parts(*window).Show->MinMaxTables;
     TMinMaxTable* t1 = tables.Add("T1");
     t1->MinTable[1] = 10;
     t1->MaxTable[1] = 200;
     tables.Add("T2");
     tables.Add("t1");
     tables.SetActiveMinMaxTable("T2");
-    Parts(*w).SignalPanel->RefreshTables();
-    QComboBox* cb = Ui(Parts(*w).SignalPanel).cbMinMax;
+    Parts(*window).SignalPanel->RefreshTables();
+    QComboBox* cb = Ui(Parts(*window).SignalPanel).cbMinMax;
     EXPECT_EQ(items(cb), (QStringList{"none", "T1", "T2", "t1"}));
     EXPECT_EQ(cb->currentIndex(), 2);
     // The refill leaves the active table active.
@@ -392,39 +383,39 @@ TEST_F(SignalPanelTest, MinMaxAndPatchChoicesReachTheOutput)
 
     // The editor button marks the show modified and loads the shown table again.
     choose(cb, "T1");
-    Parts(*w).Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     t1->MaxTable[1] = 100;
     reporter->QueueDialogResult(mrOk);
-    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btnMinMax, Qt::LeftButton);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    QTest::mouseClick(Ui(Parts(*window).SignalPanel).btnMinMax, Qt::LeftButton);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
     tick();
     EXPECT_EQ(ChannelOut[1], 10 + 100 * 90 / 255);
     EXPECT_EQ(cb->currentText(), "T1");
 
     // A new show empties the tables and the drop-down.
-    Parts(*w).Show->Modified = false;
-    ASSERT_TRUE(w->PNewShow(false));
+    Parts(*window).Show->Modified = false;
+    ASSERT_TRUE(window->PNewShow(false));
     EXPECT_EQ(items(cb), QStringList{"none"});
 
-    TchannelPatchProfiles& profiles = Parts(*w).Show->ChannelPatchProfiles;
+    TchannelPatchProfiles& profiles = Parts(*window).Show->ChannelPatchProfiles;
     profiles.Add("P");
-    Parts(*w).SignalPanel->RefreshTables();
-    choose(Ui(Parts(*w).SignalPanel).cbPatch, "P");
+    Parts(*window).SignalPanel->RefreshTables();
+    choose(Ui(Parts(*window).SignalPanel).cbPatch, "P");
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, profiles.ProfilesList[0].get());
-    Parts(*w).Show->Modified = false;
-    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btnPatch, Qt::LeftButton);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    Parts(*window).Show->Modified = false;
+    QTest::mouseClick(Ui(Parts(*window).SignalPanel).btnPatch, Qt::LeftButton);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, profiles.ProfilesList[0].get());
-    choose(Ui(Parts(*w).SignalPanel).cbPatch, "none");
+    choose(Ui(Parts(*window).SignalPanel).cbPatch, "none");
     EXPECT_EQ(profiles.ActiveChannelPatchProfile, nullptr);
 }
 
 TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
 {
-    TActionsHandler& h = Parts(*w).Show->DMXInAction;
+    TActionsHandler& h = Parts(*window).Show->DMXInAction;
     ASSERT_NE(h.ActiveActionsList, nullptr);
     const QString name = h.ActiveActionsList->Name;
-    QComboBox* cb = Ui(Parts(*w).SignalPanel).cbDMXIn;
+    QComboBox* cb = Ui(Parts(*window).SignalPanel).cbDMXIn;
     EXPECT_EQ(cb->currentText(), name);
     choose(cb, "none");
     EXPECT_EQ(h.ActiveActionsList, nullptr);
@@ -435,13 +426,13 @@ TEST_F(SignalPanelTest, ChoosingNoDMXInputTableStopsItsActions)
     TActionsList stray;
     stray.Name = "stray";
     h.ActiveActionsList = &stray;
-    Parts(*w).SignalPanel->RefreshTables();
+    Parts(*window).SignalPanel->RefreshTables();
     EXPECT_EQ(h.ActiveActionsList, nullptr);
     EXPECT_EQ(cb->currentIndex(), 0);
 
-    Parts(*w).Show->Modified = false;
-    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btnDMXIn, Qt::LeftButton);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    Parts(*window).Show->Modified = false;
+    QTest::mouseClick(Ui(Parts(*window).SignalPanel).btnDMXIn, Qt::LeftButton);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
 }
 
 // The window's channel-properties command edits channel 1's delay on the main processor.
@@ -457,7 +448,7 @@ TEST_F(SignalPanelTest, TheChannelPropertiesCommandEditsChannelOneOfTheMainProce
         props.edDelay->setValue(20);
         return mrOk;
     });
-    w->mnuChannelPropertiesClick();
+    window->mnuChannelPropertiesClick();
     EXPECT_EQ(shownChannel, 1);
     EXPECT_EQ(shownDelay, FormatTime(5 * 20));
     EXPECT_EQ(proc().ChannelDelay[1], 20);
@@ -465,16 +456,16 @@ TEST_F(SignalPanelTest, TheChannelPropertiesCommandEditsChannelOneOfTheMainProce
 
 TEST_F(SignalPanelTest, ChoosingAnotherTableMarksTheShowModified)
 {
-    TShow& show = *Parts(*w).Show;
+    TShow& show = *Parts(*window).Show;
     show.MinMaxTables.Add("M");
     show.ChannelPatchProfiles.Add("P");
-    Parts(*w).SignalPanel->RefreshTables();
+    Parts(*window).SignalPanel->RefreshTables();
     ASSERT_NE(show.DMXInAction.ActiveActionsList, nullptr);
     const QString actions = show.DMXInAction.ActiveActionsList->Name;
     struct {
         QComboBox* combo;
         QString table;
-    } rows[] = {{Ui(Parts(*w).SignalPanel).cbMinMax, "M"}, {Ui(Parts(*w).SignalPanel).cbPatch, "P"}, {Ui(Parts(*w).SignalPanel).cbDMXIn, actions}};
+    } rows[] = {{Ui(Parts(*window).SignalPanel).cbMinMax, "M"}, {Ui(Parts(*window).SignalPanel).cbPatch, "P"}, {Ui(Parts(*window).SignalPanel).cbDMXIn, actions}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.combo->objectName().toStdString());
         const QString start = r.combo->currentText();
@@ -492,8 +483,8 @@ TEST_F(SignalPanelTest, ChoosingAnotherTableMarksTheShowModified)
 
 TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
 {
-    Parts(*w).Show->Programs.SetActive(true);
-    Parts(*w).Show->Modified = false;
+    Parts(*window).Show->Programs.SetActive(true);
+    Parts(*window).Show->Modified = false;
     reporter->QueueDialog([this](QDialog& d) {
         auto& rec = static_cast<TfrmInputDMXRecord&>(d);
         rec.edProgramName->setText("Taken");
@@ -503,40 +494,40 @@ TEST_F(SignalPanelTest, ARecordingFillsANewProgramThroughThePump)
         WPInputDMX[1] = 11;
         WPInputDMX[2] = 22;
         WPProcessInput = true;
-        w->tmrProcessInterfacesTimer();
+        window->tmrProcessInterfacesTimer();
         WPInputDMX[2] = 33;
         WPProcessInput = true;
-        w->tmrProcessInterfacesTimer();
+        window->tmrProcessInterfacesTimer();
         rec.btStop->click();
         return mrOk;
     });
-    QTest::mouseClick(Ui(Parts(*w).SignalPanel).btRecordDMX, Qt::LeftButton);
-    EXPECT_FALSE(Parts(*w).Show->Programs.Active());
-    TTamorinProgram* p = Parts(*w).Show->Programs.GetProgram("Taken");
+    QTest::mouseClick(Ui(Parts(*window).SignalPanel).btRecordDMX, Qt::LeftButton);
+    EXPECT_FALSE(Parts(*window).Show->Programs.Active());
+    TTamorinProgram* p = Parts(*window).Show->Programs.GetProgram("Taken");
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Parts(*w).RecordDMXProgram, p);
+    EXPECT_EQ(Parts(*window).RecordDMXProgram, p);
     ASSERT_EQ(p->Scenes.size(), 2u);
     EXPECT_EQ(p->Scenes[0]->Channel[20], 11);
     EXPECT_EQ(p->Scenes[1]->Channel[21], 33);
-    EXPECT_TRUE(Parts(*w).Show->Programs.ProgramSequence.contains("Taken"));
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    EXPECT_TRUE(Parts(*window).Show->Programs.ProgramSequence.contains("Taken"));
+    EXPECT_TRUE(Parts(*window).Show->Modified);
 
     // A name that is taken is refused with the program commands' message.
-    EXPECT_EQ(w->AddRecordProgram("TAKEN"), nullptr);
+    EXPECT_EQ(window->AddRecordProgram("TAKEN"), nullptr);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrProgramAlreadyExists});
-    EXPECT_EQ(Parts(*w).RecordDMXProgram, p);
+    EXPECT_EQ(Parts(*window).RecordDMXProgram, p);
 }
 
 TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
 {
-    TMainToolBar& t = *Parts(*w).ToolBar;
+    TMainToolBar& t = *Parts(*window).ToolBar;
     EXPECT_EQ(Ui(t).btFixReset->text(), "Fix Reset");
     EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
     EXPECT_TRUE(Ui(t).mnuFixReset->actions().isEmpty());
 
     addFixture("F1", 1, 4, {"", " Dimmer ", "", ""});
     addFixture("F&2", 10, 2);
-    w->RefreshFixResetMenu();
+    window->RefreshFixResetMenu();
     EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
     const QList<QAction*> top = Ui(t).mnuFixReset->actions();
     ASSERT_EQ(top.size(), 3);
@@ -548,17 +539,17 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     EXPECT_EQ(f1[1]->text(), "Dimmer [2]");
 
     // Channel 1 under a min/max table, channel 2 at 50 under a blackout.
-    TMinMaxTable* mm = Parts(*w).Show->MinMaxTables.Add("MM");
+    TMinMaxTable* mm = Parts(*window).Show->MinMaxTables.Add("MM");
     mm->MinTable[1] = 10;
     mm->MaxTable[1] = 200;
-    Parts(*w).Show->MinMaxTables.SetActiveMinMaxTable("MM");
+    Parts(*window).Show->MinMaxTables.SetActiveMinMaxTable("MM");
     proc().ValuesManual[2] = 50;
     proc().ValuesManual[5] = 70;
     proc().SetBlackout(true);
     top[0]->trigger();
     EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
-    EXPECT_TRUE(Parts(*w).FixReset->tmrFixReset->isActive());
-    EXPECT_EQ(Parts(*w).FixReset->tmrFixReset->interval(), 10000);
+    EXPECT_TRUE(Parts(*window).FixReset->tmrFixReset->isActive());
+    EXPECT_EQ(Parts(*window).FixReset->tmrFixReset->interval(), 10000);
     tick();
     EXPECT_EQ(ChannelOut[1], 200);
     EXPECT_EQ(ChannelOut[2], 255);
@@ -566,16 +557,16 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     EXPECT_EQ(ChannelOut[5], 0);
 
     // A rebuild asked for during the pulse waits for its end.
-    Parts(*w).Show->Devices.pop_back();
-    w->RefreshFixResetMenu();
+    Parts(*window).Show->Devices.pop_back();
+    window->RefreshFixResetMenu();
     EXPECT_EQ(Ui(t).mnuFixReset->actions().size(), 3);
-    w->tmrFixResetTimer();
+    window->tmrFixResetTimer();
     tick();
     EXPECT_EQ(ChannelOut[1], 10);
     EXPECT_EQ(ChannelOut[2], 0);
     EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
-    w->tmrFixResetTimer();
-    EXPECT_FALSE(Parts(*w).FixReset->tmrFixReset->isActive());
+    window->tmrFixResetTimer();
+    EXPECT_FALSE(Parts(*window).FixReset->tmrFixReset->isActive());
     EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
     EXPECT_EQ(Ui(t).mnuFixReset->actions().size(), 2);
     proc().SetBlackout(false);
@@ -588,20 +579,20 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     tick();
     EXPECT_EQ(ChannelOut[2], 255);
     EXPECT_EQ(ChannelOut[3], 0);
-    w->tmrFixResetTimer();
-    w->tmrFixResetTimer();
+    window->tmrFixResetTimer();
+    window->tmrFixResetTimer();
 
     // A show without fixtures: the button stays off and the menu empty.
-    Parts(*w).Show->Modified = false;
-    ASSERT_TRUE(w->PNewShow(false));
+    Parts(*window).Show->Modified = false;
+    ASSERT_TRUE(window->PNewShow(false));
     EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
     EXPECT_TRUE(Ui(t).mnuFixReset->actions().isEmpty());
 }
 
 TEST_F(SignalPanelTest, TheInterfaceStripStandsAtTheRightEnd)
 {
-    TMainToolBar& t = *Parts(*w).ToolBar;
-    w->RefreshInterfacesPanel();
+    TMainToolBar& t = *Parts(*window).ToolBar;
+    window->RefreshInterfacesPanel();
     EXPECT_TRUE(Ui(t).pnlInterfaceStatus->isHidden());
     const int right = Ui(t).pnlInterfaces->width();
     EXPECT_EQ(Ui(t).btInterfaces->geometry().right() + 1, right);
@@ -612,12 +603,12 @@ TEST_F(SignalPanelTest, TheInterfaceStripStandsAtTheRightEnd)
     EXPECT_EQ(Ui(t).pnlInterfaceStatus->geometry().right() + 5, Ui(t).pnlInterfaces->width());
     EXPECT_EQ(Ui(t).btInterfaces->geometry().right() + 5, Ui(t).pnlInterfaceStatus->x());
 
-    Parts(*w).SignalPanel->resize(600, 200);
+    Parts(*window).SignalPanel->resize(600, 200);
     WPUniverseCount = 7;
-    w->RedrawUniverses();
+    window->RedrawUniverses();
     EXPECT_EQ(WPUniverseCount, 4);
-    EXPECT_EQ(Ui(Parts(*w).OutputPanel).u0->geometry(),
-              QRect(2, 0, Parts(*w).OutputPanel->width() - 4, Parts(*w).OutputPanel->height() - 15));
+    EXPECT_EQ(Ui(Parts(*window).OutputPanel).u0->geometry(),
+              QRect(2, 0, Parts(*window).OutputPanel->width() - 4, Parts(*window).OutputPanel->height() - 15));
     WPUniverseCount = 1;
 }
 

@@ -30,23 +30,15 @@
 
 namespace {
 
-class PadPanel : public KorvaneTest {
+class PadPanel : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
-        w = std::make_unique<TfrmMain>();
-        panel = Parts(*w).PadPanel;
+        MainWindowFixture::SetUp();
+        writeQuietConfig();
+        window = std::make_unique<TfrmMain>();
+        panel = Parts(*window).PadPanel;
         TMainWindowTestAccess::SetSelection(*panel, selected);
-    }
-    void TearDown() override
-    {
-        Parts(*w).Show->Modified = false;
-        w.reset();
-        KorvaneTest::TearDown();
     }
     // A head at Start: pan, fine pan, tilt, fine tilt on its first four channels.
     void head(const QString& name, int start)
@@ -60,25 +52,25 @@ protected:
         d->FinePanChannel = 2;
         d->TiltChannel = 3;
         d->FineTiltChannel = 4;
-        Parts(*w).Show->Devices.push_back(std::move(d));
+        Parts(*window).Show->Devices.push_back(std::move(d));
     }
     void points(std::initializer_list<std::pair<int, int>> list)
     {
-        TTamorinPoints* p = Parts(*w).Pad->ActiveProgram();
+        TTamorinPoints* p = Parts(*window).Pad->ActiveProgram();
         p->Clear();
         for (auto [x, y] : list)
             p->AddPoint(0, 0, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
     }
     int out(int channel)
     {
-        w->tmrTimeBaseTimer();
+        window->tmrTimeBaseTimer();
         return ChannelOut[channel];
     }
     // The scene values of the named program as the saved show holds them.
     QStringList savedScenes(const QString& program)
     {
         const QString file = baseDir() + QStringLiteral("gen.korvshow");
-        EXPECT_TRUE(Parts(*w).Show->Save(file));
+        EXPECT_TRUE(Parts(*window).Show->Save(file));
         const QByteArray bytes = readFile(file);
         pugi::xml_document doc;
         EXPECT_TRUE(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
@@ -101,8 +93,6 @@ protected:
         QApplication::sendEvent(w, &e);
     }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> w;
     TPadPanel* panel = nullptr;
     TTestSelection selected;
 };
@@ -116,19 +106,19 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
     EXPECT_EQ(Ui(panel).fadePadInterval->minimum(), 1);
     // Start-up loads the empty first state: its pad settings are all zero, the
     // interval held at the fader's minimum, and the trajectory off.
-    ASSERT_NE(Parts(*w).Show->States.Locate(0, 0), nullptr);
+    ASSERT_NE(Parts(*window).Show->States.Locate(0, 0), nullptr);
     EXPECT_EQ(Ui(panel).fadePadBuffer->value(), 0);
     EXPECT_EQ(Ui(panel).fadePadprecision->value(), 0);
     EXPECT_EQ(Ui(panel).fadePadInterval->value(), 1);
     EXPECT_EQ(Ui(panel).lbFadePadinterval->text(), FormatTime(1 * CLOCK_TIME));
     EXPECT_EQ(Ui(panel).lbFadePadPrecision->text(), QStringLiteral("0%"));
     EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("0%"));
-    EXPECT_EQ(Parts(*w).Pad->Precision(), 0);
-    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
-    EXPECT_FALSE(Parts(*w).Pad->Trajectory());
+    EXPECT_EQ(Parts(*window).Pad->Precision(), 0);
+    EXPECT_EQ(Parts(*window).Pad->TimerInterval(), 1);
+    EXPECT_FALSE(Parts(*window).Pad->Trajectory());
     EXPECT_FALSE(Ui(panel).btPadExecuteTrajectory->isChecked());
-    EXPECT_FALSE(Parts(*w).Pad->DrawGrid()) << "the settings' grid flag";
-    EXPECT_EQ(Parts(*w).Pad->GridSize(), 8);
+    EXPECT_FALSE(Parts(*window).Pad->DrawGrid()) << "the settings' grid flag";
+    EXPECT_EQ(Parts(*window).Pad->GridSize(), 8);
     EXPECT_EQ(Ui(panel).btPlayPad->text(), QStringLiteral("<-"));
     EXPECT_EQ(Ui(panel).btPadExecuteTrajectory->text(), QStringLiteral("ETra"));
     EXPECT_EQ(Ui(panel).btAddPad->text(), QStringLiteral("PAD+"));
@@ -137,18 +127,18 @@ TEST_F(PadPanel, StartsWithTheFadersPositionsAndTheEngineGetsTheRealPad)
     EXPECT_EQ(Ui(panel).fadePadprecision->property("Tag").toInt(), 2);
     for (TSpeedButton* b : panel->findChildren<TSpeedButton*>())
         EXPECT_EQ(b->property("Tag").toInt(), 1) << b->objectName().toStdString();
-    EXPECT_EQ(Ui(Parts(*w).PadPanel).PadView->objectName(), QStringLiteral("Pad"));
-    EXPECT_NE(dynamic_cast<TTamorinPad*>(Parts(*w).Engine->WPlayback[0]->PlaybackPad.get()), nullptr)
+    EXPECT_EQ(Ui(Parts(*window).PadPanel).PadView->objectName(), QStringLiteral("Pad"));
+    EXPECT_NE(dynamic_cast<TTamorinPad*>(Parts(*window).Engine->WPlayback[0]->PlaybackPad.get()), nullptr)
         << "playbacks get real pads";
 
     Ui(panel).fadePadInterval->setValue(10);
     EXPECT_EQ(Ui(panel).lbFadePadinterval->text(), QStringLiteral("200"));
-    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 10);
+    EXPECT_EQ(Parts(*window).Pad->TimerInterval(), 10);
     Ui(panel).fadePadInterval->setValue(50);
     EXPECT_EQ(Ui(panel).lbFadePadinterval->text(), FormatTime(1000));
-    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 50);
+    EXPECT_EQ(Parts(*window).Pad->TimerInterval(), 50);
     Ui(panel).fadePadprecision->setValue(40);
-    EXPECT_EQ(Parts(*w).Pad->Precision(), 40);
+    EXPECT_EQ(Parts(*window).Pad->Precision(), 40);
     EXPECT_EQ(Ui(panel).lbFadePadPrecision->text(), QStringLiteral("40%"));
 }
 
@@ -161,7 +151,7 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     Ui(panel).fadePadBuffer->setValue(10);
     EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("10%"));
     for (int v = 1; v <= 30; ++v)
-        Parts(*w).PadPanel->SetPadPan(v);
+        Parts(*window).PadPanel->SetPadPan(v);
     EXPECT_EQ(out(1), 30);
     EXPECT_EQ(out(11), 20);
     EXPECT_EQ(out(21), 10);
@@ -169,57 +159,57 @@ TEST_F(PadPanel, ThreeFixturesFanOutAlongTheHistoryInChannelOut)
     EXPECT_EQ(out(3), 127);
 
     QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
-    EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_TRUE(Parts(*window).Pad->TimerEnabled());
     EXPECT_TRUE(Ui(panel).btPlayPad->isChecked());
-    Parts(*w).PadPanel->SetPadTilt(40);
+    Parts(*window).PadPanel->SetPadTilt(40);
     EXPECT_EQ(out(1), 30);
     EXPECT_EQ(out(11), 30) << "after the play button every fixture takes the newest position";
     EXPECT_EQ(out(21), 30);
     EXPECT_EQ(out(23), 40);
     QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
-    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*window).Pad->TimerEnabled());
     EXPECT_FALSE(Ui(panel).btPlayPad->isChecked());
-    EXPECT_FALSE(Parts(*w).Show->Modified) << "aiming is live only";
+    EXPECT_FALSE(Parts(*window).Show->Modified) << "aiming is live only";
 }
 
 TEST_F(PadPanel, ThePlayStepsThePadOnItsTimer)
 {
     head(QStringLiteral("A"), 1);
     selected.Names = {QStringLiteral("A")};
-    Parts(*w).PadPanel->SetTrajectory(false);
+    Parts(*window).PadPanel->SetTrajectory(false);
     points({{0x1100, 0x2200}, {0x3300, 0x4400}});
     Ui(panel).fadePadInterval->setValue(1);
     QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
-    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
-    Parts(*w).Pad->OnTimer();
+    EXPECT_EQ(Parts(*window).Pad->TimerInterval(), 1);
+    Parts(*window).Pad->OnTimer();
     EXPECT_EQ(out(1), 0x11);
     EXPECT_EQ(out(3), 0x22);
-    Parts(*w).Pad->OnTimer();
+    Parts(*window).Pad->OnTimer();
     EXPECT_EQ(out(1), 0x33);
     QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
     QTest::mouseClick(Ui(panel).btPadExecuteTrajectory, Qt::LeftButton);
-    EXPECT_TRUE(Parts(*w).Pad->Trajectory());
+    EXPECT_TRUE(Parts(*window).Pad->Trajectory());
     EXPECT_TRUE(Ui(panel).btPadExecuteTrajectory->isChecked());
 }
 
 TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
 {
     head(QStringLiteral("A"), 1);
-    Parts(*w).Pad->Add();
+    Parts(*window).Pad->Add();
     points({{0x2000, 0x3000}, {0x4000, 0x5000}, {0x6000, 0x7000}});
     // The state stands in the grid, where playback mode loads it into its fader.
     auto stored = std::make_unique<TState>();
     stored->StageIndex = 0;
     stored->StateIndex = 1;
     stored->SetEmpty(false);
-    TState& state = *Parts(*w).Show->States.AddState(std::move(stored));
+    TState& state = *Parts(*window).Show->States.AddState(std::move(stored));
     state.SelectedDevices = {QStringLiteral("A")};
     state.PadProgram = 1;
     state.PadPlayEnabled = true;
     state.PadTrajectory = false;
     state.PadPlayInterval = 2;
-    TPlayback& playback = *Parts(*w).Engine->WPlayback[1];
-    w->btPlaybackClick();
+    TPlayback& playback = *Parts(*window).Engine->WPlayback[1];
+    window->btPlaybackClick();
     ASSERT_EQ(playback.State(), &state);
     playback.SetDimmer(100);
     auto& pad = dynamic_cast<TTamorinPad&>(*playback.PlaybackPad);
@@ -232,30 +222,30 @@ TEST_F(PadPanel, APlaybackPlaysAStateWhosePadRuns)
     }
     EXPECT_EQ(pans, (std::vector<int>{0x20, 0x40, 0x60, 0x20}));
     EXPECT_EQ(out(3), 0x30);
-    EXPECT_EQ(Parts(*w).Pad->PP, 32767) << "the main pad stays where it was";
-    w->btZezeDIRClick();
+    EXPECT_EQ(Parts(*window).Pad->PP, 32767) << "the main pad stays where it was";
+    window->btZezeDIRClick();
 }
 
 TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
 {
     QTest::mouseClick(Ui(panel).btAddPad, Qt::LeftButton);
-    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
-    Parts(*w).Show->Modified = false;
+    EXPECT_EQ(Parts(*window).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 1);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
+    Parts(*window).Show->Modified = false;
     QTest::mouseClick(Ui(panel).btnNextPad, Qt::LeftButton);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0);
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 0);
     QTest::mouseClick(Ui(panel).btnPriorPad, Qt::LeftButton);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
-    Parts(*w).PadPanel->ChangePoints(0);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0);
-    EXPECT_FALSE(Parts(*w).Show->Modified) << "choosing a program is live only";
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 1);
+    Parts(*window).PadPanel->ChangePoints(0);
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 0);
+    EXPECT_FALSE(Parts(*window).Show->Modified) << "choosing a program is live only";
     points({{1, 1}});
     Ui(panel).mnuClearPad->trigger();
-    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 0);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    EXPECT_EQ(Parts(*window).Pad->ActiveProgram()->Count(), 0);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
     Ui(panel).mnuDeletePad->trigger();
-    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 1);
+    EXPECT_EQ(Parts(*window).Pad->ProgramCount(), 1);
 
     Ui(panel).mnuGrid->popup(QPoint(0, 0));
     EXPECT_FALSE(Ui(panel).mnuGridEnabled->isChecked());
@@ -263,10 +253,10 @@ TEST_F(PadPanel, ProgramButtonsAndTheMenuEditThePadAndMarkTheShow)
     Ui(panel).mnuGrid->hide();
     Ui(panel).mnuGridEnabled->trigger();
     Ui(panel).mnuGridMax->trigger();
-    EXPECT_TRUE(Parts(*w).Pad->DrawGrid());
-    EXPECT_EQ(Parts(*w).Pad->GridSize(), 2);
-    Parts(*w).Show->Modified = false;
-    ASSERT_TRUE(w->close());
+    EXPECT_TRUE(Parts(*window).Pad->DrawGrid());
+    EXPECT_EQ(Parts(*window).Pad->GridSize(), 2);
+    Parts(*window).Show->Modified = false;
+    ASSERT_TRUE(window->close());
     const QByteArray config = readFile(baseDir() + QStringLiteral("config.xml"));
     EXPECT_TRUE(config.contains(R"(gridsize="2")"));
     EXPECT_TRUE(config.contains(R"(drawgrid="True")"));
@@ -284,56 +274,56 @@ TEST_F(PadPanel, PointsFilesFromTheMenu)
     EXPECT_TRUE(saved.contains(R"(<pointsdef autoload="False">)")) << saved.constData();
     EXPECT_TRUE(saved.contains(R"(<point rp="300" rt="400" p="0" t="0" />)"));
 
-    Parts(*w).Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     reporter->QueueFileName(baseDir() + QStringLiteral("points/saved.points"));
     Ui(panel).mnuLoadPoints->trigger();
-    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
-    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 2);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    EXPECT_EQ(Parts(*window).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*window).Pad->ActiveProgram()->Count(), 2);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
 
     // A broken file is reported and changes nothing.
     writeFile(baseDir() + QStringLiteral("points/bad.points"), R"(<pointsdef><points><point rp="70000"/></points></pointsdef>)");
     reporter->QueueFileName(baseDir() + QStringLiteral("points/bad.points"));
     Ui(panel).mnuLoadPoints->trigger();
-    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*window).Pad->ProgramCount(), 2);
     EXPECT_EQ(reporter->Errors(), QStringList{LErrInvalidFile + QStringLiteral(": ") + baseDir() + QStringLiteral("points/bad.points")});
     Ui(panel).mnuLoadPoints->trigger(); // cancelled: nothing
-    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*window).Pad->ProgramCount(), 2);
 
     // A saved points file is never autoloaded; the next new show takes only marked ones.
     writeFile(baseDir() + QStringLiteral("points/auto.points"), R"(<pointsdef autoload="True"><points><point rp="9"/></points></pointsdef>)");
-    Parts(*w).Show->Modified = false;
-    ASSERT_TRUE(w->PNewShow(false));
-    EXPECT_EQ(Parts(*w).Pad->ProgramCount(), 2);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1) << "the autoload follows the new show's first state";
-    ASSERT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 1);
-    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Points[0]->RealX, 9);
+    Parts(*window).Show->Modified = false;
+    ASSERT_TRUE(window->PNewShow(false));
+    EXPECT_EQ(Parts(*window).Pad->ProgramCount(), 2);
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 1) << "the autoload follows the new show's first state";
+    ASSERT_EQ(Parts(*window).Pad->ActiveProgram()->Count(), 1);
+    EXPECT_EQ(Parts(*window).Pad->ActiveProgram()->Points[0]->RealX, 9);
 }
 
 TEST_F(PadPanel, GeneratesTheFourPointProgramIntoTheShowFile)
 {
     head(QStringLiteral("A"), 1);
     selected.Names = {QStringLiteral("A")};
-    Parts(*w).PadPanel->SetTrajectory(false);
+    Parts(*window).PadPanel->SetTrajectory(false);
     points({{0, 0}, {65535, 0}, {65535, 65535}, {0, 65535}});
     reporter->QueueInput(QStringLiteral("Sweep"));
-    Parts(*w).Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     QTest::mouseClick(Ui(panel).btPlayPad, Qt::LeftButton);
     Ui(panel).mnuGenerateProgram->trigger();
     EXPECT_EQ(savedScenes(QStringLiteral("Sweep")), (QStringList{"FFFF", "FFFFFFFF", "0000FFFF", ""}));
-    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*window).Pad->TimerEnabled());
     EXPECT_FALSE(Ui(panel).btPlayPad->isChecked()) << "the play buttons show the stopped pad";
     EXPECT_TRUE(reporter->Errors().isEmpty());
     EXPECT_EQ(out(1), 0) << "generating moves no fixture";
-    EXPECT_TRUE(Parts(*w).Show->Programs.ProgramSequence.contains(QStringLiteral("Sweep")));
+    EXPECT_TRUE(Parts(*window).Show->Programs.ProgramSequence.contains(QStringLiteral("Sweep")));
 
     // A cancelled name makes nothing; fewer than two points do not even ask.
-    const int programs = Parts(*w).Show->Programs.Count();
+    const int programs = Parts(*window).Show->Programs.Count();
     Ui(panel).mnuGenerateProgram->trigger();
     points({{5, 5}});
     reporter->QueueInput(QStringLiteral("Never"));
     Ui(panel).mnuGenerateProgram->trigger();
-    EXPECT_EQ(Parts(*w).Show->Programs.Count(), programs);
+    EXPECT_EQ(Parts(*window).Show->Programs.Count(), programs);
     EXPECT_EQ(reporter->UnusedAnswers(), 1);
 }
 
@@ -342,7 +332,7 @@ TEST_F(PadPanel, TheGeneratorStopsAt256ScenesWithItsMessage)
     head(QStringLiteral("A"), 1);
     selected.Names = {QStringLiteral("A")};
     // A long trajectory at the finest precision (start-up's empty state set neither).
-    Parts(*w).PadPanel->SetTrajectory(true);
+    Parts(*window).PadPanel->SetTrajectory(true);
     Ui(panel).fadePadprecision->setValue(100);
     points({{0, 0}, {65535, 65535}});
     reporter->QueueInput(QStringLiteral("Long"));
@@ -358,7 +348,7 @@ TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
     head(QStringLiteral("A"), 1);
     head(QStringLiteral("B"), 11);
     selected.Names = {QStringLiteral("A"), QStringLiteral("B")};
-    TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
+    TProcessOutput& po = Parts(*window).Engine->WProcessOutput;
     QTest::mouseClick(Ui(panel).lbPad, Qt::LeftButton);
     EXPECT_EQ(po.ChannelSwitch[1], 1);
     EXPECT_EQ(po.ChannelSwitch[14], 1);
@@ -368,12 +358,12 @@ TEST_F(PadPanel, PadLabelTogglesPanAndTiltBetweenSceneAndManual)
 
 TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
 {
-    Parts(*w).Pad->Add();
+    Parts(*window).Pad->Add();
     TState saved;
     Ui(panel).fadePadBuffer->setValue(7);
     Ui(panel).fadePadprecision->setValue(60);
     Ui(panel).fadePadInterval->setValue(25);
-    Parts(*w).PadPanel->SetTrajectory(true);
+    Parts(*window).PadPanel->SetTrajectory(true);
     panel->SavePadState(saved);
     EXPECT_EQ(saved.PadProgram, 1);
     EXPECT_EQ(saved.PadDelay, 7);
@@ -389,33 +379,33 @@ TEST_F(PadPanel, AStateRestoresThePadWithAStaleProgramIndex)
     stale.PadTrajectory = false;
     stale.PadPlayEnabled = true;
     panel->LoadPadState(stale);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 1);
-    EXPECT_FALSE(Parts(*w).Pad->Trajectory());
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 1);
+    EXPECT_FALSE(Parts(*window).Pad->Trajectory());
     EXPECT_EQ(Ui(panel).fadePadprecision->value(), 100);
-    EXPECT_EQ(Parts(*w).Pad->Precision(), 100);
+    EXPECT_EQ(Parts(*window).Pad->Precision(), 100);
     EXPECT_EQ(Ui(panel).fadePadInterval->value(), 1);
-    EXPECT_EQ(Parts(*w).Pad->TimerInterval(), 1);
+    EXPECT_EQ(Parts(*window).Pad->TimerInterval(), 1);
     EXPECT_EQ(Ui(panel).lbFadePadBuffer->text(), QStringLiteral("3%"));
-    EXPECT_FALSE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_FALSE(Parts(*window).Pad->TimerEnabled());
     panel->LoadPadPlay(stale);
-    EXPECT_TRUE(Parts(*w).Pad->TimerEnabled());
+    EXPECT_TRUE(Parts(*window).Pad->TimerEnabled());
     EXPECT_TRUE(Ui(panel).btPlayPad->isChecked());
-    Parts(*w).Pad->SetTimerEnabled(false);
+    Parts(*window).Pad->SetTimerEnabled(false);
     stale.PadProgram = -4;
     panel->LoadPadState(stale);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0) << "a negative index";
-    Parts(*w).Pad->Delete();
-    Parts(*w).Pad->Delete();
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 0) << "a negative index";
+    Parts(*window).Pad->Delete();
+    Parts(*window).Pad->Delete();
     panel->LoadPadState(stale);
-    EXPECT_EQ(Parts(*w).Pad->ActivePointsProgram, 0) << "no program at all";
+    EXPECT_EQ(Parts(*window).Pad->ActivePointsProgram, 0) << "no program at all";
 }
 
 TEST_F(PadPanel, APointEditOnThePadControlMarksTheShow)
 {
-    Parts(*w).Show->Modified = false;
+    Parts(*window).Show->Modified = false;
     mouse(Ui(panel).PadView, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
-    EXPECT_EQ(Parts(*w).Pad->ActiveProgram()->Count(), 1);
-    EXPECT_TRUE(Parts(*w).Show->Modified);
+    EXPECT_EQ(Parts(*window).Pad->ActiveProgram()->Count(), 1);
+    EXPECT_TRUE(Parts(*window).Show->Modified);
 }
 
 TEST_F(PadPanel, ThePadControlPaintsAndTakesTheMouse)

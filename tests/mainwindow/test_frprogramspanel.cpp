@@ -812,28 +812,19 @@ TEST_F(ProgramsPanelTest, TheDoorsToTheEditorsGetWhatTheyEdit)
 
 // --- in the main window ------------------------------------------------------------
 
-class ProgramsInMainWindowTest : public KorvaneTest {
+class ProgramsInMainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
+        MainWindowFixture::SetUp();
+        writeQuietConfig();
         window = std::make_unique<TfrmMain>();
         Parts(*window).tmrTimeBase->stop();
         Parts(*window).tmrProcessInterfaces->stop();
     }
-    void TearDown() override
-    {
-        window.reset();
-        KorvaneTest::TearDown();
-    }
     TProgramsPanel* panel() const { return Parts(*window).ProgramsPanel; }
     TProgramGrid* model() const { return Parts(*window).ProgramsPanel->Grid(); }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(ProgramsInMainWindowTest, TheFadersAreAppliedAtStartAndTheShowIsNotModified)

@@ -31,23 +31,13 @@
 
 namespace {
 
-class QuickMacrosInMainWindowTest : public KorvaneTest {
+class QuickMacrosInMainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
-        window = std::make_unique<TfrmMain>();
-        Parts(*window).tmrTimeBase->stop();
-        Parts(*window).tmrProcessInterfaces->stop();
+        MainWindowFixture::SetUp();
+        startWindow();
         Parts(*window).tmrKey->stop();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        KorvaneTest::TearDown();
     }
 
     TQuickMacroRow* row() const { return Parts(*window).QuickMacroRow; }
@@ -96,8 +86,6 @@ protected:
         tick();
     }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(QuickMacrosInMainWindowTest, TwoMacrosOnOneChannelFollowTheKeysInBothModes)

@@ -35,20 +35,13 @@
 
 namespace {
 
-class StateRowTest : public KorvaneTest {
+class StateRowTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
+        MainWindowFixture::SetUp();
         WPVersion = QStringLiteral("999");
         writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"></config>");
-    }
-    void TearDown() override
-    {
-        window.reset();
-        KorvaneTest::TearDown();
     }
 
     // The window with the states show open and the timers stopped: the test ticks.
@@ -107,8 +100,6 @@ protected:
     }
     QString name(int column) const { return Ui(Parts(*window).StateRow).WStateLabelName[column]->text(); }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
     QString showFile;
     pugi::xml_document saved;
 };

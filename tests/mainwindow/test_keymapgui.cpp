@@ -49,27 +49,14 @@ constexpr quint32 ScanPageUp = 112;
 constexpr quint32 ScanPageDown = 117;
 constexpr quint32 ScanKeypadEnter = 104;
 
-class KeyMap : public KorvaneTest {
+class KeyMap : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), R"(<config language="en" showhint="False"/>)");
-        w = std::make_unique<TfrmMain>();
-        Parts(*w).tmrTimeBase->stop();
-        Parts(*w).tmrProcessInterfaces->stop();
-        WPMode = pmZezeDIR;
-        target = Ui(Parts(*w).ProgramsPanel).lstPrograms;
-        QObject::connect(Parts(*w).PresetRow, &TPresetRow::PresetLoaded, [this](int p) { presets.append(p); });
-    }
-    void TearDown() override
-    {
-        WPMode = pmZezeDIR;
-        Parts(*w).Show->Modified = false;
-        w.reset();
-        KorvaneTest::TearDown();
+        MainWindowFixture::SetUp();
+        startWindow();
+        target = Ui(Parts(*window).ProgramsPanel).lstPrograms;
+        QObject::connect(Parts(*window).PresetRow, &TPresetRow::PresetLoaded, [this](int p) { presets.append(p); });
     }
     // A key as the platform delivers it: press, then release.
     void press(int Key, quint32 Scan, const QString& Text = QString(), Qt::KeyboardModifiers Mods = {},
@@ -90,7 +77,7 @@ protected:
     }
     void mode(TProgramMode Mode)
     {
-        (Mode == pmPlayback ? Ui(Parts(*w).ToolBar).btPlayback : Ui(Parts(*w).ToolBar).btZezeDIR)->click();
+        (Mode == pmPlayback ? Ui(Parts(*window).ToolBar).btPlayback : Ui(Parts(*window).ToolBar).btZezeDIR)->click();
         ASSERT_EQ(WPMode, Mode);
     }
     static int clicks(QAbstractButton* Button, QList<QMetaObject::Connection>& Keep, int& Count)
@@ -99,11 +86,9 @@ protected:
         return 0;
     }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> w;
     QWidget* target = nullptr;
     QList<int> presets;
-    int page() const { return Parts(*w).StateRow->StatePageNew(); }
+    int page() const { return Parts(*window).StateRow->StatePageNew(); }
 };
 
 TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
@@ -131,19 +116,19 @@ TEST_F(KeyMap, DigitsOfferTheirStageByPlaceOnEveryLayout)
     };
     for (TProgramMode m : {pmZezeDIR, pmPlayback}) {
         mode(m);
-        Parts(*w).StateRow->OfferStage(38);
+        Parts(*window).StateRow->OfferStage(38);
         for (const auto& c : cases) {
             type(c.Key, c.Scan, QString::fromUtf8(c.Text), c.Mods);
             EXPECT_EQ(page(), c.Page) << c.Name;
         }
     }
     // Playback mode makes the offered stage current at once.
-    EXPECT_EQ(Parts(*w).StateRow->StatePage(), 38);
+    EXPECT_EQ(Parts(*window).StateRow->StatePage(), 38);
     mode(pmZezeDIR);
-    const int current = Parts(*w).StateRow->StatePage();
+    const int current = Parts(*window).StateRow->StatePage();
     type(Qt::Key_1, Scan1, QStringLiteral("1"));
     EXPECT_EQ(page(), 0);
-    EXPECT_EQ(Parts(*w).StateRow->StatePage(), current); // edit-DMX mode: offered only
+    EXPECT_EQ(Parts(*window).StateRow->StatePage(), current); // edit-DMX mode: offered only
     // Backspace and the F-keys never change the offer.
     type(Qt::Key_F1, ScanF1);
     EXPECT_EQ(page(), 0);
@@ -153,9 +138,9 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
 {
     int added = 0, set = 0, programs = 0;
     QList<QMetaObject::Connection> keep;
-    clicks(Ui(Parts(*w).ProgramsPanel).btSceneAdd, keep, added);
-    clicks(Ui(Parts(*w).ProgramsPanel).btSceneSet, keep, set);
-    clicks(Ui(Parts(*w).ProgramsPanel).btProgramAdd, keep, programs);
+    clicks(Ui(Parts(*window).ProgramsPanel).btSceneAdd, keep, added);
+    clicks(Ui(Parts(*window).ProgramsPanel).btSceneSet, keep, set);
+    clicks(Ui(Parts(*window).ProgramsPanel).btProgramAdd, keep, programs);
 
     type(Qt::Key_T, ScanT, QStringLiteral("t"));
     EXPECT_EQ(added, 1);
@@ -163,14 +148,14 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
     EXPECT_EQ(set, 1);
     type(Qt::Key_S, 39, QStringLiteral("s"));
     type(Qt::Key_D, 40, QString(), Qt::ControlModifier);
-    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(0, 1));
+    EXPECT_EQ(Parts(*window).StateRow->SelectedState(), Parts(*window).Show->States.Locate(0, 1));
 
     mode(pmPlayback);
     type(Qt::Key_T, ScanT, QStringLiteral("t"));
     type(Qt::Key_T, ScanT, QString(), Qt::ControlModifier);
     type(Qt::Key_P, 33, QStringLiteral("p"));
     EXPECT_EQ(presets, QList<int>{4});
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[16]->value(), 255); // P: the INPUT column
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[16]->value(), 255); // P: the INPUT column
     EXPECT_EQ(added, 1);
     EXPECT_EQ(set, 1);
     EXPECT_EQ(programs, 0);
@@ -180,20 +165,20 @@ TEST_F(KeyMap, LettersClickStatesScenesAndPresetsByMode)
 
 TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
 {
-    TProcessOutput& po = Parts(*w).Engine->WProcessOutput;
+    TProcessOutput& po = Parts(*window).Engine->WProcessOutput;
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "));
     EXPECT_TRUE(po.Blackout());
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "), Qt::AltModifier);
     EXPECT_FALSE(po.Blackout());
 
-    QSlider* tf = Ui(Parts(*w).ProgramsPanel).fadeTimeFactor;
+    QSlider* tf = Ui(Parts(*window).ProgramsPanel).fadeTimeFactor;
     tf->setValue(995);
     type(Qt::Key_PageUp, ScanPageUp);
     EXPECT_EQ(tf->value(), 1000);
     tf->setValue(5);
     type(Qt::Key_PageDown, ScanPageDown);
     EXPECT_EQ(tf->value(), 0);
-    QSlider* delay = Ui(Parts(*w).OutputPanel).fadeDelay;
+    QSlider* delay = Ui(Parts(*window).OutputPanel).fadeDelay;
     delay->setValue(49);
     type(Qt::Key_PageDown, ScanPageDown, QString(), Qt::ShiftModifier);
     type(Qt::Key_PageDown, ScanPageDown, QString(), Qt::ShiftModifier);
@@ -203,13 +188,13 @@ TEST_F(KeyMap, SpaceAndPageKeysMoveTheirControls)
     EXPECT_EQ(tf->value(), 0);
 
     mode(pmPlayback);
-    for (QSlider* f : Ui(Parts(*w).PlaybackDesk).WPlaybackFader)
+    for (QSlider* f : Ui(Parts(*window).PlaybackDesk).WPlaybackFader)
         f->setValue(120);
     type(Qt::Key_Space, ScanSpace, QStringLiteral(" "));
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackFader[16]->value(), 120);
-    EXPECT_EQ(Ui(Parts(*w).PlaybackDesk).WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
+        EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[static_cast<std::size_t>(i)]->value(), 0);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackFader[16]->value(), 120);
+    EXPECT_EQ(Ui(Parts(*window).PlaybackDesk).WPlaybackStateLabel[0]->text(), QStringLiteral("0"));
     EXPECT_FALSE(po.Blackout());
     // Page Up belongs to edit-DMX mode.
     tf->setValue(500);
@@ -221,43 +206,43 @@ TEST_F(KeyMap, FKeysStayHeldAcrossTicksAndRepeatsUntilReleasedOrTheWindowLosesFo
 {
     press(Qt::Key_F1, ScanF1);
     press(Qt::Key_F1 + 2, ScanF1 + 2);
-    w->tmrKeyTimer();
+    window->tmrKeyTimer();
     // Auto-repeat: a release and a press while the key is held.
     release(Qt::Key_F1, ScanF1, {}, true);
-    EXPECT_TRUE(Parts(*w).WQuickMacroKeyPressed[0]);
+    EXPECT_TRUE(Parts(*window).WQuickMacroKeyPressed[0]);
     press(Qt::Key_F1, ScanF1, QString(), {}, true);
-    w->tmrKeyTimer();
-    EXPECT_TRUE(Parts(*w).WQuickMacroKeyPressed[0]);
+    window->tmrKeyTimer();
+    EXPECT_TRUE(Parts(*window).WQuickMacroKeyPressed[0]);
     release(Qt::Key_F1 + 2, ScanF1 + 2, Qt::ShiftModifier);
-    EXPECT_FALSE(Parts(*w).WQuickMacroKeyPressed[2]);
-    EXPECT_TRUE(Parts(*w).WQuickMacroKeyPressed[0]);
+    EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[2]);
+    EXPECT_TRUE(Parts(*window).WQuickMacroKeyPressed[0]);
 
     QEvent deactivate(QEvent::WindowDeactivate);
-    QApplication::sendEvent(w.get(), &deactivate);
-    EXPECT_FALSE(Parts(*w).WQuickMacroKeyPressed[0]);
+    QApplication::sendEvent(window.get(), &deactivate);
+    EXPECT_FALSE(Parts(*window).WQuickMacroKeyPressed[0]);
 }
 
 TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 {
     int plays = 0, triggers = 0;
     QList<QMetaObject::Connection> keep;
-    clicks(Ui(Parts(*w).ProgramsPanel).btPlay, keep, plays);
-    clicks(Ui(Parts(*w).PlaybackDesk).btTrigger, keep, triggers);
+    clicks(Ui(Parts(*window).ProgramsPanel).btPlay, keep, plays);
+    clicks(Ui(Parts(*window).PlaybackDesk).btTrigger, keep, triggers);
 
     // Keypad Enter is Enter.
     type(Qt::Key_Enter, ScanKeypadEnter, QStringLiteral("\r"), Qt::KeypadModifier);
     EXPECT_EQ(plays, 1);
 
     type(Qt::Key_Escape, ScanEsc, QStringLiteral("\x1b"));
-    EXPECT_TRUE(Parts(*w).WKeyCommand->isVisible());
-    EXPECT_TRUE(Parts(*w).WKeyCommand->edCommand->text().isEmpty());
-    Parts(*w).WKeyCommand->hide();
+    EXPECT_TRUE(Parts(*window).WKeyCommand->isVisible());
+    EXPECT_TRUE(Parts(*window).WKeyCommand->edCommand->text().isEmpty());
+    Parts(*window).WKeyCommand->hide();
 
     type(Qt::Key_Backspace, ScanBack, QStringLiteral("\b"));
     EXPECT_EQ(WPMode, pmPlayback);
-    EXPECT_TRUE(Ui(Parts(*w).ToolBar).btPlayback->isChecked());
+    EXPECT_TRUE(Ui(Parts(*window).ToolBar).btPlayback->isChecked());
     type(Qt::Key_Return, 36, QStringLiteral("\r"));
-    EXPECT_EQ(triggers, Ui(Parts(*w).PlaybackDesk).btTrigger->isEnabled() ? 1 : 0);
+    EXPECT_EQ(triggers, Ui(Parts(*window).PlaybackDesk).btTrigger->isEnabled() ? 1 : 0);
     type(Qt::Key_Backspace, ScanBack, QStringLiteral("\b"));
     EXPECT_EQ(WPMode, pmZezeDIR);
     EXPECT_EQ(plays, 1);
@@ -267,11 +252,11 @@ TEST_F(KeyMap, EscBackspaceAndEnterReachTheirButtons)
 
 TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
 {
-    QListWidget* list = Ui(Parts(*w).ProgramsPanel).lstPrograms;
+    QListWidget* list = Ui(Parts(*window).ProgramsPanel).lstPrograms;
     for (const char* name : {"quebec", "romeo", "whiskey"})
         list->addItem(QString::fromLatin1(name));
     list->setCurrentRow(0);
-    auto* edit = new QLineEdit(Parts(*w).pnlMain);
+    auto* edit = new QLineEdit(Parts(*window).pnlMain);
     // Letters that are no key of edit-DMX mode, and one that is.
     press(Qt::Key_W, 25, QStringLiteral("w"), {}, false, list);
     press(Qt::Key_R, 27, QStringLiteral("r"), {}, false, list);
@@ -281,12 +266,12 @@ TEST_F(KeyMap, TypedCharactersNeverReachTheWindowsControlsButDoReachDialogs)
     EXPECT_TRUE(edit->text().isEmpty());
 
     // A window of its own (here a dialog) gets its characters.
-    QDialog dialog(w.get());
+    QDialog dialog(window.get());
     auto* field = new QLineEdit(&dialog);
     press(Qt::Key_X, 53, QStringLiteral("x"), {}, false, field);
     EXPECT_EQ(field->text(), QStringLiteral("x"));
     // The X of the window's edit clicked state 10; the one typed in the dialog nothing.
-    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(0, 10));
+    EXPECT_EQ(Parts(*window).StateRow->SelectedState(), Parts(*window).Show->States.Locate(0, 10));
 }
 
 // Counts the mouse clicks a control gets.
@@ -303,9 +288,9 @@ public:
 
 TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
 {
-    w->show();
-    QLabel* pad = Ui(Parts(*w).PadPanel).lbPad;
-    QLabel* colour = Ui(Parts(*w).FunctionsPanel).RoleLabels[0];
+    window->show();
+    QLabel* pad = Ui(Parts(*window).PadPanel).lbPad;
+    QLabel* colour = Ui(Parts(*window).FunctionsPanel).RoleLabels[0];
     ClickCounter padClicks, colourClicks;
     pad->installEventFilter(&padClicks);
     colour->installEventFilter(&colourClicks);
@@ -314,14 +299,14 @@ TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
     pad->hide();
     type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
     EXPECT_EQ(padClicks.Count, 0);
-    EXPECT_TRUE(Parts(*w).WKeyCommand->isVisible());
-    Parts(*w).WKeyCommand->hide();
-    w->activateWindow();
+    EXPECT_TRUE(Parts(*window).WKeyCommand->isVisible());
+    Parts(*window).WKeyCommand->hide();
+    window->activateWindow();
     pad->show();
     ASSERT_TRUE(pad->isVisible());
     type(Qt::Key_Escape, ScanEsc, QString(), Qt::ShiftModifier);
     EXPECT_EQ(padClicks.Count, 1);
-    EXPECT_FALSE(Parts(*w).WKeyCommand->isVisible());
+    EXPECT_FALSE(Parts(*window).WKeyCommand->isVisible());
 
     colour->hide();
     type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
@@ -331,10 +316,10 @@ TEST_F(KeyMap, ShiftKeysClickTheLabelsTheyAdvertiseWhenShown)
     type(Qt::Key_A, ScanA, QStringLiteral("A"), Qt::ShiftModifier);
     EXPECT_EQ(colourClicks.Count, 1);
     // Shift+A is no state key.
-    EXPECT_EQ(Parts(*w).StateRow->SelectedState(), Parts(*w).Show->States.Locate(0, 0));
+    EXPECT_EQ(Parts(*window).StateRow->SelectedState(), Parts(*window).Show->States.Locate(0, 0));
     pad->removeEventFilter(&padClicks);
     colour->removeEventFilter(&colourClicks);
-    w->hide();
+    window->hide();
 }
 
 #endif

@@ -28,22 +28,15 @@
 
 namespace {
 
-class EditorDoorsInMainWindow : public KorvaneTest {
+class EditorDoorsInMainWindow : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        TfrmMain::SetCloseSettleMs(0);
-        writeFile(baseDir() + QStringLiteral("config.xml"), "<config language=\"en\" showhint=\"False\"/>");
+        MainWindowFixture::SetUp();
+        writeQuietConfig();
         window = std::make_unique<TfrmMain>();
         Parts(*window).tmrTimeBase->stop();
         Parts(*window).tmrProcessInterfaces->stop();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        KorvaneTest::TearDown();
     }
 
     TProgramsPanel* panel() const { return Parts(*window).ProgramsPanel; }
@@ -90,8 +83,6 @@ protected:
         return n;
     }
 
-    TTestReporter* reporter = nullptr;
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWithTheShowsGroups)

@@ -4,6 +4,7 @@
 // configuration (no hint warning, English) with its engine and pump timers
 // stopped, so each test ticks them itself.
 
+#include "common/dmxpublic.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frledpage.h"
@@ -89,3 +90,41 @@ auto& Ui(const std::unique_ptr<Panel>& P)
 {
     return TMainWindowTestAccess::Widgets(*P);
 }
+
+// A test of the running main window: the test reporter answers every question,
+// the close does not pause, and startWindow() builds the window on a quiet
+// configuration (English, no hint warning) with the engine and pump timers
+// stopped, so that each test ticks them itself. A show left modified is dropped
+// with the window, and the program starts each test in edit-DMX mode.
+class MainWindowFixture : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        TfrmMain::SetCloseSettleMs(0);
+        WPMode = pmZezeDIR;
+    }
+    void TearDown() override
+    {
+        WPMode = pmZezeDIR;
+        if (window)
+            Parts(*window).Show->Modified = false;
+        window.reset();
+        KorvaneTest::TearDown();
+    }
+    void writeQuietConfig() { writeFile(baseDir() + QStringLiteral("config.xml"), QuietConfig); }
+    // The quiet configuration, then the window.
+    TfrmMain& startWindow()
+    {
+        writeQuietConfig();
+        window = std::make_unique<TfrmMain>();
+        Parts(*window).tmrTimeBase->stop();
+        Parts(*window).tmrProcessInterfaces->stop();
+        return *window;
+    }
+
+    static constexpr const char* QuietConfig = R"(<config language="en" showhint="False"/>)";
+    TTestReporter* reporter = nullptr;
+    std::unique_ptr<TfrmMain> window;
+};

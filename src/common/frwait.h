@@ -1,6 +1,7 @@
 #pragma once
 // The wait window shown during a long operation: the caller sets lbWait's text,
-// shows the window, does its work and frees it.
+// shows the window, does its work and frees it. While shown it is modal for the
+// whole application.
 
 #include <QDialog>
 

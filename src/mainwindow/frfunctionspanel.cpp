@@ -408,6 +408,8 @@ void TFunctionsPanel::rebuild()
     WPositionD = 0;
     ResetScrollBar(vDescriptions, Layout.DescriptionsScroll);
     pnlD->setUpdatesEnabled(true);
+    // The faders stood for the fixtures before; they show these ones'.
+    RefreshPositions();
 }
 
 void TFunctionsPanel::placeStatic()
@@ -459,6 +461,29 @@ void TFunctionsPanel::RefreshLabels()
         SetTextColor(PadLabel, RoleStatusColor(s));
         PadLabel->setVisible(counts.PadChannels > 0);
     }
+}
+
+void TFunctionsPanel::RefreshPositions()
+{
+    if (!Output)
+        return;
+    const std::vector<const TDevice*> devices = SelectedDevices();
+    for (int i = 0; i < FADER_COUNT; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (Layout.FaderTop[at] < 0)
+            continue;
+        if (const auto v = FaderValue(devices, *Output, i)) {
+            const QSignalBlocker block(Faders[at]);
+            Faders[at]->setValue(*v);
+            ValueLabels[at]->setText(FShowDMXValue(*v));
+        }
+    }
+    for (TParameterInterface* p : DescriptionFaders)
+        if (const auto v = DescriptionValue(Content.ParameterGroups, p->Tag, *Output)) {
+            const QSignalBlocker block(p->FSlider);
+            p->FSlider->setValue(*v);
+            p->RefreshValue();
+        }
 }
 
 void TFunctionsPanel::RefreshValues()
@@ -555,8 +580,10 @@ void TFunctionsPanel::ClickParameter(TParameterButton* Sender)
 
 void TFunctionsPanel::macroClick(int Index)
 {
-    if (Output && Index >= 0 && Index < Content.MacroNames.size())
+    if (Output && Index >= 0 && Index < Content.MacroNames.size()) {
         WriteMacro(SelectedDevices(), *Output, Content.MacroNames[Index]);
+        RefreshPositions();
+    }
 }
 
 void TFunctionsPanel::PNextValue(const QString& pParameter)

@@ -146,6 +146,9 @@ public:
     void ProcessList();
     void RefreshLabels();
     void RefreshValues();
+    // Moves the shown faders to what their channels hold (the first selected fixture's),
+    // writing nothing: after a rebuild and after anything else changed the channels.
+    void RefreshPositions();
     void btFunctionClick();
     void btDescriptionClick();
     void vFunctionsChange(int Position);

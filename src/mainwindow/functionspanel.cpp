@@ -510,6 +510,24 @@ TColor DescriptionColor(bool Manual, bool Scene)
 // ---------------------------------------------------------------------------
 // Writes
 
+std::optional<std::uint8_t> FaderValue(const std::vector<const TDevice*>& Devices, const TProcessOutput& Output,
+                                       int Fader)
+{
+    for (const TDevice* d : Devices)
+        if (const auto ch = FaderChannel(*d, Fader))
+            return Output.ValuesManual[*ch];
+    return std::nullopt;
+}
+
+std::optional<std::uint8_t> DescriptionValue(const std::vector<TParameterGroup>& Groups, int NameIndex,
+                                             const TProcessOutput& Output)
+{
+    for (const TParameterGroup& g : Groups)
+        if (g.NameIndex == NameIndex && InSpace(g.Channel))
+            return Output.ValuesManual[g.Channel];
+    return std::nullopt;
+}
+
 void WriteFader(const std::vector<const TDevice*>& Devices, TProcessOutput& Output, int Fader, std::uint8_t Value,
                 bool FromPicker)
 {

@@ -176,6 +176,16 @@ TDescriptionStatus DescriptionStatus(const std::vector<TParameterGroup>& Groups,
 QString DescriptionSuffix(bool Manual, bool Scene);
 TColor DescriptionColor(bool Manual, bool Scene);
 
+// ---- What the faders show
+
+// A role fader's channel value: the manual value of the first fixture that has the
+// role (C, M or Y for mixing); nullopt when none has it.
+std::optional<std::uint8_t> FaderValue(const std::vector<const TDevice*>& Devices, const TProcessOutput& Output,
+                                       int Fader);
+// A description fader's: the manual value of its first channel.
+std::optional<std::uint8_t> DescriptionValue(const std::vector<TParameterGroup>& Groups, int NameIndex,
+                                             const TProcessOutput& Output);
+
 // ---- Writes
 
 // A role fader: every fixture with the role gets Value on that channel; for C, M

@@ -463,12 +463,12 @@ void TFunctionsPanel::RefreshLabels()
     }
 }
 
-void TFunctionsPanel::RefreshPositions()
+void TFunctionsPanel::RefreshPositions(bool WithMixing)
 {
     if (!Output)
         return;
     const std::vector<const TDevice*> devices = SelectedDevices();
-    for (int i = 0; i < FADER_COUNT; ++i) {
+    for (int i = 0; i < (WithMixing ? FADER_COUNT : FADER_C); ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (Layout.FaderTop[at] < 0)
             continue;

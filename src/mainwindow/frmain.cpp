@@ -386,7 +386,8 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
-    connect(OutputPanel, &TOutputPanel::ManualValuesChanged, FunctionsPanel, &TFunctionsPanel::RefreshPositions);
+    connect(OutputPanel, &TOutputPanel::ManualValuesChanged, FunctionsPanel,
+            Guard("ManualValuesChanged", [this] { FunctionsPanel->RefreshPositions(); }));
     FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
     PadPanel->RefreshCaption = [this] { RefreshCaption(); };
@@ -1006,8 +1007,11 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
-        if (WPMode == pmZezeDIR)
+        if (WPMode == pmZezeDIR) {
             RefreshLabels();
+            // Channels written elsewhere (the pad, the scene library, the editors).
+            FunctionsPanel->RefreshPositions(false);
+        }
     });
 }
 

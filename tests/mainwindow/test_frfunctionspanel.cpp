@@ -223,6 +223,14 @@ TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
     tick();
     const TColor corner = RgbToTColor(picker->Picture.pixel(0, PICKER_HEIGHT - 1));
     EXPECT_EQ(frame(40), (std::array{TColorRed(corner), TColorGreen(corner), TColorBlue(corner)}));
+
+    // A CMY fixture alone holds the colour inverted; the faders keep showing the colour.
+    select({"CMY"});
+    QTest::mousePress(picker, Qt::LeftButton, {}, at);
+    window->tmrRefreshDataTimer();
+    EXPECT_EQ(fader(FADER_C)->value(), rgb[0]);
+    EXPECT_EQ(valueText(FADER_Y), QString::number(rgb[2]));
+    EXPECT_EQ(out().ValuesManual[50], 255 - rgb[0]);
 }
 
 TEST_F(FunctionsPanelTest, MacrosAndDescriptionsInDifferentCaseShareOneControl)
@@ -603,6 +611,12 @@ TEST_F(FunctionsPanelTest, TheFadersShowWhatTheirChannelsHold)
              panel().MacroButtons[0]->click();
          },
          66},
+        {"anything else, at the next second",
+         [this] {
+             out().ValuesManual[1] = 44;
+             window->tmrRefreshDataTimer();
+         },
+         44},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -255,8 +255,14 @@ TEST_F(CommonDialogs, ProgressAndWaitWindowsHoldOffEveryClickWhileTheirOperation
         QWidget other;
         auto* button = new QPushButton(QStringLiteral("New"), &other);
         button->setGeometry(10, 10, 80, 30);
+        button->setFocusPolicy(Qt::NoFocus); // the keys go on to the edit
+        auto* edit = new QLineEdit(&other);
+        edit->setGeometry(100, 10, 80, 30);
         other.resize(200, 100);
         other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        edit->setFocus();
         int clicks = 0;
         QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
         int ticks = 0;
@@ -264,9 +270,11 @@ TEST_F(CommonDialogs, ProgressAndWaitWindowsHoldOffEveryClickWhileTheirOperation
         timer.setInterval(0);
         QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start();
-        // A click as the window system delivers it, to the window under the mouse.
+        // A click and a key as the window system delivers them, to the window under
+        // the mouse and to the window that has the focus.
         const auto click = [&] {
             QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+            QTest::keyClick(other.windowHandle(), Qt::Key_A);
         };
 
         std::unique_ptr<QDialog> busy = c.start();
@@ -277,11 +285,15 @@ TEST_F(CommonDialogs, ProgressAndWaitWindowsHoldOffEveryClickWhileTheirOperation
             c.step(*busy);
         }
         EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(edit->text(), QString());
         EXPECT_GT(ticks, 0) << "timers run on while the window is up";
 
         busy.reset();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         click();
         EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("a"));
     }
 }
 

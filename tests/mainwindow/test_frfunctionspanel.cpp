@@ -647,7 +647,8 @@ TEST_F(FunctionsPanelTest, AReopenedShowsFadersShowItsManualValues)
     startWith({});
     const QString file = baseDir() + QStringLiteral("dim.korvshow");
     writeFile(file, R"(<tamorin version="1.0" activeStage="0" activeState="0">
-  <devices><device name="A" x="10" y="10" ChannelCount="1" StartChannel="1" DimmerAvailable="True" DimmerChannel="1"/></devices>
+  <devices><device name="A" x="10" y="10" ChannelCount="1" StartChannel="1"
+                   DimmerAvailable="True" DimmerChannel="1"/></devices>
   <states><state name="Warm" stageIndex="0" stateIndex="0" selectedDevices="A" valuesManual="C7"/></states>
 </tamorin>)");
     TfrmMain& w = *window;

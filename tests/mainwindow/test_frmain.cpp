@@ -377,7 +377,8 @@ TEST_F(MainWindowTest, APanelHiddenAtTheCloseKeepsTheSizeItHadWhenLastShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        writeQuietConfig(R"(pnlRight="230" pnlPad="120" pnlPrograms="140")",
+        writeQuietConfig(R"(pnlRight="230" pnlPad="120" pnlPrograms="140" pnlSignal="130" )"
+                         R"(lstPrograms="150" lstGroups="110" lstDevices="100")",
                          R"(<Form_frmMain width="1000" height="700"/>)");
         c.hide(start());
         window.reset();
@@ -385,6 +386,10 @@ TEST_F(MainWindowTest, APanelHiddenAtTheCloseKeepsTheSizeItHadWhenLastShown)
         EXPECT_EQ(root.attribute("pnlRight").as_int(), 230);
         EXPECT_EQ(root.attribute("pnlPad").as_int(), 120);
         EXPECT_EQ(root.attribute("pnlPrograms").as_int(), 140);
+        EXPECT_EQ(root.attribute("pnlSignal").as_int(), 130);
+        EXPECT_EQ(root.attribute("lstPrograms").as_int(), 150);
+        EXPECT_EQ(root.attribute("lstGroups").as_int(), 110);
+        EXPECT_EQ(root.attribute("lstDevices").as_int(), 100);
 
         // And the next start shows them at that size again.
         TWatchedMain& again = start();

@@ -478,12 +478,15 @@ void TFunctionsPanel::RefreshPositions(bool WithMixing)
             ValueLabels[at]->setText(FShowDMXValue(*v));
         }
     }
-    for (TParameterInterface* p : DescriptionFaders)
-        if (const auto v = DescriptionValue(Content.ParameterGroups, p->Tag, *Output)) {
-            const QSignalBlocker block(p->FSlider);
-            p->FSlider->setValue(*v);
-            p->RefreshValue();
-        }
+    const auto values = DescriptionValues(Content.ParameterGroups,
+                                          static_cast<int>(Content.ParameterDescription.size()), *Output);
+    for (TParameterInterface* p : DescriptionFaders) {
+        if (p->Tag < 0 || p->Tag >= static_cast<int>(values.size()) || !values[static_cast<std::size_t>(p->Tag)])
+            continue;
+        const QSignalBlocker block(p->FSlider);
+        p->FSlider->setValue(*values[static_cast<std::size_t>(p->Tag)]);
+        p->RefreshValue();
+    }
 }
 
 void TFunctionsPanel::RefreshValues()

@@ -182,9 +182,10 @@ TColor DescriptionColor(bool Manual, bool Scene);
 // role (C, M or Y for mixing); nullopt when none has it.
 std::optional<std::uint8_t> FaderValue(const std::vector<const TDevice*>& Devices, const TProcessOutput& Output,
                                        int Fader);
-// A description fader's: the manual value of its first channel.
-std::optional<std::uint8_t> DescriptionValue(const std::vector<TParameterGroup>& Groups, int NameIndex,
-                                             const TProcessOutput& Output);
+// The description faders', by description number (Count of them): the manual value
+// of each description's first channel; nullopt for a description without one.
+std::vector<std::optional<std::uint8_t>> DescriptionValues(const std::vector<TParameterGroup>& Groups, int Count,
+                                                           const TProcessOutput& Output);
 
 // ---- Writes
 

@@ -472,19 +472,23 @@ void TFunctionsPanel::RefreshPositions(bool WithMixing)
         const auto at = static_cast<std::size_t>(i);
         if (Layout.FaderTop[at] < 0)
             continue;
-        if (const auto v = FaderValue(devices, *Output, i)) {
-            const QSignalBlocker block(Faders[at]);
-            Faders[at]->setValue(*v);
-            ValueLabels[at]->setText(FShowDMXValue(*v));
-        }
+        const auto v = FaderValue(devices, *Output, i);
+        if (!v || Faders[at]->value() == *v)
+            continue;
+        const QSignalBlocker block(Faders[at]);
+        Faders[at]->setValue(*v);
+        ValueLabels[at]->setText(FShowDMXValue(*v));
     }
     const auto values = DescriptionValues(Content.ParameterGroups,
                                           static_cast<int>(Content.ParameterDescription.size()), *Output);
     for (TParameterInterface* p : DescriptionFaders) {
-        if (p->Tag < 0 || p->Tag >= static_cast<int>(values.size()) || !values[static_cast<std::size_t>(p->Tag)])
+        if (p->Tag < 0 || p->Tag >= static_cast<int>(values.size()))
+            continue;
+        const auto v = values[static_cast<std::size_t>(p->Tag)];
+        if (!v || p->FSlider->value() == *v)
             continue;
         const QSignalBlocker block(p->FSlider);
-        p->FSlider->setValue(*values[static_cast<std::size_t>(p->Tag)]);
+        p->FSlider->setValue(*v);
         p->RefreshValue();
     }
 }

@@ -18,6 +18,10 @@ public:
     // so the text is on screen before the caller's work blocks the thread.
     void ShowNow();
 
+    // The operation goes on whatever the user presses: Escape does not hide its window
+    // (and so let the other windows take input halfway).
+    void reject() override {}
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };

@@ -287,6 +287,10 @@ TEST_F(CommonDialogs, ProgressAndWaitWindowsHoldOffEveryClickWhileTheirOperation
         EXPECT_EQ(clicks, 0);
         EXPECT_EQ(edit->text(), QString());
         EXPECT_GT(ticks, 0) << "timers run on while the window is up";
+        // Nor does Escape put the window away before its operation ends.
+        QTest::keyClick(busy->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(busy->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), busy.get());
 
         busy.reset();
         other.activateWindow();

@@ -95,6 +95,10 @@ public:
 
 // The functions panel's fixed controls.
 struct TFunctionsPanelWidgets {
+    // The last rebuild's macro and value-range buttons and description faders.
+    std::vector<QToolButton*> MacroButtons;
+    std::vector<TParameterButton*> ValueButtons;
+    std::vector<TParameterInterface*> DescriptionFaders;
     QWidget* pnlButtonsParameter;
     TSpeedButton* btFunction;
     TSpeedButton* btDescription;
@@ -133,9 +137,6 @@ public:
     // The last rebuild's sections, lists and places.
     TFunctionsContent Content;
     TFunctionsLayout Layout;
-    std::vector<QToolButton*> MacroButtons;
-    std::vector<TParameterButton*> ValueButtons;
-    std::vector<TParameterInterface*> DescriptionFaders;
     std::int32_t WPositionF = 0;
     std::int32_t WPositionD = 0;
     bool WRefreshing = false;

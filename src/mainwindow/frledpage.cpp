@@ -112,3 +112,5 @@ void TLedPage::LoadFrames(const TState& State)
     State.LedFramesConfig.SetConfig(LedFrames);
     LedEdit->update();
 }
+
+void TLedPage::RepaintEditor() { LedEdit->update(); }

@@ -22,8 +22,20 @@ class TState;
 class TTamorinProgram;
 class TTamorinScene;
 
-class TLedPage : public QObject, public TLedEditHost {
+// The LED page's editor and colour swatches.
+struct TLedPageWidgets {
+    // In the area's scroll box; owned by it.
+    TLedEdit* LedEdit;
+    // Under the tool buttons; owned by the tool column.
+    TLedColorPanel* ColorPanel;
+};
+
+class TLedPage : public QObject, public TLedEditHost, private TLedPageWidgets {
     Q_OBJECT
+    // Tests drive the widgets as the operator does.
+    friend struct TMainWindowTestAccess;
+    using TWidgets = TLedPageWidgets;
+
 public:
     // Area and Programs are the window's panels, Show its show and Output the
     // edit-mode processor the image is written into; none owned, all outliving the page.
@@ -31,10 +43,6 @@ public:
 
     // The placement of every LED-frame fixture on the image, in fixture order.
     TLedFrames LedFrames;
-    // In the area's scroll box; owned by it.
-    TLedEdit* LedEdit;
-    // Under the tool buttons; owned by the tool column.
-    TLedColorPanel* ColorPanel;
 
     // Refills the check list from the frames and repaints the editor (after New,
     // Open, a state load and the show setup).
@@ -46,6 +54,8 @@ public:
     TTamorinScene* AddLedScene(std::int32_t SceneTime);
     // A new or opened show: the image goes black.
     void NewShow();
+    // The editor repainted (after the show setup).
+    void RepaintEditor();
     // A state keeps the frames' placement: into it, and back onto the editor.
     void SaveFrames(TState& State) const;
     void LoadFrames(const TState& State);

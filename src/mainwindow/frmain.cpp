@@ -669,7 +669,7 @@ void TfrmMain::afterShowChanged(bool Opened)
     LedPage->NewShow();
     RedrawUniverses();
     SignalPanel->RefreshTables();
-    RefreshFixResetMenu();
+    FixReset->RefreshFixResetMenu();
     runStateChanged();
     ProgramsPanel->RefreshProgramList();
     // The panel shows nothing of the fixtures that were replaced.
@@ -869,8 +869,8 @@ void TfrmMain::btShowConfigClick()
     // A renamed fixture is renamed in the groups too.
     FixtureArea->RefreshGroups();
     LedPage->RefreshLedFramesList();
-    RefreshFixResetMenu();
-    LedPage->LedEdit->update();
+    FixReset->RefreshFixResetMenu();
+    LedPage->RepaintEditor();
 }
 
 void TfrmMain::RefreshCopyProgramsButton()
@@ -890,18 +890,6 @@ void TfrmMain::RedrawUniverses()
 {
     WPUniverseCount = std::clamp(WPUniverseCount, 1, 4);
     OutputPanel->RedrawUniverses(WPUniverseCount);
-}
-
-void TfrmMain::RefreshFixResetMenu()
-{
-    if (FixReset)
-        FixReset->RefreshFixResetMenu();
-}
-
-void TfrmMain::tmrFixResetTimer()
-{
-    if (FixReset)
-        FixReset->tmrFixResetTimer();
 }
 
 void TfrmMain::mnuLocateDeviceInOutWindowClick()

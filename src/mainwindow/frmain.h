@@ -196,8 +196,6 @@ public:
 
     // --- the signal panel and the output monitor --------------------------------
     void RedrawUniverses();
-    void RefreshFixResetMenu();
-    void tmrFixResetTimer();
     // Shows the output page scrolled to the first channel of the fixture whose
     // popup menu was opened.
     void mnuLocateDeviceInOutWindowClick();

@@ -65,8 +65,6 @@ public:
     void Attach(TShow* Show, TEngine* Engine, TQuickMacroFlags* KeyPressed);
 
     void tmrKeyTimer();
-    void ActivateMacro(int Index) { Keys.ActivateMacro(Index); }
-    void DeactivateMacro(int Index) { Keys.DeactivateMacro(Index); }
     // A macro switched on or off by an action code (not by its key); its stored
     // toggle flag and press behaviour stay as the show has them.
     void SwitchMacro(int Index, bool On);
@@ -78,7 +76,6 @@ signals:
     void NextValueRequested(const QString& Code);
 
 public:
-    std::int32_t GetMaxMacroIndex() const { return Keys.GetMaxMacroIndex(); }
     void RefreshQuickMacroButtons();
     void RefreshQuickMacroPlayback();
     // A new or opened show: every key released, no behaviour, function or state.

@@ -146,7 +146,7 @@ TEST_F(FunctionsPanelTest, ARoleFaderWritesEverySelectedFixtureThatHasTheRole)
     // The fader kept its place; nothing selected leaves an empty page.
     EXPECT_EQ(fader(frDimmer)->value(), 200);
     select({});
-    EXPECT_TRUE(panel().MacroButtons.empty());
+    EXPECT_TRUE(Ui(panel()).MacroButtons.empty());
     EXPECT_EQ(Ui(panel()).vFunctions->maximum(), 0);
 }
 
@@ -173,8 +173,8 @@ TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
 
     // Two wheels: the one name they share, each fixture its own range.
     select({"A", "B"});
-    ASSERT_EQ(panel().ValueButtons.size(), 1u);
-    TParameterButton* red = panel().ValueButtons[0];
+    ASSERT_EQ(Ui(panel()).ValueButtons.size(), 1u);
+    TParameterButton* red = Ui(panel()).ValueButtons[0];
     EXPECT_EQ(red->toolTip(), QStringLiteral("Red"));
     EXPECT_EQ(red->GetB(), 255);
     EXPECT_EQ(red->GetR(), 0);
@@ -194,8 +194,8 @@ TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
     select({"A", "RGB", "CMY"});
     EXPECT_TRUE(label(frColorI)->isVisible());
     EXPECT_TRUE(label(frCMY)->isVisible());
-    ASSERT_EQ(panel().ValueButtons.size(), 2u);
-    QTest::mouseClick(panel().ValueButtons[0], Qt::LeftButton);
+    ASSERT_EQ(Ui(panel()).ValueButtons.size(), 2u);
+    QTest::mouseClick(Ui(panel()).ValueButtons[0], Qt::LeftButton);
     tick();
     EXPECT_EQ(ChannelOut[4], 10);
     EXPECT_EQ(frame(40), (std::array{255, 0, 0}));
@@ -245,24 +245,24 @@ TEST_F(FunctionsPanelTest, MacrosAndDescriptionsInDifferentCaseShareOneControl)
                     d.ChannelDesc = QStringList{"red", "", "RED"};
                 }}});
     select({"A", "B"});
-    ASSERT_EQ(panel().MacroButtons.size(), 2u);
-    EXPECT_EQ(panel().MacroButtons[0]->text(), QStringLiteral("Lamp on"));
-    EXPECT_EQ(panel().MacroButtons[1]->text(), QStringLiteral("Fog && haze"));
+    ASSERT_EQ(Ui(panel()).MacroButtons.size(), 2u);
+    EXPECT_EQ(Ui(panel()).MacroButtons[0]->text(), QStringLiteral("Lamp on"));
+    EXPECT_EQ(Ui(panel()).MacroButtons[1]->text(), QStringLiteral("Fog && haze"));
     // Macros match exactly: B's "LAMP ON" is left alone.
     out().ChannelSwitch[30] = 1;
-    panel().MacroButtons[0]->click();
+    Ui(panel()).MacroButtons[0]->click();
     EXPECT_EQ(out().ValuesManual[10], 255);
     EXPECT_EQ(out().ValuesManual[11], 128);
     EXPECT_EQ(out().ValuesManual[30], 0);
     EXPECT_EQ(out().ChannelSwitch[30], 1);
-    panel().MacroButtons[1]->click();
+    Ui(panel()).MacroButtons[1]->click();
     EXPECT_EQ(out().ValuesManual[32], 7);
     out().ChannelSwitch[30] = 0;
 
-    ASSERT_EQ(panel().DescriptionFaders.size(), 2u);
-    TParameterInterface* red = panel().DescriptionFaders[0];
+    ASSERT_EQ(Ui(panel()).DescriptionFaders.size(), 2u);
+    TParameterInterface* red = Ui(panel()).DescriptionFaders[0];
     EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [not all] "));
-    EXPECT_EQ(panel().DescriptionFaders[1]->FURLLabel->text(), QStringLiteral("Green [not all] "));
+    EXPECT_EQ(Ui(panel()).DescriptionFaders[1]->FURLLabel->text(), QStringLiteral("Green [not all] "));
     red->FSlider->setValue(60);
     tick();
     EXPECT_EQ(ChannelOut[10], 60);
@@ -319,7 +319,7 @@ TEST_F(FunctionsPanelTest, SwitchCombinationsShowOnTheLabels)
         window->tmrRefreshDataTimer();
         EXPECT_EQ(label(frDimmer)->text(), QString::fromLatin1(c.dimmer));
         EXPECT_EQ(TextColour(label(frDimmer)), c.colour);
-        TParameterInterface* dim = panel().DescriptionFaders.at(0);
+        TParameterInterface* dim = Ui(panel()).DescriptionFaders.at(0);
         EXPECT_EQ(dim->FURLLabel->text(), QString::fromLatin1(c.description));
         EXPECT_EQ(TextColour(dim->FURLLabel), c.descriptionColour);
         EXPECT_EQ(pad->text(), QStringLiteral("pan/tilt [manual] Shift+Esc"));
@@ -356,7 +356,7 @@ TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
                 }}});
     select({"A"});
     fader(frDimmer)->setValue(128);
-    panel().DescriptionFaders.at(0)->FSlider->setValue(128);
+    Ui(panel()).DescriptionFaders.at(0)->FSlider->setValue(128);
     EXPECT_EQ(valueText(frDimmer), QStringLiteral("128"));
     reporter->QueueDialog([](QDialog& d) {
         auto& c = static_cast<TfrmConfig&>(d);
@@ -370,7 +370,7 @@ TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
     ASSERT_TRUE(WPShowDMXAsPercent);
     EXPECT_EQ(valueText(frDimmer), QStringLiteral("50.2"));
     EXPECT_EQ(valueText(FADER_C), QStringLiteral("0"));
-    EXPECT_EQ(panel().DescriptionFaders.at(0)->FValueLabel->text(), QStringLiteral("50.2"));
+    EXPECT_EQ(Ui(panel()).DescriptionFaders.at(0)->FValueLabel->text(), QStringLiteral("50.2"));
 }
 
 TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
@@ -399,10 +399,10 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_EQ(Ui(p).vFunctions->pageStep(), std::max(1, Ui(p).vFunctions->maximum() / 3));
     EXPECT_EQ(Ui(p).vFunctions->singleStep(), std::max(1, Ui(p).vFunctions->maximum() / 6));
     const int dimmerTop = label(frDimmer)->y();
-    const int macroTop = p.MacroButtons[3]->y();
+    const int macroTop = Ui(p).MacroButtons[3]->y();
     Ui(p).vFunctions->setValue(40);
     EXPECT_EQ(label(frDimmer)->y(), dimmerTop - 40);
-    EXPECT_EQ(p.MacroButtons[3]->y(), macroTop - 40);
+    EXPECT_EQ(Ui(p).MacroButtons[3]->y(), macroTop - 40);
     EXPECT_EQ(fader(frDimmer)->y(), label(frDimmer)->y() + 18);
 
     Ui(p).btDescription->click();
@@ -410,9 +410,9 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_FALSE(Ui(p).pnlDescriptions->isHidden());
     QApplication::processEvents();
     ASSERT_GT(Ui(p).vDescriptions->maximum(), 10);
-    const int descTop = p.DescriptionFaders[2]->y();
+    const int descTop = Ui(p).DescriptionFaders[2]->y();
     Ui(p).vDescriptions->setValue(10);
-    EXPECT_EQ(p.DescriptionFaders[2]->y(), descTop - 10);
+    EXPECT_EQ(Ui(p).DescriptionFaders[2]->y(), descTop - 10);
     EXPECT_EQ(p.WPositionF, 40);
     EXPECT_EQ(p.WPositionD, 10);
 
@@ -422,8 +422,8 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_EQ(p.WPositionD, 0);
     EXPECT_EQ(Ui(p).vFunctions->value(), 0);
     EXPECT_EQ(Ui(p).vDescriptions->value(), 0);
-    EXPECT_EQ(p.DescriptionFaders[0]->y(), 0);
-    EXPECT_EQ(p.MacroButtons[0]->y(), 0);
+    EXPECT_EQ(Ui(p).DescriptionFaders[0]->y(), 0);
+    EXPECT_EQ(Ui(p).MacroButtons[0]->y(), 0);
     EXPECT_FALSE(Ui(p).pnlDescriptions->isHidden());
     Ui(p).btFunction->click();
     EXPECT_FALSE(Ui(p).pnlFunctions->isHidden());
@@ -458,12 +458,12 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
     QApplication::processEvents();
     ASSERT_EQ(Ui(panel()).pnlF->width(), 200);
     select({"A"});
-    ASSERT_EQ(panel().ValueButtons.size(), 8u);
+    ASSERT_EQ(Ui(panel()).ValueButtons.size(), 8u);
     const int lefts[] = {4, 37, 70, 103, 136, 169, 4, 37};
     const int row1 = 21 + 18 + 5;
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(panel().ValueButtons[i]->geometry(), QRect(lefts[i], i < 6 ? row1 : row1 + 33, 32, 32)) << i;
-    EXPECT_EQ(panel().MacroButtons[0]->geometry(), QRect(0, 0, 200, 20));
+        EXPECT_EQ(Ui(panel()).ValueButtons[i]->geometry(), QRect(lefts[i], i < 6 ? row1 : row1 + 33, 32, 32)) << i;
+    EXPECT_EQ(Ui(panel()).MacroButtons[0]->geometry(), QRect(0, 0, 200, 20));
     EXPECT_EQ(label(frColorI)->y(), 21);
     EXPECT_EQ(fader(frColorI)->geometry(), QRect(28, 21 + 18 + 33 + 39, 172, 29));
     EXPECT_EQ(Ui(panel()).ValueLabels[frColorI]->geometry(), QRect(0, 21 + 18 + 33 + 39 + 2, 22, 16));
@@ -472,7 +472,7 @@ TEST_F(FunctionsPanelTest, ButtonsStandAtTheirPlacesForTheWidth)
     Parts(*window).splitterLeftRight->setSizes({446, 186});
     QApplication::processEvents();
     ASSERT_EQ(Ui(panel()).pnlF->width(), 170);
-    EXPECT_EQ(panel().ValueButtons[5]->geometry().topLeft(), QPoint(4, row1 + 33));
+    EXPECT_EQ(Ui(panel()).ValueButtons[5]->geometry().topLeft(), QPoint(4, row1 + 33));
     // Only what is shown has widgets; those of earlier rebuilds are gone.
     EXPECT_EQ(Ui(panel()).pnlF->findChildren<TParameterButton*>().size(), 8);
     EXPECT_EQ(Ui(panel()).pnlF->findChildren<QToolButton*>().size(), 9);
@@ -606,8 +606,8 @@ TEST_F(FunctionsPanelTest, TheFadersShowWhatTheirChannelsHold)
         {"another fixture selected", [this] { select({"B"}); }, 0},
         {"a macro button",
          [this] {
-             ASSERT_EQ(panel().MacroButtons.size(), 1u);
-             panel().MacroButtons[0]->click();
+             ASSERT_EQ(Ui(panel()).MacroButtons.size(), 1u);
+             Ui(panel()).MacroButtons[0]->click();
          },
          66},
         {"anything else, at the next second",
@@ -632,9 +632,9 @@ TEST_F(FunctionsPanelTest, TheFadersShowWhatTheirChannelsHold)
         c.change();
         EXPECT_EQ(fader(frDimmer)->value(), c.shown);
         EXPECT_EQ(valueText(frDimmer), QString::number(c.shown));
-        ASSERT_EQ(panel().DescriptionFaders.size(), 1u);
-        EXPECT_EQ(panel().DescriptionFaders[0]->FSlider->value(), c.shown);
-        EXPECT_EQ(panel().DescriptionFaders[0]->FValueLabel->text(), QString::number(c.shown));
+        ASSERT_EQ(Ui(panel()).DescriptionFaders.size(), 1u);
+        EXPECT_EQ(Ui(panel()).DescriptionFaders[0]->FSlider->value(), c.shown);
+        EXPECT_EQ(Ui(panel()).DescriptionFaders[0]->FValueLabel->text(), QString::number(c.shown));
         Parts(*window).Show->Modified = false;
         window->close();
         window.reset();

@@ -47,7 +47,7 @@ protected:
     }
 
     TFixtureArea* area() const { return Parts(*window).FixtureArea; }
-    TLedEdit* editor() const { return Parts(*window).LedPage->LedEdit; }
+    TLedEdit* editor() const { return Ui(Parts(*window).LedPage).LedEdit; }
     QListWidget* list() const { return Ui(area()).ckLedFrames; }
     // An LED panel of Rows x Cols RGB LEDs, wired row by row, on channels from Start.
     void addPanel(const QString& name, int start, int rows, int cols)
@@ -97,8 +97,8 @@ TEST_F(LedPageInMainWindow, TheEditorIsPlacedWithItsToolsAndSwatches)
     EXPECT_EQ(editor()->LedFrames(), &Parts(*window).LedPage->LedFrames);
     EXPECT_EQ(editor()->btLedPencil, Ui(area()).btLedPencil);
     EXPECT_EQ(editor()->btLedMoveCreateScene, Ui(area()).btLedMoveCreateScene);
-    EXPECT_EQ(editor()->shLedColor, Parts(*window).LedPage->ColorPanel->shLedColor);
-    EXPECT_EQ(Parts(*window).LedPage->ColorPanel->parentWidget(), Ui(area()).pnlLedTools);
+    EXPECT_EQ(editor()->shLedColor, Ui(Parts(*window).LedPage).ColorPanel->shLedColor);
+    EXPECT_EQ(Ui(Parts(*window).LedPage).ColorPanel->parentWidget(), Ui(area()).pnlLedTools);
     // The tools are one radio group, the pointer down at start.
     EXPECT_TRUE(Ui(area()).btLedMousePointer->isChecked());
     Ui(area()).btLedPencil->click();
@@ -119,7 +119,7 @@ TEST_F(LedPageInMainWindow, AFrameFixtureIsListedAndItsCheckedFrameCarriesTheDra
 
     // Unchecked, the drawing reaches no channel of the panel.
     Ui(area()).btLedPencil->click();
-    QTest::mouseClick(Parts(*window).LedPage->ColorPanel->shLedColorRed, Qt::LeftButton);
+    QTest::mouseClick(Ui(Parts(*window).LedPage).ColorPanel->shLedColorRed, Qt::LeftButton);
     QTest::mouseClick(editor(), Qt::LeftButton, {}, at(1, 0));
     tick();
     EXPECT_EQ(ChannelOut[13], 0);

@@ -527,7 +527,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
 
     addFixture("F1", 1, 4, {"", " Dimmer ", "", ""});
     addFixture("F&2", 10, 2);
-    window->RefreshFixResetMenu();
+    Parts(*window).FixReset->RefreshFixResetMenu();
     EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
     const QList<QAction*> top = Ui(t).mnuFixReset->actions();
     ASSERT_EQ(top.size(), 3);
@@ -558,14 +558,14 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
 
     // A rebuild asked for during the pulse waits for its end.
     Parts(*window).Show->Devices.pop_back();
-    window->RefreshFixResetMenu();
+    Parts(*window).FixReset->RefreshFixResetMenu();
     EXPECT_EQ(Ui(t).mnuFixReset->actions().size(), 3);
-    window->tmrFixResetTimer();
+    Parts(*window).FixReset->tmrFixResetTimer();
     tick();
     EXPECT_EQ(ChannelOut[1], 10);
     EXPECT_EQ(ChannelOut[2], 0);
     EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
-    window->tmrFixResetTimer();
+    Parts(*window).FixReset->tmrFixResetTimer();
     EXPECT_FALSE(Parts(*window).FixReset->tmrFixReset->isActive());
     EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
     EXPECT_EQ(Ui(t).mnuFixReset->actions().size(), 2);
@@ -579,8 +579,8 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     tick();
     EXPECT_EQ(ChannelOut[2], 255);
     EXPECT_EQ(ChannelOut[3], 0);
-    window->tmrFixResetTimer();
-    window->tmrFixResetTimer();
+    Parts(*window).FixReset->tmrFixResetTimer();
+    Parts(*window).FixReset->tmrFixResetTimer();
 
     // A show without fixtures: the button stays off and the menu empty.
     Parts(*window).Show->Modified = false;

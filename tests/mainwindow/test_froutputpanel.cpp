@@ -206,10 +206,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        writeQuietConfig();
-        window = std::make_unique<TfrmMain>();
-        Parts(*window).tmrTimeBase->stop();
-        Parts(*window).tmrProcessInterfaces->stop();
+        startWindow();
     }
     TProcessOutput& proc() { return Parts(*window).Engine->WProcessOutput; }
     TDevice& addFixture(const QString& name, int start, int count, QStringList desc = {}, int type = ftOther)

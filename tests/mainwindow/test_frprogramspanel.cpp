@@ -817,10 +817,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        writeQuietConfig();
-        window = std::make_unique<TfrmMain>();
-        Parts(*window).tmrTimeBase->stop();
-        Parts(*window).tmrProcessInterfaces->stop();
+        startWindow();
     }
     TProgramsPanel* panel() const { return Parts(*window).ProgramsPanel; }
     TProgramGrid* model() const { return Parts(*window).ProgramsPanel->Grid(); }

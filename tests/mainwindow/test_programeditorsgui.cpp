@@ -37,10 +37,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        writeQuietConfig();
-        window = std::make_unique<TfrmMain>();
-        Parts(*window).tmrTimeBase->stop();
-        Parts(*window).tmrProcessInterfaces->stop();
+        startWindow();
     }
 
     TProgramsPanel* panel() const { return Parts(*window).ProgramsPanel; }

@@ -26,7 +26,8 @@ constexpr int WindowWidth = 360;
 QString ButtonCode(const TSpeedButton* Button) { return GetCommand(Button->text()); }
 } // namespace
 
-TfrmKeyCommand::TfrmKeyCommand(QWidget* Main) : QDialog(Main), main_(Main)
+TfrmKeyCommand::TfrmKeyCommand(QWidget* Main, std::vector<QPointer<QWidget>> Areas)
+    : QDialog(Main), main_(Main), areas_(std::move(Areas))
 {
     setObjectName(QStringLiteral("frmKeyCommand"));
     setWindowModality(Qt::ApplicationModal);
@@ -88,7 +89,7 @@ std::vector<TSpeedButton*> TfrmKeyCommand::Candidates() const
                 ordered.append(b);
             }
     };
-    for (const QPointer<QWidget>& area : Areas)
+    for (const QPointer<QWidget>& area : areas_)
         if (area)
             gather(area);
     gather(main_);

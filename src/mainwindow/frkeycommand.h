@@ -21,8 +21,10 @@ class TSpeedButton;
 class TfrmKeyCommand : public QDialog {
     Q_OBJECT
 public:
-    // Main is the window whose speed buttons and faders the line presses and sets.
-    explicit TfrmKeyCommand(QWidget* Main);
+    // Main is the window whose speed buttons and faders the line presses and sets;
+    // Areas are its areas in the window's order: where two offered buttons share a
+    // code, the first in this order is the one pressed.
+    TfrmKeyCommand(QWidget* Main, std::vector<QPointer<QWidget>> Areas);
     ~TfrmKeyCommand() override;
 
     QWidget* pnlKC;
@@ -31,10 +33,6 @@ public:
     // The entries shown under the edit line, one label each.
     std::vector<QLabel*> LabelList;
     std::int32_t SelectedIndex = 0;
-
-    // The areas of the main window in the window's order: where two offered buttons
-    // share a code, the first in this order is the one pressed.
-    std::vector<QPointer<QWidget>> Areas;
 
     // Puts Text into the edit line and shows the window, modal to the application.
     void Command(const QString& Text);
@@ -80,6 +78,7 @@ private:
     TSpeedButton* faderButton(const QString& Code) const;
 
     QWidget* main_;
+    std::vector<QPointer<QWidget>> areas_;
     std::vector<TEntry> entries_;
     std::vector<TMark> marked_;
 };

@@ -130,14 +130,13 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     placePanels();
     connectPanels();
     connectStatesAndDesk();
-    WKeyCommand = new TfrmKeyCommand(this);
+    // The programs' play button comes before the pad's, which shares its caption.
+    WKeyCommand = new TfrmKeyCommand(this, {ToolBar, FixtureArea, ProgramsPanel, PlaybackDesk, StateRow, PresetRow,
+                                            QuickMacroRow, FunctionsPanel, PadPanel, OutputPanel, SignalPanel});
     const TLiveControls controls{*ToolBar,  *FixtureArea,   *ProgramsPanel, *PlaybackDesk, *StateRow,
                                  *PresetRow, *QuickMacroRow, *PadPanel,      *OutputPanel,  *FunctionsPanel};
     Dispatcher = std::make_unique<TCommandDispatcher>(controls);
     Keys = std::make_unique<TKeyMap>(*this, controls, *WKeyCommand, WQuickMacroKeyPressed);
-    // The programs' play button comes before the pad's, which shares its caption.
-    WKeyCommand->Areas = {ToolBar,      FixtureArea,   ProgramsPanel, PlaybackDesk, StateRow,   PresetRow,
-                          QuickMacroRow, FunctionsPanel, PadPanel,      OutputPanel,  SignalPanel};
     // The playback desk hands its fader button over itself; the others are connected here.
     connect(PlaybackDesk, &TPlaybackDesk::CommandRequested, WKeyCommand,
             [this](TSpeedButton* Button) { WKeyCommand->Command(Button); });

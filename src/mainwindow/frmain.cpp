@@ -924,8 +924,6 @@ TTamorinProgram* TfrmMain::AddRecordProgram(const QString& Name)
 // ---------------------------------------------------------------------------
 // Timers
 
-void TfrmMain::Guarded(const QString& Where, const std::function<void()>& Work) { ::Guarded(Where, Work); }
-
 void TfrmMain::tmrTimeBaseTimer()
 {
     if (ProgramEnded || Show->Busy())

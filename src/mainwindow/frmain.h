@@ -21,7 +21,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QSplitter;
@@ -209,9 +208,6 @@ public:
     void tmrProcessTimer();
     void tmrRefreshDataTimer();
     void tmrKeyTimer();
-
-    // Runs Work and reports any exception through PErr, so none reaches the event loop.
-    static void Guarded(const QString& Where, const std::function<void()>& Work);
 
     // TActionDispatcher
     void ExternalCommand(const QString& pCommand, std::int32_t pValue1, std::int32_t pValueChannel) override;

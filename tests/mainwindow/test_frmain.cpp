@@ -15,6 +15,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
+#include "mainwindow/guard.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -255,8 +256,8 @@ TEST_F(MainWindowTest, SplashAndAboutShowTheVersion)
 
 TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndGoesNoFurther)
 {
-    TfrmMain::Guarded(QStringLiteral("tmrTimeBase"), [] { throw std::runtime_error("boom"); });
-    TfrmMain::Guarded(QStringLiteral("btOpen"), [] { throw 42; });
+    Guarded(QStringLiteral("tmrTimeBase"), [] { throw std::runtime_error("boom"); });
+    Guarded(QStringLiteral("btOpen"), [] { throw 42; });
     ASSERT_EQ(reporter->Errors().size(), 2);
     EXPECT_TRUE(reporter->Errors()[0].contains(QStringLiteral("boom")));
     EXPECT_TRUE(reporter->Errors()[1].startsWith(QStringLiteral("btOpen")));

@@ -84,6 +84,14 @@ void TTamorinOutputInterface::ClearDevices()
 
 void TTamorinOutputInterface::AddDevice(const TDevice& Device) { model_.AddDevice(Device, FProcessOutput); }
 
+void TTamorinOutputInterface::ClearNames()
+{
+    model_.ClearDevices(nullptr);
+    update();
+}
+
+void TTamorinOutputInterface::AddNames(const TDevice& Device) { model_.AddDevice(Device, nullptr); }
+
 TRecFixture TTamorinOutputInterface::Fixture(std::int32_t Index) const
 {
     const auto& f = model_.RecFixtures();

@@ -35,6 +35,9 @@ public:
 
     void ClearDevices();
     void AddDevice(const TDevice& Device);
+    // The same for the names and ranges alone; the processor's flags stay as they are.
+    void ClearNames();
+    void AddNames(const TDevice& Device);
 
     const TOutputMonitorModel& Model() const { return model_; }
 

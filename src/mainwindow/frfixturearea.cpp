@@ -311,10 +311,6 @@ void TFixtureArea::Attach(TShow* Show, TProcessOutput* Output)
 {
     show_ = Show;
     output_ = Output;
-    if (!ClearDevices)
-        ClearDevices = [this] { output_->ClearDeviceFlags(); };
-    if (!AddDevice)
-        AddDevice = [this](const TDevice& Device) { output_->AddDeviceFlags(Device); };
 }
 
 TDevice* TFixtureArea::GetDevice(const QString& Name) const
@@ -328,13 +324,16 @@ void TFixtureArea::RefreshDeviceList()
         return;
     DeviceList->setUpdatesEnabled(false);
     DeviceList->Clear();
-    if (ClearDevices)
-        ClearDevices();
+    // The processor's pan/tilt, dimmer and blackout channels follow the fixtures.
+    if (output_)
+        output_->ClearDeviceFlags();
+    emit DevicesCleared();
     emit LedVerifyStarted();
     for (const auto& device : show_->Devices) {
         DeviceList->Add(device.get());
-        if (AddDevice)
-            AddDevice(*device);
+        if (output_)
+            output_->AddDeviceFlags(*device);
+        emit DeviceAdded(*device);
         if (device->FixtureType == ftLEDFrame && !device->OnlyFor3D)
             emit LedFrameVerified(*device);
     }

@@ -99,10 +99,6 @@ public:
     // called once both exist, before the first RefreshDeviceList.
     void Attach(TShow* Show, TProcessOutput* Output);
 
-    // The output monitor's fixture data at each rebuild; until the monitor takes
-    // them over they mark the processor's pan/tilt, dimmer and blackout channels.
-    std::function<void()> ClearDevices;
-    std::function<void(const TDevice&)> AddDevice;
 
     // The show's fixture named exactly Name (cut to 255 characters); nullptr when none.
     TDevice* GetDevice(const QString& Name) const override;
@@ -156,6 +152,9 @@ signals:
     void ProcessNextRequested();
     // The main pad's cursor to a pad position, without moving any fixture.
     void PadMoveRequested(std::uint16_t P, std::uint16_t T);
+    // Each rebuild names the fixtures anew (the output monitor's channel names).
+    void DevicesCleared();
+    void DeviceAdded(const TDevice& Device);
     // The LED frames' check against the LED-frame fixtures at each rebuild.
     void LedVerifyStarted();
     void LedFrameVerified(const TDevice& Device);

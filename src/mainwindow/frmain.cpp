@@ -162,8 +162,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
     PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
     // The fixture buttons' rebuild names the monitor's channels and marks their roles.
-    FixtureArea->ClearDevices = [this] { OutputPanel->ClearDevices(); };
-    FixtureArea->AddDevice = [this](const TDevice& Device) { OutputPanel->AddDevice(Device); };
+    connect(FixtureArea, &TFixtureArea::DevicesCleared, OutputPanel, &TOutputPanel::ClearDevices);
+    connect(FixtureArea, &TFixtureArea::DeviceAdded, OutputPanel, &TOutputPanel::AddDevice);
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     FunctionsPanel->Output = &Engine->WProcessOutput;
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);

@@ -235,9 +235,9 @@ std::int32_t TOutputPanel::MoveDelay(std::int32_t Position)
     return fadeDelay->value();
 }
 
-void TOutputPanel::ClearDevices() { Output->ClearDevices(); }
+void TOutputPanel::ClearDevices() { Output->ClearNames(); }
 
-void TOutputPanel::AddDevice(const TDevice& Device) { Output->AddDevice(Device); }
+void TOutputPanel::AddDevice(const TDevice& Device) { Output->AddNames(Device); }
 
 QString TOutputPanel::ChannelName(std::int32_t Channel) const { return Output->ChannelName(Channel); }
 

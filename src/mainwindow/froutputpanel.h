@@ -78,8 +78,8 @@ public:
     // range); the position it took.
     std::int32_t DelayPosition() const;
     std::int32_t MoveDelay(std::int32_t Position);
-    // The monitor's fixture data (the fixture buttons' rebuild gives them) and what
-    // the output monitor of the program answers from it.
+    // The monitor's channel names and fixture ranges (the fixture buttons' rebuild
+    // gives them) and what the output monitor of the program answers from them.
     void ClearDevices();
     void AddDevice(const TDevice& Device);
     QString ChannelName(std::int32_t Channel) const;

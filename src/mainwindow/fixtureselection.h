@@ -1,11 +1,12 @@
 #pragma once
-// The fixtures selected on the fixture buttons, as the functions panel and the
-// pad read them. The fixture area answers; a test can give its own.
+// What the functions panel and the pad read from the areas beside them. The
+// fixture area answers for the selection; a test can give its own.
 
 #include <QString>
 #include <QStringList>
 
 class TDevice;
+class TTamorinProgram;
 
 class TFixtureSelection {
 public:
@@ -16,4 +17,12 @@ public:
     virtual QString SelectedDeviceName(int Index) const = 0;
     // The show's fixture named exactly Name; nullptr when none.
     virtual TDevice* GetDevice(const QString& Name) const = 0;
+};
+
+// Makes a new program named Name, or by the operator when Name is empty; nullptr
+// when cancelled or refused. The programs panel answers.
+class TProgramMaker {
+public:
+    virtual ~TProgramMaker() = default;
+    virtual TTamorinProgram* AddProgram(const QString& Name) = 0;
 };

@@ -286,13 +286,14 @@ void TfrmMain::createPanels()
     OutputPanel = new TOutputPanel(pnlBottom);
     SignalPanel = new TSignalPanel(pnlBottom, *OutputPanel);
     FixtureArea = new TFixtureArea(pnlZezeDIR);
-    PadPanel = new TPadPanel(splitParametersPad, *FixtureArea);
+    // The programs area is made before the pad, which makes its programs; each has its own container.
+    ProgramsPanel = new TProgramsPanel(pnlZezeDIR);
+    PadPanel = new TPadPanel(splitParametersPad, *FixtureArea, *ProgramsPanel);
     StateRow = new TStateRow(pnlMain, work);
     PlaybackDesk = new TPlaybackDesk(pnlMain);
     PresetRow = new TPresetRow(pnlMain);
     QuickMacroRow = new TQuickMacroRow(pnlMain);
     FunctionsPanel = new TFunctionsPanel(splitParametersPad, *FixtureArea);
-    ProgramsPanel = new TProgramsPanel(pnlZezeDIR);
 }
 
 void TfrmMain::placePanels()
@@ -386,7 +387,6 @@ void TfrmMain::connectPanels()
     connect(FixtureArea, &TFixtureArea::PadMoveRequested, this,
             [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); });
     connect(PadPanel, &TPadPanel::CaptionStale, this, [this] { RefreshCaption(); });
-    PadPanel->AddProgram = [this](const QString& Name) { return ProgramsPanel->AddProgram(Name); };
     connect(PadPanel, &TPadPanel::ScenesChanged, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
     connect(FunctionsPanel, &TFunctionsPanel::PadStatusChanged, PadPanel, &TPadPanel::ShowPadStatus);
 }

@@ -23,8 +23,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-TPadPanel::TPadPanel(QWidget* parent, const TFixtureSelection& Selection)
-    : QWidget(parent), pad_(std::make_unique<TTamorinPad>()), selection_(&Selection)
+TPadPanel::TPadPanel(QWidget* parent, const TFixtureSelection& Selection, TProgramMaker& Programs)
+    : QWidget(parent), pad_(std::make_unique<TTamorinPad>()), selection_(&Selection), programs_(Programs)
 {
     connect(this, &TPadPanel::RunStateChanged, this, &TPadPanel::RefreshPadButtons);
     setObjectName(QStringLiteral("pnlPad"));
@@ -33,7 +33,6 @@ TPadPanel::TPadPanel(QWidget* parent, const TFixtureSelection& Selection)
         PadMove(X, Y, FineX, FineY);
     };
     Pad->OnModified = [this] { markModified(); };
-    AddProgram = [this](const QString& Name) { return addProgram(Name); };
 
     auto* l = NewHBox(this);
     pnlPadCenter = NewPanel(this, "pnlPadCenter");
@@ -355,7 +354,7 @@ void TPadPanel::mnuGenerateProgramClick()
     const TTamorinPoints* points = Pad->ActiveProgram();
     if (!points || points->Count() < 2 || !show_)
         return;
-    TTamorinProgram* program = AddProgram(QString());
+    TTamorinProgram* program = programs_.AddProgram(QString());
     if (!program)
         return;
     generating_ = selection_->SelectedDevicesList();
@@ -366,34 +365,6 @@ void TPadPanel::mnuGenerateProgramClick()
         PErr(LErrScene256);
     emit ScenesChanged();
     emit RunStateChanged();
-}
-
-TTamorinProgram* TPadPanel::addProgram(const QString& Name)
-{
-    if (!show_)
-        return nullptr;
-    TPrograms& programs = show_->Programs;
-    programs.SetActive(false);
-    programs.Reset();
-    QString name = Name;
-    TTamorinProgram* made = nullptr;
-    if (!name.isEmpty() || AskInput(LMnuAddProgram, LProgramName, name) == mrOk) {
-        if (name.isEmpty()) {
-            PErr(LErrProgramNameEmpty);
-        } else {
-            name = Clear(name);
-            if (programs.ProgramNameInUse(name)) {
-                PErr(LErrProgramAlreadyExists);
-            } else {
-                made = programs.Add(name);
-                programs.ProgramSequence.append(name);
-                made->Filter.SetAllChannels(true);
-                programs.ProgramFilter.Add(name, made->Filter.AsText());
-            }
-        }
-    }
-    emit RunStateChanged();
-    return made;
 }
 
 // --- the fixture popup ---------------------------------------------------------

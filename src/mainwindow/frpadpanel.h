@@ -72,8 +72,9 @@ class TPadPanel : public QWidget, private TPadPanelWidgets {
     using TWidgets = TPadPanelWidgets;
 
 public:
-    // Selection: the fixtures the pad moves.
-    TPadPanel(QWidget* parent, const TFixtureSelection& Selection);
+    // Selection: the fixtures the pad moves; Programs makes the programs the pad
+    // generates.
+    TPadPanel(QWidget* parent, const TFixtureSelection& Selection, TProgramMaker& Programs);
     ~TPadPanel() override;
 
     // The main pad; the panel owns it. Its position event is PadMove.
@@ -88,9 +89,6 @@ public:
     // processor the pad drives; not owned. Nothing acts on fixtures before this.
     void Attach(TShow* Show, TProcessOutput* Output);
 
-    // What the neighbouring areas give. Each has a working default.
-    // Asks for a name and makes a new program (nil when cancelled or refused).
-    std::function<TTamorinProgram*(const QString& Name)> AddProgram;
 
     // The pad's position event.
     void PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY);
@@ -168,12 +166,11 @@ protected:
 
 private:
     void markModified();
-    // A default for AddProgram until the programs area gives its own.
-    TTamorinProgram* addProgram(const QString& Name);
 
     std::unique_ptr<TTamorinPad> pad_;
     // Never null; a test may put its own selection in.
     const TFixtureSelection* selection_;
+    TProgramMaker& programs_;
     TShow* show_ = nullptr;
     TProcessOutput* output_ = nullptr;
     // The selection while a program is generated, read once.

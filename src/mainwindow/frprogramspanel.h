@@ -6,6 +6,8 @@
 
 #include "mainwindow/programcommands.h"
 
+#include "mainwindow/fixtureselection.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -110,7 +112,7 @@ struct TProgramsPanelWidgets {
     QAction* mnuFilterEdit;
 };
 
-class TProgramsPanel : public QWidget, private TProgramsPanelWidgets {
+class TProgramsPanel : public QWidget, public TProgramMaker, private TProgramsPanelWidgets {
     Q_OBJECT
     // Tests drive the widgets as the operator does.
     friend struct TMainWindowTestAccess;
@@ -183,7 +185,7 @@ public:
     TProgramCommands* Commands() const { return commands_.get(); }
 
     // --- commands -----------------------------------------------------------------
-    TTamorinProgram* AddProgram(const QString& ProgName);
+    TTamorinProgram* AddProgram(const QString& ProgName) override;
     void btProgramAddClick();
     void btProgramRenameClick();
     void btProgramRemoveClick();

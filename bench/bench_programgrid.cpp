@@ -18,16 +18,6 @@
 
 namespace {
 
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
-
 void fill(TPrograms& programs, bool worst, int count = 200, int scenes = 50)
 {
     for (int p = 0; p < count; ++p) {
@@ -50,7 +40,6 @@ void fill(TPrograms& programs, bool worst, int count = 200, int scenes = 50)
 
 void paintGrid(benchmark::State& state, bool worst, int count = 200, int scenes = 50)
 {
-    app();
     TPrograms programs(nullptr, nullptr);
     fill(programs, worst, count, scenes);
     TProgramSceneGrid grid;
@@ -78,7 +67,6 @@ void BM_GridPaintOneScreen(benchmark::State& state) { paintGrid(state, false, 15
 
 void BM_GridRefreshProgramList(benchmark::State& state)
 {
-    app();
     TPrograms programs(nullptr, nullptr);
     fill(programs, false);
     // The 200 sequenced programs plus 200 outside the sequence for the list.
@@ -98,3 +86,16 @@ BENCHMARK(BM_GridPaintTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaintWorst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaintOneScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRefreshProgramList)->Unit(benchmark::kMillisecond);
+
+// The application lives in main, so it ends before the program's static objects do.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

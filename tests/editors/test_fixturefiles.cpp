@@ -187,11 +187,12 @@ TEST_F(FixtureFiles, LibraryScanNumbersGroupsAndIcons)
     ASSERT_TRUE(huge.resize(MAX_FIXTURE_FILE_SIZE + 1));
     huge.close();
 
+    // The pipe is no regular file: it is not even listed.
     const TFixtureLibrary library = SearchFolderForFixtures(FixtureLibraryFolder());
-    ASSERT_EQ(library.Files.size(), 10);
+    ASSERT_EQ(library.Files.size(), 9);
     EXPECT_EQ(library.Files[0], FixtureLibraryFolder() + q("/a1.korvfixture"));
     EXPECT_EQ(library.Files[7], FixtureLibraryFolder() + q("/sub/b1.korvfixture"));
-    EXPECT_EQ(library.Files[9], FixtureLibraryFolder() + q("/sub/pipe.korvfixture"));
+    EXPECT_EQ(library.Files[8], FixtureLibraryFolder() + q("/sub/huge.korvfixture"));
 
     struct Group {
         const char* maker;
@@ -211,7 +212,7 @@ TEST_F(FixtureFiles, LibraryScanNumbersGroupsAndIcons)
         EXPECT_EQ(texts, expected[g].entries);
     }
     // Icons are kept by file number, so a skipped file shifts nothing.
-    ASSERT_EQ(library.ImageArray.size(), 10);
+    ASSERT_EQ(library.ImageArray.size(), 9);
     EXPECT_EQ(library.ImageArray[0], q("A"));
     EXPECT_TRUE(library.ImageArray[1].isEmpty());
     EXPECT_EQ(library.ImageArray[4], iconA);

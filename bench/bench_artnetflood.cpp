@@ -4,6 +4,7 @@
 // (mean and worst), the worst gap between two output frames, the flood's rate and
 // how much the resident memory grew. The output must keep its 100 ms cadence.
 
+#include "benchmain.h"
 #include "common/basedir.h"
 #include "common/dmxpublic.h"
 #include "common/reporter.h"
@@ -132,8 +133,5 @@ BENCHMARK(BM_PumpUnderArtNetFlood)->Unit(benchmark::kMillisecond)->Iterations(1)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

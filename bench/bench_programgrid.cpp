@@ -5,6 +5,7 @@
 // the library and carrying every mark. Also the full refresh after a change of the
 // program list.
 
+#include "benchmain.h"
 #include "mainwindow/frprogramscenegrid.h"
 #include "mainwindow/programgrid.h"
 #include "show/classprogramscene.h"
@@ -92,10 +93,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

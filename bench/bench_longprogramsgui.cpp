@@ -162,20 +162,31 @@ void padProgram(TfrmMain& w, int Points)
     QApplication::processEvents();
 }
 
-void BM_WindowSavePadProgramPlaying(benchmark::State& state)
+// Typical: the pad has played a while, its picture is whole. Worst: a point was just
+// moved, so the pad redraws its picture during the save.
+void savePadProgram(benchmark::State& state, bool justChanged)
 {
     SetReporter(nullptr);
     TfrmMain& w = window();
     const int points = static_cast<int>(state.range(0));
     padProgram(w, points);
-    longestTickGap(w, 200);
+    longestTickGap(w, 3000);
     for (auto _ : state) {
+        if (justChanged) {
+            state.PauseTiming();
+            TTamorinPoint& p = *w.Pad->ActiveProgram()->Points.front();
+            p.RealX = static_cast<std::uint16_t>(p.RealX ^ 0x0100);
+            state.ResumeTiming();
+        }
         if (!w.mnuSaveClick())
             state.SkipWithError("the show was not saved");
     }
     state.counters["points"] = points;
     emptyShow(w);
 }
+
+void BM_WindowSavePadProgramPlaying(benchmark::State& state) { savePadProgram(state, false); }
+void BM_WindowSavePadProgramPlayingJustChanged(benchmark::State& state) { savePadProgram(state, true); }
 
 void BM_WindowPadProgramPlayingGap(benchmark::State& state)
 {
@@ -308,6 +319,13 @@ BENCHMARK(BM_WindowSaveLongProgram)
     ->Repetitions(3)
     ->ComputeStatistics("max", worst);
 BENCHMARK(BM_WindowSavePadProgramPlaying)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("max", worst);
+BENCHMARK(BM_WindowSavePadProgramPlayingJustChanged)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

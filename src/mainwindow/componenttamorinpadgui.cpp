@@ -129,8 +129,9 @@ bool TTamorinPadView::drawLayers()
     const int w = key_.Size.width();
     const int h = key_.Size.height();
     const auto at = [w, h](int x, int y) { return QPoint(PadUnitToPixel(x, w), PadUnitToPixel(y, h)); };
-    // About one engine tick's worth of drawing per repaint.
-    constexpr qint64 BUDGET_NS = 20'000'000;
+    // Well under one engine tick of drawing per repaint; a save or open, whose progress
+    // window lets a repaint through at each of its steps, waits little for it.
+    constexpr qint64 BUDGET_NS = 8'000'000;
     QElapsedTimer clock;
     clock.start();
     const auto spent = [&clock](std::size_t i) { return (i & 63) == 63 && clock.nsecsElapsed() > BUDGET_NS; };

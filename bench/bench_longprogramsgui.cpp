@@ -4,7 +4,9 @@
 // - a pad program of N points (10,000 / 100,000) with the pad playing: the save,
 //   and the longest gap between two engine ticks while it plays (the output stall);
 // - the pad's program generator: 4 points, trajectory, precision 100, 24 of 200
-//   fixtures selected (and 24 of 24).
+//   fixtures selected (and 24 of 24);
+// - a hand-edited LED-frame fixture of 1,000 x 1,000 RGB pixels opened by the show
+//   model: its time and the memory it holds.
 // Each figure runs several times; the "max" statistic is the worst run, the median
 // the typical one. Shows are generated in code.
 
@@ -302,65 +304,21 @@ void BM_OpenLedWallFixture(benchmark::State& state)
 
 double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
-BENCHMARK(BM_WindowOpenLongProgram)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_WindowSaveLongProgram)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_WindowSavePadProgramPlaying)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_WindowSavePadProgramPlayingJustChanged)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_WindowPadProgramPlayingGap)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_WindowOpenPadProgramPlaying)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_PadGenerateProgram24Of200)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_OpenLedWallFixture)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
-BENCHMARK(BM_PadGenerateProgram24Of24)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("max", worst);
+// One run per repetition, three repetitions: the median is the typical figure, the max the worst.
+void runs(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("max", worst);
+}
+
+BENCHMARK(BM_WindowOpenLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowSaveLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowSavePadProgramPlaying)->Arg(10000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowSavePadProgramPlayingJustChanged)->Arg(10000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowPadProgramPlayingGap)->Arg(10000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowOpenPadProgramPlaying)->Arg(10000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_PadGenerateProgram24Of200)->Apply(runs);
+BENCHMARK(BM_OpenLedWallFixture)->Apply(runs);
+BENCHMARK(BM_PadGenerateProgram24Of24)->Apply(runs);
 
 } // namespace
 

@@ -131,6 +131,28 @@ void BM_WindowOpenLongProgram(benchmark::State& state)
     emptyShow(w);
 }
 
+// The show given as the program's argument: a window of its own opens it at start.
+void BM_WindowStartWithLongProgram(benchmark::State& state)
+{
+    SetReporter(nullptr);
+    const int scenes = static_cast<int>(state.range(0));
+    const QString file = longProgramShow(window(), scenes);
+    emptyShow(window());
+    for (auto _ : state) {
+        auto w = std::make_unique<TfrmMain>(QStringList{file});
+        w->resize(1280, 900);
+        w->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (w->Show->Programs.Count() != 1)
+            state.SkipWithError("the show did not open");
+        w->Show->Modified = false;
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.counters["scenes"] = scenes;
+}
+
 void BM_WindowSaveLongProgram(benchmark::State& state)
 {
     SetReporter(nullptr);
@@ -311,6 +333,7 @@ void runs(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_WindowOpenLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowStartWithLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSaveLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSavePadProgramPlaying)->Arg(10000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSavePadProgramPlayingJustChanged)->Arg(10000)->Arg(100000)->Apply(runs);

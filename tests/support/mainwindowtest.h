@@ -18,78 +18,13 @@
 #include "mainwindow/frquickmacrorow.h"
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
+#include "support/mainwindowaccess.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
 #include <functional>
 #include <memory>
 #include <type_traits>
-
-// The main window and its panels keep their parts private; tests read and drive
-// them through this.
-struct TMainWindowTestAccess {
-    static TfrmMainParts& Parts(TfrmMain& Window) { return Window; }
-    template <class Panel>
-    static typename Panel::TWidgets& Widgets(Panel& P)
-    {
-        return P;
-    }
-    // The fixtures a panel reads as selected, in place of the fixture area's.
-    template <class Panel>
-    static void SetSelection(Panel& P, const TFixtureSelection& Selection)
-    {
-        P.selection_ = &Selection;
-    }
-    template <class Panel>
-    static const TFixtureSelection& Selection(const Panel& P)
-    {
-        return *P.selection_;
-    }
-};
-
-// A selection a test sets by hand (Names), or another one (Of) whose look-ups
-// the test watches.
-class TTestSelection : public TFixtureSelection {
-public:
-    QStringList Names;
-    const TFixtureSelection* Of = nullptr;
-    std::function<TDevice*(const QString&)> OnGetDevice;
-
-    QStringList SelectedDevicesList() const override { return Of ? Of->SelectedDevicesList() : Names; }
-    int SelectedDevicesCount() const override
-    {
-        return Of ? Of->SelectedDevicesCount() : static_cast<int>(Names.size());
-    }
-    QString SelectedDeviceName(int Index) const override
-    {
-        return Of ? Of->SelectedDeviceName(Index) : Names.value(Index);
-    }
-    TDevice* GetDevice(const QString& Name) const override
-    {
-        if (OnGetDevice)
-            return OnGetDevice(Name);
-        return Of ? Of->GetDevice(Name) : nullptr;
-    }
-};
-
-inline TfrmMainParts& Parts(TfrmMain& Window) { return TMainWindowTestAccess::Parts(Window); }
-// A panel's widgets.
-template <class Panel>
-auto& Ui(Panel* P)
-{
-    return TMainWindowTestAccess::Widgets(*P);
-}
-template <class Panel>
-    requires std::is_base_of_v<QWidget, Panel>
-auto& Ui(Panel& P)
-{
-    return TMainWindowTestAccess::Widgets(P);
-}
-template <class Panel>
-auto& Ui(const std::unique_ptr<Panel>& P)
-{
-    return TMainWindowTestAccess::Widgets(*P);
-}
 
 // A test of the running main window: the test reporter answers every question,
 // the close does not pause, and startWindow() builds the window on a quiet

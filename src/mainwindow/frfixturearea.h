@@ -99,7 +99,6 @@ public:
     // called once both exist, before the first RefreshDeviceList.
     void Attach(TShow* Show, TProcessOutput* Output);
 
-
     // The show's fixture named exactly Name (cut to 255 characters); nullptr when none.
     TDevice* GetDevice(const QString& Name) const override;
     // Rebuilds the buttons from the show's fixtures; no fixture is selected after.

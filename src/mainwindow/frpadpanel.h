@@ -89,7 +89,6 @@ public:
     // processor the pad drives; not owned. Nothing acts on fixtures before this.
     void Attach(TShow* Show, TProcessOutput* Output);
 
-
     // The pad's position event.
     void PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY);
 

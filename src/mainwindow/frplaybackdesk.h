@@ -49,7 +49,6 @@ public:
     // The stage the faders play (the state row's current one).
     void SetStage(std::int32_t Stage) { stage_ = Stage; }
 
-
     // The faders' positions, INPUT last.
     std::array<std::uint8_t, STATE_COLUMNS> FaderPositions() const;
 

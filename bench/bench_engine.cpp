@@ -84,7 +84,7 @@ struct Show {
                     scene->SceneType = (fades != Fades::None && fade) ? stTransition : stValue;
                     scene->SetSceneTime(fade ? (fades == Fades::Together ? 40 : 40 + p) : 3);
                     for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                        scene->Channel[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
+                        scene->Channel.Edit()[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
                     program->AddScene(std::move(scene));
                 }
                 state->ProgramSequence.append(name);

@@ -1,4 +1,7 @@
 #include "common/dmxpublic.h"
+#include "common/sharedchannels.h"
+
+#include <atomic>
 
 #include <array>
 #include <bit>
@@ -257,4 +260,10 @@ void ResetGlobals()
     WPRecordDMXTime = 0;
     for (const auto& reset : resets())
         reset();
+}
+
+std::uint64_t NextChannelsStamp()
+{
+    static std::atomic<std::uint64_t> stamp{0};
+    return stamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }

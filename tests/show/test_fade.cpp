@@ -200,7 +200,7 @@ TEST_F(Fade, ProgramsHoldOneFadeStateAndPlayAsTheRule)
         scene->SceneType = k % 2 ? stTransition : stValue;
         scene->SetSceneTime(k % 2 ? 37 + k : 2);
         for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            scene->Channel[c] = static_cast<std::uint8_t>(rng());
+            scene->Channel.Edit()[c] = static_cast<std::uint8_t>(rng());
         program.AddScene(std::move(scene));
     }
     for (const auto& scene : program.Scenes)

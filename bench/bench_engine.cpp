@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -53,6 +54,16 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
+
+// A scene's values for writing (before the values were shared, the array itself).
+template <typename TScene>
+TDMXArray& sceneValues(TScene& Scene)
+{
+    if constexpr (requires { Scene.Channel.Edit(); })
+        return Scene.Channel.Edit();
+    else
+        return Scene.Channel;
+}
 
 constexpr int PROGRAMS_PER_STATE = 8;
 
@@ -84,7 +95,7 @@ struct Show {
                     scene->SceneType = (fades != Fades::None && fade) ? stTransition : stValue;
                     scene->SetSceneTime(fade ? (fades == Fades::Together ? 40 : 40 + p) : 3);
                     for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                        scene->Channel.Edit()[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
+                        sceneValues(*scene)[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
                     program->AddScene(std::move(scene));
                 }
                 state->ProgramSequence.append(name);
@@ -147,24 +158,59 @@ struct Show {
 
 using Clock = std::chrono::steady_clock;
 
-// Times each tick; reports the median and the worst tick besides the mean.
+// The processor time of this thread in microseconds: on a shared machine it leaves out
+// the time the tick spent waiting for a core.
+double threadMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// Times each tick; reports the median and the worst tick besides the mean, by the
+// clock on the wall and by the thread's processor time.
 class TickTimes {
 public:
-    explicit TickTimes(std::size_t expected) { ticks_.reserve(expected); }
-    void add(Clock::duration d) { ticks_.push_back(std::chrono::duration<double, std::micro>(d).count()); }
+    explicit TickTimes(std::size_t expected)
+    {
+        ticks_.reserve(expected);
+        cpu_.reserve(expected);
+    }
+    void add(Clock::duration d, double cpuMicros)
+    {
+        ticks_.push_back(std::chrono::duration<double, std::micro>(d).count());
+        cpu_.push_back(cpuMicros);
+    }
     void report(benchmark::State& state)
     {
         if (ticks_.empty())
             return;
         std::sort(ticks_.begin(), ticks_.end());
+        std::sort(cpu_.begin(), cpu_.end());
         state.counters["median_us"] = ticks_[ticks_.size() / 2];
         state.counters["p99_us"] = ticks_[std::min(ticks_.size() - 1, ticks_.size() * 99 / 100)];
         state.counters["worst_us"] = ticks_.back();
+        state.counters["cpu_median_us"] = cpu_[cpu_.size() / 2];
+        state.counters["cpu_worst_us"] = cpu_.back();
     }
 
 private:
     std::vector<double> ticks_;
+    std::vector<double> cpu_;
 };
+
+// One timed tick.
+void timedTick(benchmark::State& state, TEngine& engine, TickTimes& times)
+{
+    const double cpuStart = threadMicros();
+    const auto start = Clock::now();
+    engine.tmrTimeBaseTimer();
+    benchmark::DoNotOptimize(ChannelOut.data());
+    benchmark::ClobberMemory();
+    const auto took = Clock::now() - start;
+    times.add(took, threadMicros() - cpuStart);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+}
 
 constexpr int TIMED_TICKS = 1720; // 20 cycles of 86 ticks
 
@@ -179,13 +225,7 @@ void runTicks(benchmark::State& state, TProgramMode mode, Fades fades)
     allocations = 0;
     countAllocations = true;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        show.engine->tmrTimeBaseTimer();
-        benchmark::DoNotOptimize(ChannelOut.data());
-        benchmark::ClobberMemory();
-        const auto took = Clock::now() - start;
-        times.add(took);
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timedTick(state, *show.engine, times);
     }
     countAllocations = false;
     state.counters["allocs/tick"] =
@@ -215,13 +255,7 @@ void BM_EngineFadeStartTick(benchmark::State& state)
         show.restartPrograms();
         for (int i = 0; i < 3; ++i)
             show.engine->tmrTimeBaseTimer();
-        const auto start = Clock::now();
-        show.engine->tmrTimeBaseTimer();
-        benchmark::DoNotOptimize(ChannelOut.data());
-        benchmark::ClobberMemory();
-        const auto took = Clock::now() - start;
-        times.add(took);
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timedTick(state, *show.engine, times);
     }
     times.report(state);
     WPMode = pmZezeDIR;
@@ -239,13 +273,7 @@ void BM_EngineIdleTick(benchmark::State& state)
         show.engine->tmrTimeBaseTimer();
     TickTimes times(20000);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        show.engine->tmrTimeBaseTimer();
-        benchmark::DoNotOptimize(ChannelOut.data());
-        benchmark::ClobberMemory();
-        const auto took = Clock::now() - start;
-        times.add(took);
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timedTick(state, *show.engine, times);
     }
     times.report(state);
     WPMode = pmZezeDIR;

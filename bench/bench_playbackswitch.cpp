@@ -6,7 +6,8 @@
 // filter naming 5 fixtures. The switch is what the playback desk does when the mode
 // changes: every fader's state loaded at its level.
 //
-// BM_PlaybackSwitch times each switch (median and worst), the slowest first engine tick
+// BM_PlaybackSwitch times each switch (median and worst, on the wall clock and in the
+// thread's processor time, which leaves out waiting for a core), the slowest first engine tick
 // after a switch ("first_tick_worst_ms", not part of the switch), and the resident
 // memory the first switch added to the loaded show ("rss_growth_MiB") and the most any
 // switch held above it ("rss_peak_growth_MiB").
@@ -24,10 +25,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// A scene's values for writing (before the values were shared, the array itself).
+template <typename TScene>
+TDMXArray& sceneValues(TScene& Scene)
+{
+    if constexpr (requires { Scene.Channel.Edit(); })
+        return Scene.Channel.Edit();
+    else
+        return Scene.Channel;
+}
 
 constexpr int FIXTURES = 100;
 constexpr int FIXTURE_CHANNELS = 20;
@@ -84,7 +96,7 @@ struct Show {
                 auto scene = std::make_unique<TTamorinScene>();
                 scene->SceneType = k % 5 == 4 ? stTransition : stValue;
                 scene->SetSceneTime(10 + (p + k) % 30);
-                TDMXArray& values = scene->Channel.Edit();
+                TDMXArray& values = sceneValues(*scene);
                 for (int c = 1; c <= FIXTURES * FIXTURE_CHANNELS; ++c)
                     values[c] = static_cast<std::uint8_t>((c * (k + 3) + p * 17) & 0xFF);
                 program->AddScene(std::move(scene));
@@ -137,6 +149,15 @@ struct Show {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time of this thread in milliseconds: on a shared machine it leaves out
+// the time spent waiting for a core.
+double threadMillis()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_PlaybackSwitch(benchmark::State& state)
 {
     Show show;
@@ -145,12 +166,15 @@ void BM_PlaybackSwitch(benchmark::State& state)
     double firstGrowth = -1;
     double peakGrowth = 0;
     std::vector<double> times;
+    std::vector<double> cpu;
     double worstTick = 0;
     for (auto _ : state) {
+        const double cpuStart = threadMillis();
         const auto start = Clock::now();
         show.switchToPlayback();
         benchmark::ClobberMemory();
         const auto took = Clock::now() - start;
+        cpu.push_back(threadMillis() - cpuStart);
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         times.push_back(std::chrono::duration<double, std::milli>(took).count());
         // The first tick after the switch: 16 playbacks start 2,400 programs at once.
@@ -167,6 +191,9 @@ void BM_PlaybackSwitch(benchmark::State& state)
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["worst_ms"] = times.back();
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_worst_ms"] = cpu.back();
     state.counters["first_tick_worst_ms"] = worstTick;
     state.counters["rss_show_MiB"] = before;
     state.counters["rss_growth_MiB"] = firstGrowth;

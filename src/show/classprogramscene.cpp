@@ -56,6 +56,22 @@ std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining)
     return static_cast<std::int32_t>(whole);
 }
 
+namespace {
+bool fadeBytePassAllowed = true;
+} // namespace
+
+bool UseFadeBytePass()
+{
+#if defined(__x86_64__)
+    static const bool present = __builtin_cpu_supports("avx512vbmi");
+    return present && fadeBytePassAllowed && UseAVX512();
+#else
+    return false;
+#endif
+}
+
+void SetFadeBytePassAllowed(bool Allowed) { fadeBytePassAllowed = Allowed; }
+
 // ---------------------------------------------------------------- TFadeWaits
 
 namespace {
@@ -69,9 +85,18 @@ std::unique_ptr<T> copyOf(const std::unique_ptr<T>& p)
 } // namespace
 
 TFadeWaits::TFadeWaits(const TFadeWaits& Other)
-    : FBytes(copyOf(Other.FBytes)), FNarrow(copyOf(Other.FNarrow)), FWide(copyOf(Other.FWide)),
-      FSettled(Other.FSettled), FTargetStamp(Other.FTargetStamp), FWidth(Other.FWidth), FZero(Other.FZero)
 {
+    if (!Other.F)
+        return;
+    const TState& o = *Other.F;
+    F = std::make_unique<TState>();
+    F->Bytes = copyOf(o.Bytes);
+    F->Narrow = copyOf(o.Narrow);
+    F->Wide = copyOf(o.Wide);
+    F->Settled = o.Settled;
+    F->TargetStamp = o.TargetStamp;
+    F->Width = o.Width;
+    F->Zero = o.Zero;
 }
 
 TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
@@ -81,95 +106,109 @@ TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
     return *this;
 }
 
+TFadeWaits::TState& TFadeWaits::state()
+{
+    if (!F)
+        F = std::make_unique<TState>();
+    return *F;
+}
+
 std::int32_t TFadeWaits::operator[](int Channel) const
 {
-    if (FZero)
+    if (!F || F->Zero)
         return 0;
-    switch (FWidth) {
+    switch (F->Width) {
     case TWidth::Byte:
-        return FBytes ? (*FBytes)[Channel] : 0;
+        return F->Bytes ? (*F->Bytes)[Channel] : 0;
     case TWidth::Narrow:
-        return FNarrow ? (*FNarrow)[Channel] : 0;
+        return F->Narrow ? (*F->Narrow)[Channel] : 0;
     case TWidth::Wide:
         break;
     }
-    return (*FWide)[Channel];
+    return (*F->Wide)[Channel];
 }
 
 void TFadeWaits::fill(std::int32_t Value)
 {
-    FSettled = 0;
     if (Value == 0) {
         // Marked rather than written: a fade starts with no wait, on every tick where
-        // one begins, and the first pass of the fade writes every wait.
-        FWidth = TWidth::Narrow;
-        FZero = true;
+        // one begins, and the first pass of the fade writes every wait. Waits that were
+        // never written read as 0 already.
+        if (F) {
+            F->Settled = 0;
+            F->Width = TWidth::Narrow;
+            F->Zero = true;
+        }
         return;
     }
-    FZero = false;
+    TState& s = state();
+    s.Settled = 0;
+    s.Zero = false;
     if (Value > 0 && Value <= NARROW_MAX) {
-        FWidth = TWidth::Narrow;
-        if (!FNarrow)
-            FNarrow = std::make_unique<TNarrow>();
-        FNarrow->fill(static_cast<std::uint16_t>(Value));
+        s.Width = TWidth::Narrow;
+        if (!s.Narrow)
+            s.Narrow = std::make_unique<TNarrow>();
+        s.Narrow->fill(static_cast<std::uint16_t>(Value));
         return;
     }
     Widen();
-    FWide->fill(Value);
+    s.Wide->fill(Value);
 }
 
 std::uint8_t* TFadeWaits::Bytes()
 {
-    if (!FBytes)
-        FBytes = std::make_unique<TByte>();
-    FWidth = TWidth::Byte;
-    FZero = false;
-    return FBytes->data();
+    TState& s = state();
+    if (!s.Bytes)
+        s.Bytes = std::make_unique<TByte>();
+    s.Width = TWidth::Byte;
+    s.Zero = false;
+    return s.Bytes->data();
 }
 
 std::uint16_t* TFadeWaits::Narrow()
 {
-    if (!FNarrow)
-        FNarrow = std::make_unique<TNarrow>();
-    if (FWidth == TWidth::Byte && !FZero) {
-        if (FBytes)
-            std::copy(FBytes->data(), FBytes->data() + CHANNEL_COUNT, FNarrow->data());
+    TState& s = state();
+    if (!s.Narrow)
+        s.Narrow = std::make_unique<TNarrow>();
+    if (s.Width == TWidth::Byte && !s.Zero) {
+        if (s.Bytes)
+            std::copy(s.Bytes->data(), s.Bytes->data() + CHANNEL_COUNT, s.Narrow->data());
         else
-            FNarrow->fill(0);
+            s.Narrow->fill(0);
     }
-    FWidth = TWidth::Narrow;
-    FZero = false;
-    return FNarrow->data();
+    s.Width = TWidth::Narrow;
+    s.Zero = false;
+    return s.Narrow->data();
 }
 
 std::int32_t* TFadeWaits::Widen()
 {
-    if (!FWide)
-        FWide = std::make_unique<TWide>();
-    if (FWidth != TWidth::Wide || FZero) {
-        if (FZero)
-            FWide->fill(0);
-        else if (FWidth == TWidth::Byte && FBytes)
-            std::copy(FBytes->data(), FBytes->data() + CHANNEL_COUNT, FWide->data());
-        else if (FWidth == TWidth::Narrow && FNarrow)
-            std::copy(FNarrow->data(), FNarrow->data() + CHANNEL_COUNT, FWide->data());
+    TState& s = state();
+    if (!s.Wide)
+        s.Wide = std::make_unique<TWide>();
+    if (s.Width != TWidth::Wide || s.Zero) {
+        if (s.Zero)
+            s.Wide->fill(0);
+        else if (s.Width == TWidth::Byte && s.Bytes)
+            std::copy(s.Bytes->data(), s.Bytes->data() + CHANNEL_COUNT, s.Wide->data());
+        else if (s.Width == TWidth::Narrow && s.Narrow)
+            std::copy(s.Narrow->data(), s.Narrow->data() + CHANNEL_COUNT, s.Wide->data());
         else
-            FWide->fill(0);
-        FWidth = TWidth::Wide;
-        FZero = false;
+            s.Wide->fill(0);
+        s.Width = TWidth::Wide;
+        s.Zero = false;
     }
-    return FWide->data();
+    return s.Wide->data();
 }
 
-void TFadeWaits::Swap(TFadeWaits& Other) noexcept
+std::uint64_t& TFadeWaits::SettledBlocks(std::uint64_t TargetStamp)
 {
-    FBytes.swap(Other.FBytes);
-    FNarrow.swap(Other.FNarrow);
-    FWide.swap(Other.FWide);
-    std::swap(FSettled, Other.FSettled);
-    std::swap(FTargetStamp, Other.FTargetStamp);
-    std::swap(FWidth, Other.FWidth);
-    std::swap(FZero, Other.FZero);
+    TState& s = state();
+    if (TargetStamp != s.TargetStamp) {
+        s.TargetStamp = TargetStamp;
+        s.Settled = 0;
+    }
+    return s.Settled;
 }
 
 // ---------------------------------------------------------------- TTamorinScene
@@ -232,6 +271,10 @@ struct TFadeWaitRow {
     std::array<std::int32_t, 256> Wait{};
     // The same waits in 16 bits, for fewer than 65536 ticks left (held at 65535 beyond).
     std::array<std::uint16_t, 256> Wait16{};
+    // With fewer than 256 ticks left: the step of each distance (d div r, at least 1
+    // for a distance above 0) and its wait, in bytes, for the byte-lane pass.
+    std::array<std::uint8_t, 256> Step8{};
+    std::array<std::uint8_t, 256> Wait8{};
 };
 
 class TFadeWaitRows {
@@ -253,6 +296,13 @@ public:
             }
             for (std::size_t d = 0; d < 256; ++d)
                 e.Wait16[d] = static_cast<std::uint16_t>(std::min(e.Wait[d], TFadeWaits::NARROW_MAX));
+            if (Remaining > 0 && Remaining <= TFadeWaits::BYTE_MAX) {
+                for (std::int32_t d = 0; d < 256; ++d) {
+                    e.Step8[static_cast<std::size_t>(d)] =
+                        static_cast<std::uint8_t>(d >= Remaining ? d / Remaining : (d != 0 ? 1 : 0));
+                    e.Wait8[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(e.Wait[static_cast<std::size_t>(d)]);
+                }
+            }
         }
         return e;
     }
@@ -486,12 +536,67 @@ __attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(const TFadePass&
             *p.settled |= bit;
     }
 }
+
+// With fewer than 256 ticks left, the same rule 64 channels at a time in byte lanes
+// (AVX-512 VBMI): the distance is at most 255, and both its step and its wait come
+// from 256-entry byte tables, each looked up with two 128-entry permutes chosen by
+// bit 7 of the distance.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void fadeStepBytes(const TFadePass& p,
+                                                                         std::uint8_t* __restrict wait,
+                                                                         const TFadeWaitRow& row)
+{
+    const __m512i step0 = _mm512_loadu_si512(row.Step8.data());
+    const __m512i step1 = _mm512_loadu_si512(row.Step8.data() + 64);
+    const __m512i step2 = _mm512_loadu_si512(row.Step8.data() + 128);
+    const __m512i step3 = _mm512_loadu_si512(row.Step8.data() + 192);
+    const __m512i wait0 = _mm512_loadu_si512(row.Wait8.data());
+    const __m512i wait1 = _mm512_loadu_si512(row.Wait8.data() + 64);
+    const __m512i wait2 = _mm512_loadu_si512(row.Wait8.data() + 128);
+    const __m512i wait3 = _mm512_loadu_si512(row.Wait8.data() + 192);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi8(1);
+    static_assert(TFadeWaits::BLOCK == 64);
+    for (int b = 0; b < FADE_BLOCKS; ++b) {
+        const int i = b * TFadeWaits::BLOCK;
+        const std::uint64_t bit = std::uint64_t{1} << b;
+        if (*p.settled & bit) {
+            copySettled(p, i);
+            continue;
+        }
+        const __m512i w = p.zeroWaits ? zero : _mm512_loadu_si512(wait + i);
+        const __m512i from = _mm512_loadu_si512(p.running + i);
+        const __m512i to = _mm512_loadu_si512(p.target + i);
+        const __mmask64 down = _mm512_cmplt_epu8_mask(to, from);
+        const __m512i a = _mm512_sub_epi8(_mm512_max_epu8(to, from), _mm512_min_epu8(to, from));
+        const __mmask64 high = _mm512_movepi8_mask(a);
+        const __m512i step = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(step0, a, step1),
+                                                    _mm512_permutex2var_epi8(step2, a, step3));
+        const __m512i after = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(wait0, a, wait1),
+                                                     _mm512_permutex2var_epi8(wait2, a, wait3));
+        const __m512i moved = _mm512_mask_sub_epi8(_mm512_add_epi8(from, step), down, from, step);
+        const __mmask64 moving = _mm512_cmpeq_epi8_mask(w, zero);
+        const __m512i run = _mm512_mask_blend_epi8(moving, from, moved);
+        const __m512i nextWait = _mm512_mask_blend_epi8(moving, _mm512_sub_epi8(w, one), after);
+        _mm512_storeu_si512(wait + i, nextWait);
+        _mm512_storeu_si512(p.running + i, run);
+        if (p.out)
+            _mm512_storeu_si512(p.out + i, run);
+        if ((_mm512_cmpeq_epi8_mask(run, to) & _mm512_cmpeq_epi8_mask(nextWait, zero)) == ~__mmask64{0})
+            *p.settled |= bit;
+    }
+}
 #endif
 
 template <typename TWait>
 void fadeStepIn(const TFadePass& p, TWait* wait, const TFadeWaitRow& row)
 {
 #if defined(__x86_64__)
+    if constexpr (sizeof(TWait) == 1) {
+        if (UseFadeBytePass()) {
+            fadeStepBytes(p, wait, row);
+            return;
+        }
+    }
     if (UseAVX512())
         fadeStepAVX512(p, wait, row.Wait16.data());
     else if (UseAVX2())

@@ -32,6 +32,12 @@ std::int32_t SceneRunLength(std::int32_t sceneTime, std::int32_t timeFactor);
 // d = 1 over r = 10 waits 9 (the double 0.1 lies above one tenth) on every platform.
 std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining);
 
+// Whether fades may run the pass in byte lanes of AVX-512 VBMI where the processor has
+// it (it gives the same results as the other passes). Tests switch it off to run the
+// 16-bit AVX-512 pass as well.
+bool UseFadeBytePass();
+void SetFadeBytePassAllowed(bool Allowed);
+
 // A channel array that takes memory only once it is written: the running state of a
 // fade, which only the transition scene that plays needs. Reading an array that was
 // never written gives zeros.
@@ -104,11 +110,11 @@ public:
     std::int32_t operator[](int Channel) const;
     // Every channel waits Value ticks (0 or more).
     void fill(std::int32_t Value);
-    bool Allocated() const { return FBytes || FNarrow || FWide; }
-    TWidth Width() const { return FWidth; }
-    bool Wide() const { return FWidth == TWidth::Wide; }
+    bool Allocated() const { return F && (F->Bytes || F->Narrow || F->Wide); }
+    TWidth Width() const { return F ? F->Width : TWidth::Narrow; }
+    bool Wide() const { return Width() == TWidth::Wide; }
     // Every wait is 0 (after fill(0)), whatever the arrays hold.
-    bool Zeroed() const { return FZero; }
+    bool Zeroed() const { return F && F->Zero; }
     // The 8-bit waits, for a fade starting with fewer than 256 ticks left: only while
     // Zeroed or already in 8 bits (when Zeroed, their old contents are not waits).
     std::uint8_t* Bytes();
@@ -116,26 +122,25 @@ public:
     std::uint16_t* Narrow();
     // The waits in 32 bits, converted from the narrower ones the first time.
     std::int32_t* Widen();
-    void Swap(TFadeWaits& Other) noexcept;
+    void Swap(TFadeWaits& Other) noexcept { F.swap(Other.F); }
 
     // Bit k set: channels k*64+1 .. k*64+64 have settled, for the target of that stamp.
-    std::uint64_t& SettledBlocks(std::uint64_t TargetStamp)
-    {
-        if (TargetStamp != FTargetStamp) {
-            FTargetStamp = TargetStamp;
-            FSettled = 0;
-        }
-        return FSettled;
-    }
+    std::uint64_t& SettledBlocks(std::uint64_t TargetStamp);
 
 private:
-    std::unique_ptr<TByte> FBytes;
-    std::unique_ptr<TNarrow> FNarrow;
-    std::unique_ptr<TWide> FWide;
-    std::uint64_t FSettled = 0;
-    std::uint64_t FTargetStamp = 0;
-    TWidth FWidth = TWidth::Narrow;
-    bool FZero = false;
+    // Everything in one block, so that a scene that holds no fade holds one pointer.
+    struct TState {
+        std::unique_ptr<TByte> Bytes;
+        std::unique_ptr<TNarrow> Narrow;
+        std::unique_ptr<TWide> Wide;
+        std::uint64_t Settled = 0;
+        std::uint64_t TargetStamp = 0;
+        TWidth Width = TWidth::Narrow;
+        bool Zero = false;
+    };
+    TState& state();
+
+    std::unique_ptr<TState> F;
 };
 
 class TTamorinScene {

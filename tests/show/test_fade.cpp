@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,9 +17,26 @@ protected:
     {
         SetAVX2Allowed(true);
         SetAVX512Allowed(true);
+        SetFadeBytePassAllowed(true);
         KorvaneTest::TearDown();
     }
 };
+
+// The passes of the fade this processor can run, each chosen by switching the wider off.
+struct FadePass {
+    const char* name;
+    bool avx2, avx512, bytes;
+    void allow() const
+    {
+        SetAVX2Allowed(avx2);
+        SetAVX512Allowed(avx512);
+        SetFadeBytePassAllowed(bytes);
+    }
+};
+const FadePass fadePasses[] = {{"widest", true, true, true},
+                               {"AVX-512 16-bit lanes", true, true, false},
+                               {"AVX2", true, false, false},
+                               {"portable", false, false, false}};
 
 TFilter allChannels()
 {
@@ -130,14 +148,10 @@ void runRandomFades()
 
 TEST_F(Fade, MatchesThePerChannelRuleOnEveryTick)
 {
-    // Every pass this processor can run: AVX-512, AVX2 and the portable one.
-    struct Mode {
-        const char* name;
-        bool avx2, avx512;
-    } modes[] = {{"widest", true, true}, {"AVX2", true, false}, {"portable", false, false}};
-    for (const Mode& mode : modes) {
-        SetAVX2Allowed(mode.avx2);
-        SetAVX512Allowed(mode.avx512);
+    // Every pass this processor can run: AVX-512 in byte lanes and in 16-bit lanes,
+    // AVX2 and the portable one.
+    for (const FadePass& mode : fadePasses) {
+        mode.allow();
         SCOPED_TRACE(mode.name);
         runRandomFades();
         if (HasFatalFailure())
@@ -228,6 +242,64 @@ TEST_F(Fade, ProgramsHoldOneFadeStateAndPlayAsTheRule)
         ++fadeCount;
         ref.tick(active->Channel, active->RealTime, fadeCount);
         ASSERT_TRUE(same(ref, *active, out)) << "tick " << tick;
+    }
+}
+
+// Fades where whole blocks of channels start on their targets or land early, through
+// filters that copy the fade whole (written straight into the frame) and filters that
+// do not, with targets edited during the fade: every tick as the rule, in every pass.
+TEST_F(Fade, SettledBlocksAndEditedTargetsFollowTheRule)
+{
+    const QString filters[] = {QStringLiteral("0;1;;;0;"), QStringLiteral("0;1;;;1;")};
+    for (const FadePass& mode : fadePasses) {
+        mode.allow();
+        for (const QString& text : filters) {
+            SCOPED_TRACE(std::string(mode.name) + " " + text.toStdString());
+            TFilter filter;
+            filter.SetAsText(text);
+            const bool greaterThan0 = text.endsWith(QStringLiteral("1;"));
+            std::mt19937 rng(29);
+            for (const int time : {12, 300}) {
+                TDMXArray from;
+                TDMXArray target;
+                for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                    const int block = (c - 1) / 64;
+                    from[c] = static_cast<std::uint8_t>(rng());
+                    // Blocks 0 mod 3 start settled, 1 mod 3 land after one step of one.
+                    target[c] = block % 3 == 0   ? from[c]
+                                : block % 3 == 1 ? static_cast<std::uint8_t>(from[c] ^ 1)
+                                                 : static_cast<std::uint8_t>(rng());
+                }
+                TTamorinScene scene;
+                scene.SceneType = stTransition;
+                scene.SetSceneTime(time);
+                scene.StartDMXValues = from;
+                scene.ChannelDelay.fill(0);
+                scene.Channel = target;
+                ReferenceFade ref;
+                for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                    ref.running[c] = from[c];
+                for (std::int32_t count = 1; count <= time; ++count) {
+                    if (count == 5 || count == time - 3) {
+                        // An edit of the target during the fade, in settled blocks too.
+                        TDMXArray& edited = scene.Channel.Edit();
+                        for (int c = 1 + count % 7; c <= CHANNEL_COUNT; c += 97)
+                            edited[c] = static_cast<std::uint8_t>(rng());
+                    }
+                    TDMXArray out;
+                    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                        out[c] = static_cast<std::uint8_t>(c * 7);
+                    scene.ProcessTransitionDMX(out, count, filter);
+                    ref.tick(scene.Channel, scene.RealTime, count);
+                    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                        const int expected = greaterThan0 && ref.running[c] == 0 ? (c * 7) & 0xFF : ref.running[c];
+                        ASSERT_EQ(out[c], expected) << time << " ticks, count " << count << ", channel " << c;
+                        ASSERT_EQ(scene.StartDMXValues[c], ref.running[c]) << count << ", channel " << c;
+                        ASSERT_EQ(scene.ChannelDelay[c], ref.wait[c]) << count << ", channel " << c;
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -26,12 +26,13 @@
 #include "show/classstate.h"
 #include "show/engine.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -54,16 +55,6 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-
-// A scene's values for writing (before the values were shared, the array itself).
-template <typename TScene>
-TDMXArray& sceneValues(TScene& Scene)
-{
-    if constexpr (requires { Scene.Channel.Edit(); })
-        return Scene.Channel.Edit();
-    else
-        return Scene.Channel;
-}
 
 constexpr int PROGRAMS_PER_STATE = 8;
 
@@ -95,7 +86,7 @@ struct Show {
                     scene->SceneType = (fades != Fades::None && fade) ? stTransition : stValue;
                     scene->SetSceneTime(fade ? (fades == Fades::Together ? 40 : 40 + p) : 3);
                     for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                        sceneValues(*scene)[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
+                        SceneValues(*scene)[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
                     program->AddScene(std::move(scene));
                 }
                 state->ProgramSequence.append(name);
@@ -158,15 +149,6 @@ struct Show {
 
 using Clock = std::chrono::steady_clock;
 
-// The processor time of this thread in microseconds: on a shared machine it leaves out
-// the time the tick spent waiting for a core.
-double threadMicros()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 // Times each tick; reports the median and the worst tick besides the mean, by the
 // clock on the wall and by the thread's processor time.
 class TickTimes {
@@ -202,13 +184,13 @@ private:
 // One timed tick.
 void timedTick(benchmark::State& state, TEngine& engine, TickTimes& times)
 {
-    const double cpuStart = threadMicros();
+    const double cpuStart = ThreadMicros();
     const auto start = Clock::now();
     engine.tmrTimeBaseTimer();
     benchmark::DoNotOptimize(ChannelOut.data());
     benchmark::ClobberMemory();
     const auto took = Clock::now() - start;
-    times.add(took, threadMicros() - cpuStart);
+    times.add(took, ThreadMicros() - cpuStart);
     state.SetIterationTime(std::chrono::duration<double>(took).count());
 }
 

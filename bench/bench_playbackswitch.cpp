@@ -17,6 +17,8 @@
 #include "show/classstate.h"
 #include "show/engine.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -25,21 +27,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
-
-// A scene's values for writing (before the values were shared, the array itself).
-template <typename TScene>
-TDMXArray& sceneValues(TScene& Scene)
-{
-    if constexpr (requires { Scene.Channel.Edit(); })
-        return Scene.Channel.Edit();
-    else
-        return Scene.Channel;
-}
 
 constexpr int FIXTURES = 100;
 constexpr int FIXTURE_CHANNELS = 20;
@@ -96,7 +87,7 @@ struct Show {
                 auto scene = std::make_unique<TTamorinScene>();
                 scene->SceneType = k % 5 == 4 ? stTransition : stValue;
                 scene->SetSceneTime(10 + (p + k) % 30);
-                TDMXArray& values = sceneValues(*scene);
+                TDMXArray& values = SceneValues(*scene);
                 for (int c = 1; c <= FIXTURES * FIXTURE_CHANNELS; ++c)
                     values[c] = static_cast<std::uint8_t>((c * (k + 3) + p * 17) & 0xFF);
                 program->AddScene(std::move(scene));
@@ -149,15 +140,6 @@ struct Show {
 
 using Clock = std::chrono::steady_clock;
 
-// The processor time of this thread in milliseconds: on a shared machine it leaves out
-// the time spent waiting for a core.
-double threadMillis()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 void BM_PlaybackSwitch(benchmark::State& state)
 {
     Show show;
@@ -169,12 +151,12 @@ void BM_PlaybackSwitch(benchmark::State& state)
     std::vector<double> cpu;
     double worstTick = 0;
     for (auto _ : state) {
-        const double cpuStart = threadMillis();
+        const double cpuStart = ThreadMicros();
         const auto start = Clock::now();
         show.switchToPlayback();
         benchmark::ClobberMemory();
         const auto took = Clock::now() - start;
-        cpu.push_back(threadMillis() - cpuStart);
+        cpu.push_back((ThreadMicros() - cpuStart) / 1e3);
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         times.push_back(std::chrono::duration<double, std::milli>(took).count());
         // The first tick after the switch: 16 playbacks start 2,400 programs at once.

@@ -9,8 +9,6 @@
 
 namespace {
 
-// A per-program entry of a state: empty, or not a decimal number (a hand-edited
-// file), gives the default.
 // The per-program entries of a state, looked up by program name ignoring case.
 class TStateEntries {
 public:
@@ -25,6 +23,8 @@ private:
     TKeyIndex FKeys;
 };
 
+// A per-program entry of a state: empty, or not a decimal number (a hand-edited
+// file), gives the default.
 std::int32_t entryNumber(const TStateEntries& list, const QString& program, std::int32_t defaultValue)
 {
     const QString text = list.Get(program);

@@ -617,7 +617,7 @@ void fadeStep(const TFadePass& p, TFadeWaits& waits, const TFadeWaitRow& row)
     // A fade that has just started has no wait anywhere: the pass reads none. One of
     // fewer than 256 ticks keeps its waits in 8 bits for as long as that holds.
     TFadePass pass = p;
-    pass.zeroWaits = waits.Zeroed();
+    pass.zeroWaits = waits.Zeroed() || !waits.Allocated(); // never written: all 0
     if (p.r <= TFadeWaits::BYTE_MAX && (pass.zeroWaits || waits.Width() == TFadeWaits::TWidth::Byte))
         fadeStepIn(pass, waits.Bytes(), row);
     else

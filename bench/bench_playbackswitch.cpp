@@ -38,18 +38,6 @@ constexpr int PROGRAMS = 200;
 constexpr int SCENES = 50;
 constexpr int STATES = 16;
 
-double residentMiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 QString fixtureName(int f) { return QStringLiteral("Fixture %1").arg(f + 1); }
 
 struct Show {
@@ -144,7 +132,7 @@ void BM_PlaybackSwitch(benchmark::State& state)
 {
     Show show;
     malloc_trim(0);
-    const double before = residentMiB();
+    const double before = ResidentMiB();
     double firstGrowth = -1;
     double peakGrowth = 0;
     std::vector<double> times;
@@ -164,7 +152,7 @@ void BM_PlaybackSwitch(benchmark::State& state)
         show.engine->tmrTimeBaseTimer();
         benchmark::DoNotOptimize(ChannelOut.data());
         worstTick = std::max(worstTick, std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
-        const double growth = residentMiB() - before;
+        const double growth = ResidentMiB() - before;
         if (firstGrowth < 0)
             firstGrowth = growth;
         peakGrowth = std::max(peakGrowth, growth);

@@ -78,6 +78,19 @@ struct ReferenceFade {
     }
 };
 
+// A transition scene about to fade from one frame to another over time ticks, and the
+// rule's fade from the same frame.
+void startFade(TTamorinScene& scene, ReferenceFade& ref, int time, const TDMXArray& from, const TDMXArray& target)
+{
+    scene.SceneType = stTransition;
+    scene.SetSceneTime(time);
+    scene.StartDMXValues = from;
+    scene.ChannelDelay.fill(0);
+    scene.Channel = target;
+    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+        ref.running[c] = from[c];
+}
+
 // Compares every channel's output, running value and wait.
 ::testing::AssertionResult same(const ReferenceFade& ref, const TTamorinScene& scene, const TDMXArray& out)
 {
@@ -118,15 +131,9 @@ void runRandomFades()
                                                                  : 1 + static_cast<int>(rng() % 400);
         const int factor = fade % 3 == 0 ? 0 : static_cast<int>(rng() % 200) - 90;
         TTamorinScene scene;
-        scene.SceneType = stTransition;
-        scene.SetSceneTime(time);
-        scene.SetTimeFactor(factor);
-        scene.StartDMXValues = from;
-        scene.ChannelDelay.fill(0);
-        scene.Channel = target;
         ReferenceFade ref;
-        for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            ref.running[c] = from[c];
+        startFade(scene, ref, time, from, target);
+        scene.SetTimeFactor(factor);
 
         // The clock's count: it rises to the run length and stays there; a pause
         // repeats a count, a changed time factor lengthens the fade or cuts it short.
@@ -271,14 +278,8 @@ TEST_F(Fade, SettledBlocksAndEditedTargetsFollowTheRule)
                                                  : static_cast<std::uint8_t>(rng());
                 }
                 TTamorinScene scene;
-                scene.SceneType = stTransition;
-                scene.SetSceneTime(time);
-                scene.StartDMXValues = from;
-                scene.ChannelDelay.fill(0);
-                scene.Channel = target;
                 ReferenceFade ref;
-                for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                    ref.running[c] = from[c];
+                startFade(scene, ref, time, from, target);
                 for (std::int32_t count = 1; count <= time; ++count) {
                     if (count == 5 || count == time - 3) {
                         // An edit of the target during the fade, in settled blocks too.

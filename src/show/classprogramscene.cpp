@@ -1,6 +1,7 @@
 #include "show/classprogramscene.h"
 
 #include "common/language.h"
+#include "common/names.h"
 #include "common/xmlutil.h"
 
 #include <algorithm>
@@ -753,7 +754,7 @@ TTamorinProgram* TPrograms::GetProgram(const QString& Name) const
 bool TPrograms::ProgramNameInUse(const QString& Name) const
 {
     return std::any_of(Programs.begin(), Programs.end(), [&](const auto& p) {
-        return p->ProgramName.compare(Name, Qt::CaseInsensitive) == 0;
+        return SameName(p->ProgramName, Name);
     });
 }
 
@@ -806,7 +807,7 @@ void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names) const
         return;
     Dest->Clear();
     for (const auto& program : Programs) {
-        if (Names && !Names->contains(program->ProgramName, Qt::CaseInsensitive))
+        if (Names && std::none_of(Names->begin(), Names->end(), [&](const QString& n) { return SameName(n, program->ProgramName); }))
             continue;
         auto copy = CreateProgram();
         program->Duplicate(copy.get());

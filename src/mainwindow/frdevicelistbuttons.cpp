@@ -3,6 +3,7 @@
 #include "show/classdevice.h"
 #include "show/dmxcolors.h"
 
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -201,6 +202,10 @@ TdeviceListButtons::TdeviceListButtons(QWidget* Parent) : QScrollArea(Parent)
     verticalScrollBar()->setSingleStep(1);
     setWidget(new TDeviceListPage(this));
     FLock = false;
+    // Without a group, every button going up searches all its siblings for an
+    // exclusive partner; in a group that is not exclusive it asks the group.
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(false);
 }
 
 void TdeviceListButtons::Add(TDevice* Device)
@@ -222,6 +227,7 @@ void TdeviceListButtons::Add(TDevice* Device)
         });
     }
     connect(b, &QAbstractButton::clicked, this, [this, b] { DeviceClick(b); });
+    group_->addButton(b);
     b->setVisible(!Device->OnlyFor3D);
     buttons_.push_back(b);
     Selection.Add(Device->DeviceName, !Device->OnlyFor3D);
@@ -243,9 +249,50 @@ void TdeviceListButtons::Clear()
 
 void TdeviceListButtons::syncButtons()
 {
-    for (TdeviceButton* b : buttons_) {
-        const QSignalBlocker block(b);
-        b->setChecked(Selection.Entry(b->Index()).Down);
+    if (holdSync_) {
+        syncPending_ = true;
+        return;
+    }
+    std::vector<TdeviceButton*> changed;
+    for (TdeviceButton* b : buttons_)
+        if (b->isChecked() != Selection.Entry(b->Index()).Down)
+            changed.push_back(b);
+    if (changed.empty())
+        return;
+    // Many buttons changing repaint as one page, not button by button.
+    QWidget* page = widget();
+    const bool batch = changed.size() > 16 && page->updatesEnabled();
+    if (batch)
+        page->setUpdatesEnabled(false);
+    // From the end: a button going up makes the group look for another one down
+    // from the start, which then is found at once.
+    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+        syncButton(*it);
+    if (batch)
+        page->setUpdatesEnabled(true);
+}
+
+void TdeviceListButtons::syncButton(TdeviceButton* Button)
+{
+    if (holdSync_) {
+        syncPending_ = true;
+        return;
+    }
+    const bool down = Selection.Entry(Button->Index()).Down;
+    if (Button->isChecked() == down)
+        return;
+    const QSignalBlocker block(Button);
+    Button->setChecked(down);
+}
+
+void TdeviceListButtons::HoldSync(bool Hold)
+{
+    if (Hold == holdSync_)
+        return;
+    holdSync_ = Hold;
+    if (!Hold && syncPending_) {
+        syncPending_ = false;
+        syncButtons();
     }
 }
 
@@ -259,8 +306,9 @@ void TdeviceListButtons::DeviceClick(TdeviceButton* Sender)
 void TdeviceListButtons::DeviceClickWORefresh(TdeviceButton* Sender)
 {
     Selection.SetDown(Sender->Index(), Sender->isChecked());
+    // Only the clicked button goes up or down; the others change only their order.
     Selection.DeviceClickWORefresh(Sender->Index());
-    syncButtons();
+    syncButton(Sender);
 }
 
 void TdeviceListButtons::ReorganizeSequence() { Selection.ReorganizeSequence(); }
@@ -275,9 +323,11 @@ void TdeviceListButtons::UnselectAll(bool Notify)
 
 void TdeviceListButtons::Select(const QString& Name, bool Notify)
 {
-    if (!Selection.Select(Name))
+    const int selected = Selection.SelectIndex(Name);
+    if (selected < 0)
         return;
-    syncButtons();
+    // Only that button went down: a restored selection of n fixtures costs n.
+    syncButton(buttons_[static_cast<std::size_t>(selected)]);
     if (Notify && TOnStateChange)
         TOnStateChange(this, true);
 }

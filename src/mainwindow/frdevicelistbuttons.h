@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QButtonGroup;
 class QMenu;
 class TDevice;
 class TdeviceListButtons;
@@ -91,6 +92,10 @@ public:
     void UnselectAll(bool Notify);
     void Select(const QString& Name, bool Notify);
     void ToggleButtons();
+    // While held, the buttons keep their look and take the selection in one pass
+    // when let go: a restored selection repaints once, and not at all when it
+    // ends as it began.
+    void HoldSync(bool Hold);
     int SelectedDevicesCount() const { return Selection.SelectedDevicesCount(); }
     QString GetDeviceName(int Index) const { return Selection.GetDeviceName(Index); }
     QStringList SelectedDevicesList() const { return Selection.SelectedDevicesList(); }
@@ -115,10 +120,14 @@ protected:
 
 private:
     void syncButtons();
+    void syncButton(TdeviceButton* Button);
     void growRanges(const QRect& Geometry);
     void updatePageSize();
 
     std::vector<TdeviceButton*> buttons_;
+    QButtonGroup* group_;
+    bool holdSync_ = false;
+    bool syncPending_ = false;
     bool cursorSet_ = false;
     bool dragMoved_ = false;
 };

@@ -484,9 +484,11 @@ void TFixtureArea::lstGroupsClick()
     const int index = lstGroups->currentRow();
     if (index >= 0 && index < lstGroupsDevices->count()) {
         const QStringList names = CommaTextToStrings(lstGroupsDevices->item(index)->text());
+        DeviceList->HoldSync(true);
         DeviceList->UnselectAll(false);
         for (const QString& name : names)
             DeviceList->Select(name, false);
+        DeviceList->HoldSync(false);
     }
     devicelistOnStateChange(this, true);
 }

@@ -316,12 +316,18 @@ TRig& rig(const char* Name, QByteArray (*Build)())
 
 void clickState(TfrmMain& W, int Column) { QTest::mouseClick(W.StateRow->WStateButton[Column], Qt::LeftButton); }
 
-void clickStates(benchmark::State& State, TRig& Rig, int First)
+// Clicks the states from column First on in turn; From, when not negative, is
+// clicked (untimed) before each, so every timed click changes the whole selection.
+void clickStates(benchmark::State& State, TRig& Rig, int First, int From = -1)
 {
     TRuns runs;
     int k = 0;
     for (auto _ : State) {
         const int column = First + k++ % (STATES_PER_STAGE / 2);
+        if (From >= 0) {
+            clickState(*Rig.Window, From);
+            drainEvents();
+        }
         timeClick(State, runs, [&] { clickState(*Rig.Window, column); });
     }
     runs.report(State);
@@ -333,11 +339,26 @@ void BM_ClickStateNothingSelected(benchmark::State& State)
 }
 BENCHMARK(BM_ClickStateNothingSelected)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
 
+// From a state selecting every fixture to another one.
 void BM_ClickStateSelectingAll(benchmark::State& State)
 {
     clickStates(State, rig("dimmers", dimmerShow), STATES_PER_STAGE / 2);
 }
 BENCHMARK(BM_ClickStateSelectingAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
+
+// From a state selecting nothing: every button goes down.
+void BM_ClickStateSelectingAllFromNone(benchmark::State& State)
+{
+    clickStates(State, rig("dimmers", dimmerShow), STATES_PER_STAGE / 2, 0);
+}
+BENCHMARK(BM_ClickStateSelectingAllFromNone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
+
+// From a state selecting every fixture to one selecting nothing: every button goes up.
+void BM_ClickStateNothingFromAll(benchmark::State& State)
+{
+    clickStates(State, rig("dimmers", dimmerShow), 0, STATES_PER_STAGE / 2);
+}
+BENCHMARK(BM_ClickStateNothingFromAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
 
 // From playback mode back to edit-DMX mode, with a state selecting every fixture.
 void BM_BackToEditDMX(benchmark::State& State)

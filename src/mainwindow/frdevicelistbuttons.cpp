@@ -176,6 +176,16 @@ void TdeviceButton::mouseReleaseEvent(QMouseEvent* event)
     QToolButton::mouseReleaseEvent(event);
 }
 
+bool TdeviceButton::event(QEvent* event)
+{
+    // Each button shown posts its own repaint; one scrolled out of view has nothing
+    // to paint (scrolling it in paints it), and thousands of them would each look
+    // at all their siblings.
+    if (event->type() == QEvent::UpdateLater && !panel_->InView(this))
+        return true;
+    return QToolButton::event(event);
+}
+
 void TdeviceButton::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
@@ -253,23 +263,10 @@ void TdeviceListButtons::syncButtons()
         syncPending_ = true;
         return;
     }
-    std::vector<TdeviceButton*> changed;
-    for (TdeviceButton* b : buttons_)
-        if (b->isChecked() != Selection.Entry(b->Index()).Down)
-            changed.push_back(b);
-    if (changed.empty())
-        return;
-    // Many buttons changing repaint as one page, not button by button.
-    QWidget* page = widget();
-    const bool batch = changed.size() > 16 && page->updatesEnabled();
-    if (batch)
-        page->setUpdatesEnabled(false);
     // From the end: a button going up makes the group look for another one down
     // from the start, which then is found at once.
-    for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
         syncButton(*it);
-    if (batch)
-        page->setUpdatesEnabled(true);
 }
 
 void TdeviceListButtons::syncButton(TdeviceButton* Button)
@@ -282,7 +279,14 @@ void TdeviceListButtons::syncButton(TdeviceButton* Button)
     if (Button->isChecked() == down)
         return;
     const QSignalBlocker block(Button);
+    // A button out of view is painted as it stands when it comes into view; marking
+    // it for repainting now would cost a look at all its siblings, for each of them.
+    const bool quiet = !Button->testAttribute(Qt::WA_UpdatesDisabled) && !InView(Button);
+    if (quiet)
+        Button->setAttribute(Qt::WA_UpdatesDisabled, true);
     Button->setChecked(down);
+    if (quiet)
+        Button->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 void TdeviceListButtons::HoldSync(bool Hold)
@@ -426,6 +430,12 @@ void TdeviceListButtons::BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos)
     }
     if (OnPositionsChanged)
         OnPositionsChanged();
+}
+
+bool TdeviceListButtons::InView(const QWidget* Button) const
+{
+    const QWidget* port = viewport();
+    return QRect(Button->mapTo(port, QPoint(0, 0)), Button->size()).intersects(port->rect());
 }
 
 TdeviceButton* TdeviceListButtons::ButtonOf(const QString& Name) const

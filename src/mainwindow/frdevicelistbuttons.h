@@ -47,6 +47,7 @@ public:
     void MouseUpHandler(TdeviceButton* Sender, QPoint GlobalPos);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -110,6 +111,8 @@ public:
     const std::vector<TdeviceButton*>& Buttons() const { return buttons_; }
     // The first button whose fixture is named Name exactly; nullptr when none.
     TdeviceButton* ButtonOf(const QString& Name) const;
+    // Whether any part of Button lies in the visible part of the page.
+    bool InView(const QWidget* Button) const;
     // The scrolled page the buttons sit on.
     QWidget* Page() const { return widget(); }
 

@@ -119,6 +119,41 @@ TEST_F(ControlsTest, LibraryKeepsTheFirstIconOfANameAndWritesIt)
                   + "\"/><parameter name=\"Unknown\" value=\"3\" maxvalue=\"4\" colori=\"1193046\"/></colori>");
 }
 
+TEST_F(ControlsTest, LibraryLookUpsFollowAddsAndRemovals)
+{
+    TParameterLibrary library;
+    for (const char* name : {"Red", "Blue", "Red", "Green"})
+        library.Add(name, "A");
+    EXPECT_EQ(library.IndexOf("Red"), 0);
+    EXPECT_EQ(library.IndexOf("Green"), 3);
+    EXPECT_EQ(library.IndexOf("red"), -1);
+    library.Remove(0);
+    // The second "Red" is the first now, and every later entry moved up one.
+    EXPECT_EQ(library.IndexOf("Red"), 1);
+    EXPECT_EQ(library.IndexOf("Blue"), 0);
+    EXPECT_EQ(library.IndexOf("Green"), 2);
+    ASSERT_NE(library.Find("Green"), nullptr);
+    EXPECT_EQ(library.Find("Green")->ParameterName, "Green");
+    library.Clear();
+    EXPECT_EQ(library.Find("Blue"), nullptr);
+    library.Add("Blue", "G");
+    EXPECT_EQ(library.IndexOf("Blue"), 0);
+}
+
+TEST_F(ControlsTest, ColourFromIconReadsTheRangesOwnIconWhenTheLibraryKnowsTheName)
+{
+    TParameterLibrary library;
+    library.Add("blue", QString(1024, QChar(u'G')));
+    const std::string xml = "<list><parameter name='blue' value='10' image='" + iconWithLetterAt(611, u'O').toStdString()
+        + "'/></list>";
+    TDeviceParametersValues values;
+    values.Define(parse(xml.c_str()), library, true);
+    ASSERT_EQ(values.ParametersValues.size(), 1u);
+    EXPECT_EQ(values.ParametersValues[0].ColorI, 0xFF0000u);
+    EXPECT_EQ(library.Count(), 1);
+    EXPECT_EQ(library.Items()[0].Image, QString(1024, QChar(u'G')));
+}
+
 TEST_F(ControlsTest, EmptyRangeListIsStillWritten)
 {
     TParameterLibrary library;

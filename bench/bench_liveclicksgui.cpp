@@ -2,7 +2,8 @@
 // ticking on its own timer as in the program. Each click is timed from the click
 // to the end of the events it leaves behind (repaints, deferred deletes), and the
 // longest gap between two engine ticks around it is the output stall an audience
-// would see. Counters give the typical (median) and the worst run of each.
+// would see; stall_after is the longest gap in the second after it, while the
+// panels catch up. Counters give the typical (median) and the worst run of each.
 //
 // The rigs, built in code and opened from a temporary show file:
 //   dimmers: 4,096 one-channel dimmers, 16 states on the first stage; states 1-8
@@ -242,7 +243,9 @@ void drainEvents()
 double ms(TClock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
 
 struct TRuns {
-    std::vector<double> Click, Events, Total, Stall;
+    // Also watch the ticks for a second after each click.
+    bool WatchAfter = true;
+    std::vector<double> Click, Events, Total, Stall, Later;
     void report(benchmark::State& State) const
     {
         auto median = [](std::vector<double> v) {
@@ -258,6 +261,8 @@ struct TRuns {
         State.counters["events_typical_ms"] = median(Events);
         State.counters["stall_typical_ms"] = median(Stall);
         State.counters["stall_worst_ms"] = worst(Stall);
+        if (WatchAfter)
+            State.counters["stall_after_worst_ms"] = worst(Later);
     }
 };
 
@@ -283,6 +288,16 @@ void timeClick(benchmark::State& State, TRuns& Runs, F&& Click)
     const auto& t = ticks();
     for (std::size_t i = before == 0 ? 1 : before; i < t.size(); ++i)
         stall = std::max(stall, ms(t[i] - t[i - 1]));
+    // What the click leaves for later: the functions panel is rebuilt once the
+    // selection has held still for half a second, the status labels every second.
+    double later = 0;
+    if (Runs.WatchAfter) {
+        const std::size_t mark = ticks().size();
+        runFor(1100);
+        for (std::size_t i = mark; i < t.size(); ++i)
+            later = std::max(later, ms(t[i] - t[i - 1]));
+    }
+    Runs.Later.push_back(later);
     Runs.Click.push_back(ms(clicked - start));
     Runs.Events.push_back(ms(done - clicked));
     Runs.Total.push_back(ms(done - start));
@@ -383,6 +398,7 @@ void BM_OpenEveryRoleShow(benchmark::State& State)
     const QString file = writeShow(QStringLiteral("roles.korvshow"), roleShow());
     auto w = newWindow();
     TRuns runs;
+    runs.WatchAfter = false;
     for (auto _ : State)
         timeClick(State, runs, [&] { w->Open(file); });
     runs.report(State);

@@ -87,16 +87,22 @@ void addStates(TShow& Show, const QStringList& All, int SelectingFrom)
     }
 }
 
+std::unique_ptr<TDevice> newFixture(const QString& Name, std::int32_t Type, int Start, int Count)
+{
+    auto d = std::make_unique<TDevice>();
+    d->DeviceName = Name;
+    d->FixtureType = Type;
+    d->StartChannel = Start;
+    d->ChannelCount = Count;
+    return d;
+}
+
 QByteArray dimmerShow()
 {
     TShow show;
     QStringList names;
     for (int i = 0; i < DIMMERS; ++i) {
-        auto d = std::make_unique<TDevice>();
-        d->DeviceName = QStringLiteral("Dimmer %1").arg(i + 1);
-        d->FixtureType = ftDimmer;
-        d->StartChannel = i + 1;
-        d->ChannelCount = 1;
+        auto d = newFixture(QStringLiteral("Dimmer %1").arg(i + 1), ftDimmer, i + 1, 1);
         d->DimmerAvailable = true;
         d->DimmerChannel = 1;
         d->ChannelDesc = QStringList{QStringLiteral("Dimmer")};
@@ -117,11 +123,7 @@ QByteArray roleShow()
     lib.Clear();
     QStringList names;
     for (int f = 0; f < ROLE_FIXTURES; ++f) {
-        auto d = std::make_unique<TDevice>();
-        d->DeviceName = QStringLiteral("Spot %1").arg(f + 1);
-        d->FixtureType = ftMovehead;
-        d->StartChannel = 1 + f * ROLE_CHANNELS;
-        d->ChannelCount = ROLE_CHANNELS;
+        auto d = newFixture(QStringLiteral("Spot %1").arg(f + 1), ftMovehead, 1 + f * ROLE_CHANNELS, ROLE_CHANNELS);
         bool* roles[] = {&d->PanAvailable,      &d->FinePanAvailable, &d->TiltAvailable,    &d->FineTiltAvailable,
                          &d->ColorIAvailable,   &d->ColorIIAvailable, &d->GoboIAvailable,   &d->GoboIIAvailable,
                          &d->PrismaAvailable,   &d->SpecialAvailable, &d->DimmerAvailable,  &d->IrisAvailable,
@@ -182,11 +184,7 @@ QByteArray ledShow()
     TShow show;
     QStringList names;
     for (int i = 0; i < LED_PANELS; ++i) {
-        auto d = std::make_unique<TDevice>();
-        d->DeviceName = QStringLiteral("Panel %1").arg(i + 1);
-        d->FixtureType = ftLEDFrame;
-        d->StartChannel = 1 + i * 512;
-        d->ChannelCount = LED_SIDE * LED_SIDE * 3;
+        auto d = newFixture(QStringLiteral("Panel %1").arg(i + 1), ftLEDFrame, 1 + i * 512, LED_SIDE * LED_SIDE * 3);
         d->LEDFrameRows = LED_SIDE;
         d->LEDFrameCols = LED_SIDE;
         d->LEDFrameColorMode = 2;

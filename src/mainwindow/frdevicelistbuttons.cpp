@@ -214,8 +214,14 @@ TdeviceListButtons::TdeviceListButtons(QWidget* Parent) : QScrollArea(Parent)
     FLock = false;
     // Without a group, every button going up searches all its siblings for an
     // exclusive partner; in a group that is not exclusive it asks the group.
-    group_ = new QButtonGroup(this);
-    group_->setExclusive(false);
+    group_ = newGroup();
+}
+
+QButtonGroup* TdeviceListButtons::newGroup()
+{
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
+    return group;
 }
 
 void TdeviceListButtons::Add(TDevice* Device)
@@ -247,6 +253,9 @@ void TdeviceListButtons::Add(TDevice* Device)
 void TdeviceListButtons::Clear()
 {
     FLastPopupDevice = nullptr;
+    // A fresh group first: buttons leaving a group one by one would search it each time.
+    delete group_;
+    group_ = newGroup();
     for (TdeviceButton* b : buttons_)
         delete b;
     buttons_.clear();

@@ -124,6 +124,7 @@ protected:
 private:
     void syncButtons();
     void syncButton(TdeviceButton* Button);
+    QButtonGroup* newGroup();
     void growRanges(const QRect& Geometry);
     void updatePageSize();
 

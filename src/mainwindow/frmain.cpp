@@ -51,6 +51,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
@@ -133,6 +134,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
         Guarded(QStringLiteral("interfaces"), [&] { InterfacesInfo->Define(node); });
     ToolBar->mnuShowHints->setChecked(Settings.Bool("showhint", true));
     WShowHintWarning = Settings.Bool("showhintwarning", true);
+    ApplyHintTimings();
     qApp->installEventFilter(this);
 
     // The show and the engine.
@@ -346,6 +348,10 @@ void TfrmMain::placePanels()
     for (QSplitter* s : findChildren<QSplitter*>())
         for (int i = 0; i < s->count(); ++i)
             s->widget(i)->setMinimumSize(1, 1);
+    // The sizes kept at the close are those the operator last saw.
+    for (QWidget* panel : {pnlRight, static_cast<QWidget*>(PadPanel), static_cast<QWidget*>(SignalPanel),
+                           static_cast<QWidget*>(ProgramsPanel)})
+        TrackShownSize(panel);
 }
 
 void TfrmMain::connectPanels()
@@ -382,6 +388,8 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
+    connect(OutputPanel, &TOutputPanel::ManualValuesChanged, FunctionsPanel,
+            Guard("ManualValuesChanged", [this] { FunctionsPanel->RefreshPositions(); }));
     FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
     PadPanel->RefreshCaption = [this] { RefreshCaption(); };
@@ -413,7 +421,7 @@ void TfrmMain::readOptions()
     WPTcpUdpServerActive = Settings.Bool("tcpudpserveractive", false);
     WPJoystickSensibility = Settings.Int("joysticksensibility", 0);
     WPShowDMXAsPercent = Settings.Bool("showpercent", false);
-    Pad->SetGridSize(Settings.Int("gridsize", 8));
+    Pad->SetGridSize(GeometrySize(Settings.Int("gridsize", 8)));
     Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
@@ -432,10 +440,11 @@ void TfrmMain::applyGeometry()
     // Panel sizes from the window's size.
     const int W = width();
     const int H = height();
-    const int right = PanelSize(Settings.Int("pnlRight", 0), W, 2);
-    const int pad = PanelSize(Settings.Int("pnlPad", 0), H, 3);
-    const int signal = PanelSize(Settings.Int("pnlSignal", 0), H, 3);
-    const int programs = PanelSize(Settings.Int("pnlPrograms", 0), H, 3);
+    // Hand-edited sizes are kept within a million, so the splitters' sums never overflow.
+    const int right = PanelSize(GeometrySize(Settings.Int("pnlRight", 0)), W, 2);
+    const int pad = PanelSize(GeometrySize(Settings.Int("pnlPad", 0)), H, 3);
+    const int signal = PanelSize(GeometrySize(Settings.Int("pnlSignal", 0)), H, 3);
+    const int programs = PanelSize(GeometrySize(Settings.Int("pnlPrograms", 0)), H, 3);
     // The splitters take their final sizes once laid out; stretch 0 keeps each
     // stored panel at its size while the rest takes what remains.
     splitterLeftRight->setSizes({qMax(1, W - right), right});
@@ -444,7 +453,7 @@ void TfrmMain::applyGeometry()
     pnlZezeDIR->setSizes({qMax(1, H - programs), programs});
     // The lists keep their built widths unless the settings hold one.
     auto stored = [this](const char* attr, int builtWidth) {
-        const int w = Settings.Int(attr, 0);
+        const int w = GeometrySize(Settings.Int(attr, 0));
         return w != 0 ? w : builtWidth;
     };
     FixtureArea->SetColumnWidths(stored("lstGroups", 96), stored("lstDevices", 94), W);
@@ -473,6 +482,12 @@ void TfrmMain::PRefreshText()
     SignalPanel->RefreshTexts();
     FunctionsPanel->RefreshTexts();
     ProgramsPanel->RefreshTexts();
+    // The scene grid's filter column shows each program's filter in words.
+    if (Show) {
+        for (const auto& program : Show->Programs.Programs)
+            program->Filter.RefreshDescription();
+        ProgramsPanel->RefreshProgramFilters();
+    }
     PlaybackDesk->RefreshTexts();
     OpenShowFilter = QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles;
 }
@@ -541,9 +556,17 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     // A key released in another window never reaches us: nothing stays held.
     if (watched == this && event->type() == QEvent::WindowDeactivate && Keys)
         Keys->ClearHeldKeys();
-    // The hint switch of the Help menu holds for every window of the program.
-    if (event->type() == QEvent::ToolTip && !ToolBar->mnuShowHints->isChecked())
-        return true;
+    // The hint switch of the Help menu holds for every window of the program, and
+    // so do the hints' timings: a hint stays until the mouse leaves its control.
+    if (event->type() == QEvent::ToolTip) {
+        if (!ToolBar->mnuShowHints->isChecked())
+            return true;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && !control->toolTip().isEmpty()) {
+            ShowHintText(static_cast<QHelpEvent*>(event)->globalPos(), control->toolTip(), control);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -1008,8 +1031,11 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
-        if (WPMode == pmZezeDIR)
+        if (WPMode == pmZezeDIR) {
             RefreshLabels();
+            // Channels written elsewhere (the pad, the scene library, the editors).
+            FunctionsPanel->RefreshPositions(false);
+        }
     });
 }
 
@@ -1131,10 +1157,10 @@ void TfrmMain::writeSettings()
     Settings.SetBool("lockdevices", DeviceListLocked);
     Settings.SetBool("locksplit", SplittersLocked);
     GetFormPosition(Settings.Document(), this, Settings.Root());
-    Settings.SetInt("pnlRight", pnlRight->width());
-    Settings.SetInt("pnlPad", PadPanel->height());
-    Settings.SetInt("pnlSignal", SignalPanel->height());
-    Settings.SetInt("pnlPrograms", ProgramsPanel->height());
+    Settings.SetInt("pnlRight", ShownSize(pnlRight).width());
+    Settings.SetInt("pnlPad", ShownSize(PadPanel).height());
+    Settings.SetInt("pnlSignal", ShownSize(SignalPanel).height());
+    Settings.SetInt("pnlPrograms", ShownSize(ProgramsPanel).height());
     Settings.SetInt("lstPrograms", ProgramsPanel->ListWidth());
     Settings.SetInt("lstGroups", FixtureArea->GroupsWidth());
     Settings.SetInt("lstDevices", FixtureArea->OrderWidth());

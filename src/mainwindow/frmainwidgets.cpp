@@ -3,11 +3,16 @@
 #include "common/dmxutils.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSlider>
+#include <QStyleFactory>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
@@ -104,4 +109,74 @@ void SetHint(QWidget* control, const QString& text) { control->setToolTip(FBreak
 
 void SetWholeHint(QWidget* control, const QString& text) { control->setToolTip(text); }
 
+void ShowHintText(const QPoint& globalPos, const QString& text, QWidget* control)
+{
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, text, control, QRect(), HINT_HIDE_PAUSE_MS);
+}
+
+namespace {
+
+// The application's style with no pause before a hint shows.
+class THintTimingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void ApplyHintTimings()
+{
+    if (dynamic_cast<THintTimingStyle*>(QApplication::style()))
+        return;
+    // A fresh copy of the style in use, so the window looks as before.
+    QApplication::setStyle(new THintTimingStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
 void SetCaption(QMenu* subMenu, const QString& text) { subMenu->menuAction()->setText(text); }
+
+namespace {
+
+const char* const ShownSizeProperty = "shownSize";
+
+class TShownSizeWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(Watched);
+            if (w->isVisible())
+                w->setProperty(ShownSizeProperty, w->size());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TrackShownSize(QWidget* Panel)
+{
+    Panel->installEventFilter(new TShownSizeWatch(Panel));
+    if (Panel->isVisible())
+        Panel->setProperty(ShownSizeProperty, Panel->size());
+}
+
+QSize ShownSize(const QWidget* Panel)
+{
+    if (Panel->isVisible())
+        return Panel->size();
+    const QVariant shown = Panel->property(ShownSizeProperty);
+    return shown.isValid() ? shown.toSize() : Panel->size();
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The small building blocks the main window's panels share: the speed button,
-// the status light, boxes without margins, named controls, the framed row cell
-// and the setters of captions and hints.
+// the status light, boxes without margins, named controls, the framed row cell,
+// the setters of captions and hints and the size a panel had when last shown.
 
 #include "common/dialogpartsgui.h"
 
@@ -58,5 +58,18 @@ QFrame* NewRowButton(QWidget* parent, int index);
 // or whole where a short caption-like hint would read badly broken.
 void SetHint(QWidget* control, const QString& text);
 void SetWholeHint(QWidget* control, const QString& text);
+// A hint stays up to 999,999 ms, that is until the mouse leaves its control.
+constexpr int HINT_HIDE_PAUSE_MS = 999999;
+// Shows a hint with that pause; an empty text hides the hint shown.
+void ShowHintText(const QPoint& globalPos, const QString& text, QWidget* control);
+// Hints come at once (no pause before they show) in every window of the program;
+// the hide pause is applied where each hint is shown (ShowHintText).
+void ApplyHintTimings();
 // A caption of a sub-menu is the text of its action in the parent menu.
 void SetCaption(QMenu* subMenu, const QString& text);
+
+// A panel's size as the settings keep it. A hidden panel's own size is out of
+// date (its splitter squeezes it to nothing), so TrackShownSize remembers the
+// size while it is shown and ShownSize gives that one while it is not.
+void TrackShownSize(QWidget* Panel);
+QSize ShownSize(const QWidget* Panel);

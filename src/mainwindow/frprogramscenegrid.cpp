@@ -1,5 +1,7 @@
 #include "mainwindow/frprogramscenegrid.h"
 
+#include "mainwindow/frmainwidgets.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -8,7 +10,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -252,10 +253,7 @@ bool TProgramSceneGrid::viewportEvent(QEvent* event)
 
 void TProgramSceneGrid::showHint(const QPoint& GlobalPos)
 {
-    if (toolTip().isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(GlobalPos, toolTip(), this);
+    ShowHintText(GlobalPos, toolTip(), this);
 }
 
 bool TProgramSceneGrid::eventFilter(QObject* watched, QEvent* event)

@@ -336,8 +336,8 @@ void TDevice::Define(const QString& NewName, pugi::xml_node Node, TParameterLibr
     Macros.Macros.clear();
     if (NewName.isEmpty()) {
         DeviceName = ShortText(GetAttributeString(Node, QStringLiteral("name")));
-        X = GetAttributeInteger(Node, QStringLiteral("x"));
-        Y = GetAttributeInteger(Node, QStringLiteral("y"));
+        X = GeometryPosition(GetAttributeInteger(Node, QStringLiteral("x")));
+        Y = GeometryPosition(GetAttributeInteger(Node, QStringLiteral("y")));
     } else {
         DeviceName = ShortText(NewName);
     }

@@ -785,14 +785,7 @@ QString TPrograms::NewName(const QString& Name) const
     // Names differing only in letter case are refused, so none is proposed. A long
     // base is cut before the number, so that every candidate differs from the last.
     for (std::int64_t n = 1;; ++n) {
-        const QString number = QString::number(n);
-        QString stem = base;
-        if (stem.size() + number.size() > SHORT_TEXT_LENGTH) {
-            stem.truncate(SHORT_TEXT_LENGTH - number.size());
-            if (!stem.isEmpty() && stem.back().isHighSurrogate())
-                stem.chop(1);
-        }
-        const QString candidate = stem + number;
+        const QString candidate = NumberedName(base, n);
         if (!ProgramNameInUse(candidate))
             return candidate;
     }

@@ -12,6 +12,7 @@
 //            200 programs of 50 scenes, 16 states (only opened; about 57 MB).
 //   leds:    8 LED-frame fixtures of 32 x 32 RGB, 16 states placing the frames.
 
+#include "benchmain.h"
 #include "common/basedir.h"
 #include "common/dmxpublic.h"
 #include "common/reporter.h"
@@ -439,11 +440,7 @@ int main(int argc, char** argv)
     WPVersion = QStringLiteral("999");
     SetReporter(nullptr);
     TfrmMain::CloseSettleMs = 0;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunBenchmarks(argc, argv);
     rigs().clear();
-    return 0;
+    return result;
 }

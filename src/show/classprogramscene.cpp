@@ -441,10 +441,20 @@ void TTamorinProgram::insertScene(std::unique_ptr<TTamorinScene> Scene, std::siz
 {
     Scene->SetTimeFactor(FTimeFactor);
     TTamorinScene* added = Scene.get();
+    const bool appended = Pos >= Scenes.size();
     Scenes.insert(Scenes.begin() + static_cast<std::ptrdiff_t>(std::min(Pos, Scenes.size())), std::move(Scene));
     if (!FStartScene)
         FStartScene = added;
-    refreshRoles();
+    if (!appended) {
+        refreshRoles();
+        return;
+    }
+    // A scene added at the end moves no other scene: only its own marks are set, so a
+    // recording that appends scene after scene costs the same at any length.
+    if (FStartScene == added)
+        FStartSceneIndex = static_cast<std::int32_t>(Scenes.size()) - 1;
+    added->StartScene = FStartScene == added;
+    added->StopScene = added->LoopScene = added->ActiveScene = false;
 }
 
 TTamorinScene* TTamorinProgram::AddScene(std::unique_ptr<TTamorinScene> Scene)

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -140,18 +141,39 @@ TEST_F(ControlsTest, LibraryLookUpsFollowAddsAndRemovals)
     EXPECT_EQ(library.IndexOf("Blue"), 0);
 }
 
-TEST_F(ControlsTest, ColourFromIconReadsTheRangesOwnIconWhenTheLibraryKnowsTheName)
+// A colour range named like a library entry with another picture: the colour comes
+// from the picture the range is written with, so what is written reads back to itself.
+TEST_F(ControlsTest, ColourFromIconOfAKnownNameUsesTheLibraryPicture)
 {
-    TParameterLibrary library;
-    library.Add("blue", QString(1024, QChar(u'G')));
-    const std::string xml = "<list><parameter name='blue' value='10' image='" + iconWithLetterAt(611, u'O').toStdString()
-        + "'/></list>";
-    TDeviceParametersValues values;
-    values.Define(parse(xml.c_str()), library, true);
-    ASSERT_EQ(values.ParametersValues.size(), 1u);
-    EXPECT_EQ(values.ParametersValues[0].ColorI, 0xFF0000u);
-    EXPECT_EQ(library.Count(), 1);
-    EXPECT_EQ(library.Items()[0].Image, QString(1024, QChar(u'G')));
+    struct Case {
+        const char* what;
+        std::string xml;
+        TColor colour;
+    };
+    const std::string blueAt612 = iconWithLetterAt(611, u'O').toStdString();
+    const std::vector<Case> cases = {
+        {"a black one-letter picture after a white entry",
+         "<colori><parameter/><parameter image='<'/></colori>", 0xFFFFFFu},
+        {"a blue picture after a black entry",
+         "<colori><parameter name='n' image='X'/><parameter name='n' image='" + blueAt612 + "'/></colori>", 0u},
+        {"a new name keeps its own picture's colour",
+         "<colori><parameter name='b' image='" + blueAt612 + "'/></colori>", 0xFF0000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TParameterLibrary library;
+        TDeviceParametersValues read;
+        read.Define(parse(c.xml.c_str()), library, true);
+        EXPECT_EQ(read.ParametersValues.back().ColorI, c.colour);
+
+        pugi::xml_document first;
+        read.GetXML(first, "colori", library);
+        TDeviceParametersValues again;
+        again.Define(first.document_element(), library, true);
+        pugi::xml_document second;
+        again.GetXML(second, "colori", library);
+        EXPECT_EQ(save(second), save(first));
+    }
 }
 
 TEST_F(ControlsTest, EmptyRangeListIsStillWritten)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TDevice;
 class TTamorinProgram;
 
@@ -17,6 +19,9 @@ public:
     virtual QString SelectedDeviceName(int Index) const = 0;
     // The show's fixture named exactly Name; nullptr when none.
     virtual TDevice* GetDevice(const QString& Name) const = 0;
+    // GetDevice for many names at once, the names that find none left out: a large
+    // selection looked up name by name would cost its size times the show's.
+    virtual std::vector<TDevice*> GetDevices(const QStringList& Names) const = 0;
 };
 
 // Makes a new program named Name, or by the operator when Name is empty; nullptr

@@ -101,6 +101,7 @@ public:
 
     // The show's fixture named exactly Name (cut to 255 characters); nullptr when none.
     TDevice* GetDevice(const QString& Name) const override;
+    std::vector<TDevice*> GetDevices(const QStringList& Names) const override;
     // Rebuilds the buttons from the show's fixtures; no fixture is selected after.
     void RefreshDeviceList();
     // The P/T marks of every button from the processor's inversions.

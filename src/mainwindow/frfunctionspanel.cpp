@@ -290,9 +290,12 @@ std::vector<const TDevice*> TFunctionsPanel::SelectedDevices() const
     std::vector<const TDevice*> found;
     const int n = selection_->SelectedDevicesCount();
     found.reserve(static_cast<std::size_t>(qMax(0, n)));
+    QStringList names;
+    names.reserve(qMax(0, n));
     for (int i = 0; i < n; ++i)
-        if (const TDevice* d = selection_->GetDevice(selection_->SelectedDeviceName(i)))
-            found.push_back(d);
+        names.append(selection_->SelectedDeviceName(i));
+    for (const TDevice* d : selection_->GetDevices(names))
+        found.push_back(d);
     return found;
 }
 

@@ -542,7 +542,7 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     bool changed = false;
     // While the rebuild for A looks its fixtures up, the operator picks B and the
     // rebuild is asked for again.
-    watched.OnGetDevice = [&](const QString& name) {
+    watched.OnGetDevices = [&](const QStringList& names) {
         if (!changed && p.WRefreshing) {
             changed = true;
             TdeviceListButtons& list = *Ui(Parts(*window).FixtureArea).DeviceList;
@@ -550,7 +550,7 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
             list.Select(QStringLiteral("B"), false);
             p.ProcessList();
         }
-        return watched.Of->GetDevice(name);
+        return watched.Of->GetDevices(names);
     };
     TMainWindowTestAccess::SetSelection(p, watched);
     select({"A"});

@@ -40,6 +40,7 @@ public:
     QStringList Names;
     const TFixtureSelection* Of = nullptr;
     std::function<TDevice*(const QString&)> OnGetDevice;
+    std::function<std::vector<TDevice*>(const QStringList&)> OnGetDevices;
 
     QStringList SelectedDevicesList() const override { return Of ? Of->SelectedDevicesList() : Names; }
     int SelectedDevicesCount() const override
@@ -55,6 +56,18 @@ public:
         if (OnGetDevice)
             return OnGetDevice(Name);
         return Of ? Of->GetDevice(Name) : nullptr;
+    }
+    std::vector<TDevice*> GetDevices(const QStringList& Names) const override
+    {
+        if (OnGetDevices)
+            return OnGetDevices(Names);
+        if (Of)
+            return Of->GetDevices(Names);
+        std::vector<TDevice*> found;
+        for (const QString& name : Names)
+            if (TDevice* d = GetDevice(name))
+                found.push_back(d);
+        return found;
     }
 };
 

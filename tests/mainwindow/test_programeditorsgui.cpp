@@ -1,4 +1,4 @@
-// The programs panel's doors in the running main window: the filter, programs
+// The programs panel's editors in the running main window: the filter, programs
 // sequence and scene library buttons open the real dialogs on the show, and what
 // the operator does in them reaches the show, the grid and the output frame.
 
@@ -32,7 +32,7 @@
 
 namespace {
 
-class EditorDoorsInMainWindow : public MainWindowFixture {
+class ProgramEditorsInMainWindow : public MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -86,7 +86,7 @@ protected:
 
 };
 
-TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWithTheShowsGroups)
+TEST_F(ProgramEditorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWithTheShowsGroups)
 {
     addDevice(QStringLiteral("Spot"), 20, 6);
     addProgram(QStringLiteral("Other"), 1);
@@ -143,7 +143,7 @@ TEST_F(EditorDoorsInMainWindow, TheFilterEditorSetsTheCurrentProgramsChannelsWit
     EXPECT_EQ(ChannelOut[26], 0);
 }
 
-TEST_F(EditorDoorsInMainWindow, TheSequenceEditorReordersOnOkOnly)
+TEST_F(ProgramEditorsInMainWindow, TheSequenceEditorReordersOnOkOnly)
 {
     for (const char* name : {"P1", "P2", "P3"})
         addProgram(QString::fromLatin1(name), 1);
@@ -180,7 +180,7 @@ TEST_F(EditorDoorsInMainWindow, TheSequenceEditorReordersOnOkOnly)
     EXPECT_EQ(dialogsOf("TfrmProgramsSequence"), 2);
 }
 
-TEST_F(EditorDoorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosition)
+TEST_F(ProgramEditorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosition)
 {
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 3, 1);
     Ui(panel()).fadeSceneTime->setValue(30);
@@ -228,7 +228,7 @@ void ClickThroughWindow(QWidget* w)
     QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
 }
 
-TEST_F(EditorDoorsInMainWindow, NoClickReachesTheWindowWhileTheLibraryUpdatesItsLinkedScenes)
+TEST_F(ProgramEditorsInMainWindow, NoClickReachesTheWindowWhileTheLibraryUpdatesItsLinkedScenes)
 {
     auto owned = std::make_unique<TRealModalReporter>();
     reporter = owned.get();

@@ -22,22 +22,7 @@
 
 namespace {
 
-class PanelAlone : public KorvaneTest {
-protected:
-    void SetUp() override
-    {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        PConfigLanguage();
-        WPMode = pmZezeDIR;
-    }
-    void TearDown() override
-    {
-        WPMode = pmZezeDIR;
-        KorvaneTest::TearDown();
-    }
-    TTestReporter* reporter = nullptr;
-};
+using PanelAlone = PanelFixture;
 
 TEST_F(PanelAlone, APlaybackFaderMovesByTheFaderRuleAndReportsItsLevel)
 {

@@ -32,14 +32,11 @@
 
 namespace {
 
-class ProgramsPanelTest : public KorvaneTest {
+class ProgramsPanelTest : public PanelFixture {
 protected:
     void SetUp() override
     {
-        KorvaneTest::SetUp();
-        reporter = &InstallTestReporter();
-        PConfigLanguage();
-        WPMode = pmZezeDIR;
+        PanelFixture::SetUp();
         show = std::make_unique<TShow>();
         engine = std::make_unique<TEngine>(&show->Devices, &show->Groups, &show->Programs, nullptr);
         engine->WProcessOutput.SetActive(true);
@@ -55,7 +52,7 @@ protected:
         panel.reset();
         engine.reset();
         show.reset();
-        KorvaneTest::TearDown();
+        PanelFixture::TearDown();
     }
 
     // A program of Scenes value scenes; scene i has channel 1 = i + 1.
@@ -99,7 +96,6 @@ protected:
     }
     QString cellText(int row, int col) const { return model()->CellText(row, col); }
 
-    TTestReporter* reporter = nullptr;
     std::unique_ptr<TShow> show;
     std::unique_ptr<TEngine> engine;
     TTamorinProgram library;

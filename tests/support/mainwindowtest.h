@@ -5,6 +5,7 @@
 // stopped, so each test ticks them itself.
 
 #include "common/dmxpublic.h"
+#include "common/language.h"
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frledpage.h"
@@ -25,6 +26,25 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+// A test of an area built on its own: the test reporter answers every question,
+// the texts are the language's and the program starts in edit-DMX mode.
+class PanelFixture : public KorvaneTest {
+protected:
+    void SetUp() override
+    {
+        KorvaneTest::SetUp();
+        reporter = &InstallTestReporter();
+        PConfigLanguage();
+        WPMode = pmZezeDIR;
+    }
+    void TearDown() override
+    {
+        WPMode = pmZezeDIR;
+        KorvaneTest::TearDown();
+    }
+    TTestReporter* reporter = nullptr;
+};
 
 // A test of the running main window: the test reporter answers every question,
 // the close does not pause, and startWindow() builds the window on a quiet

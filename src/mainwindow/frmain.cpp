@@ -178,7 +178,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     FixReset = ToolBar->CreateFixReset(this, Show->Devices);
     OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
     SignalPanel->SetShow(Show.get());
-    SignalPanel->SetRecordHost(this);
     connect(SignalPanel, &TSignalPanel::RecordingClosed, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
     ProgramsPanel->SetHintsOn(ToolBar->HintsOn());
     connect(ToolBar, &TMainToolBar::HintsToggled, ProgramsPanel, &TProgramsPanel::SetHintsOn);
@@ -286,7 +285,7 @@ void TfrmMain::createPanels()
     // The areas, in the order start-up creates their controls.
     ToolBar = new TMainToolBar(this);
     OutputPanel = new TOutputPanel(pnlBottom);
-    SignalPanel = new TSignalPanel(pnlBottom, *OutputPanel);
+    SignalPanel = new TSignalPanel(pnlBottom, *OutputPanel, *this);
     FixtureArea = new TFixtureArea(pnlZezeDIR);
     // The programs area is made before the pad, which makes its programs; each has its own container.
     ProgramsPanel = new TProgramsPanel(pnlZezeDIR);

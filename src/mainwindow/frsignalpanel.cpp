@@ -23,7 +23,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-TSignalPanel::TSignalPanel(QWidget* parent, TOutputPanel& OutputPage) : QWidget(parent)
+TSignalPanel::TSignalPanel(QWidget* parent, TOutputPanel& OutputPage, TInputDMXRecordHost& RecordHost)
+    : QWidget(parent), recordHost_(RecordHost)
 {
     pnlOutput = &OutputPage;
     setObjectName(QStringLiteral("pnlSignal"));
@@ -331,13 +332,13 @@ void TSignalPanel::btnMinMaxClick()
 
 void TSignalPanel::btRecordDMXClick()
 {
-    if (!show_ || !recordHost_)
+    if (!show_)
         return;
     show_->Programs.SetActive(false);
     show_->Programs.Reset();
     emit RunStateChanged();
     {
-        TfrmInputDMXRecord recorder(*recordHost_, window());
+        TfrmInputDMXRecord recorder(recordHost_, window());
         recorder.RecordScenes();
     }
     emit RecordingClosed();

@@ -55,12 +55,11 @@ class TSignalPanel : public QWidget, private TSignalPanelWidgets {
 
 public:
     // The output page is a panel of its own, shown as this panel's first page.
-    TSignalPanel(QWidget* parent, TOutputPanel& OutputPage);
+    // RecordHost takes a DMX recording's new program.
+    TSignalPanel(QWidget* parent, TOutputPanel& OutputPage, TInputDMXRecordHost& RecordHost);
 
-    // The show whose tables and programs the page works on, and the window that
-    // takes a recording's new program; neither owned.
+    // The show whose tables and programs the page works on; not owned.
     void SetShow(TShow* Show) { show_ = Show; }
-    void SetRecordHost(TInputDMXRecordHost* Host) { recordHost_ = Host; }
 
     // Recording DMX input is offered in edit-DMX mode only.
     void ShowMode(bool EditMode);
@@ -107,5 +106,5 @@ protected:
 
 private:
     TShow* show_ = nullptr;
-    TInputDMXRecordHost* recordHost_ = nullptr;
+    TInputDMXRecordHost& recordHost_;
 };

@@ -163,13 +163,9 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     Show->SetPadSection(Pad);
     Engine = std::make_unique<TEngine>(&Show->Devices, &Show->Groups, &Show->Programs, Pad);
     PadPanel->Attach(Show.get(), &Engine->WProcessOutput);
-    // The fixture buttons' rebuild names the monitor's channels and marks their roles.
-    connect(FixtureArea, &TFixtureArea::DevicesCleared, OutputPanel, &TOutputPanel::ClearDevices);
-    connect(FixtureArea, &TFixtureArea::DeviceAdded, OutputPanel, &TOutputPanel::AddDevice);
     FixtureArea->Attach(Show.get(), &Engine->WProcessOutput);
     FunctionsPanel->Output = &Engine->WProcessOutput;
     QuickMacroRow->Attach(Show.get(), Engine.get(), &WQuickMacroKeyPressed);
-    connect(QuickMacroRow, &TQuickMacroRow::NextValueRequested, FunctionsPanel, &TFunctionsPanel::PNextValue);
     PresetDesk = std::make_unique<TDeskOfPresets>(*PlaybackDesk, *StateRow);
     PresetRow->Attach(Show.get(), Engine.get(), PresetDesk.get());
     PresetRow->ButtonHeight = [this] { return QuickMacroRow->height() - 2; };
@@ -178,9 +174,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     FixReset = ToolBar->CreateFixReset(this, Show->Devices);
     OutputPanel->SetProcessOutput(&Engine->WProcessOutput);
     SignalPanel->SetShow(Show.get());
-    connect(SignalPanel, &TSignalPanel::RecordingClosed, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
     ProgramsPanel->SetHintsOn(ToolBar->HintsOn());
-    connect(ToolBar, &TMainToolBar::HintsToggled, ProgramsPanel, &TProgramsPanel::SetHintsOn);
     ProgramsPanel->Bind(Show.get(), Engine.get(), SceneLibrary.get());
     ConnectProgramEditors(*ProgramsPanel, *Show, this);
     LedPage = new TLedPage(*FixtureArea, *ProgramsPanel, *Show, Engine->WProcessOutput);
@@ -188,14 +182,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     Surface = std::make_unique<TMainSurface>(*Show, *Engine, *FixtureArea, *OutputPanel, *ProgramsPanel,
                                              *PadPanel, *LedPage, *FixReset);
     connectRunState();
-    connect(StateRow, &TStateRow::StateShown, ProgramsPanel, &TProgramsPanel::RefreshProgramList);
     StateRow->Attach(Show.get(), Engine.get(), Surface.get());
     PlaybackDesk->Attach(Show.get(), Engine.get());
-    connect(StateRow, &TStateRow::ChannelOverrideRequested, this, [this](TState& State) {
-        TfrmStateChannelOverride d(this);
-        d.EditChannelGroups = ShowChannelGroupsEditor(*Show, this);
-        d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
-    });
 
     // The stored language, or the question when none is stored; then the texts.
     if (Settings.Has("language"))
@@ -390,6 +378,18 @@ void TfrmMain::connectPanels()
     connect(PadPanel, &TPadPanel::CaptionStale, this, [this] { RefreshCaption(); });
     connect(PadPanel, &TPadPanel::ScenesChanged, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
     connect(FunctionsPanel, &TFunctionsPanel::PadStatusChanged, PadPanel, &TPadPanel::ShowPadStatus);
+    // The fixture buttons' rebuild names the monitor's channels.
+    connect(FixtureArea, &TFixtureArea::DevicesCleared, OutputPanel, &TOutputPanel::ClearDevices);
+    connect(FixtureArea, &TFixtureArea::DeviceAdded, OutputPanel, &TOutputPanel::AddDevice);
+    connect(QuickMacroRow, &TQuickMacroRow::NextValueRequested, FunctionsPanel, &TFunctionsPanel::PNextValue);
+    connect(SignalPanel, &TSignalPanel::RecordingClosed, ProgramsPanel, &TProgramsPanel::RefreshScenesList);
+    connect(ToolBar, &TMainToolBar::HintsToggled, ProgramsPanel, &TProgramsPanel::SetHintsOn);
+    connect(StateRow, &TStateRow::StateShown, ProgramsPanel, &TProgramsPanel::RefreshProgramList);
+    connect(StateRow, &TStateRow::ChannelOverrideRequested, this, [this](TState& State) {
+        TfrmStateChannelOverride d(this);
+        d.EditChannelGroups = ShowChannelGroupsEditor(*Show, this);
+        d.Edit(State, Show->Groups, Show->Devices, Show->Programs, &Show->Modified);
+    });
 }
 
 void TfrmMain::connectRunState()

@@ -283,8 +283,6 @@ void TfrmShowSetUp::RefreshList()
     icons_ = std::move(icons);
     lst->clearSelection();
     lst->setCurrentItem(nullptr);
-    // As a list filled anew, it shows its first rows.
-    lst->scrollToTop();
     lst->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
 }

@@ -358,8 +358,7 @@ TEST_F(ShowSetup, RemoveTakesTheFixtureOutAtOnceWithoutAsking)
     EXPECT_EQ(show.Devices.size(), 2u);
 }
 
-// What the list shows: every row's texts, alignments and icon, the selection and
-// the scroll position.
+// What the list shows: every row's texts, alignments and icon, and the selection.
 QStringList listState(const TfrmShowSetUp& d)
 {
     QStringList state;
@@ -375,10 +374,7 @@ QStringList listState(const TfrmShowSetUp& d)
         line += QLatin1Char('|') + QString::number(qHashBits(kept.constBits(), static_cast<size_t>(kept.sizeInBytes())));
         state << line;
     }
-    state << QStringLiteral("images %1 current %2 scrolled %3")
-                 .arg(d.imgDevice.size())
-                 .arg(d.lst->currentItem() != nullptr)
-                 .arg(d.lst->verticalScrollBar()->value());
+    state << QStringLiteral("images %1 current %2").arg(d.imgDevice.size()).arg(d.lst->currentItem() != nullptr);
     return state;
 }
 
@@ -425,16 +421,21 @@ TEST_F(ShowSetup, AfterAChangeTheListShowsWhatAListBuiltAnewShows)
         auto d = open();
         d->resize(710, 300);
         clickRow(*d, 1);
-        d->lst->verticalScrollBar()->setValue(d->lst->verticalScrollBar()->maximum());
+        QScrollBar* scroll = d->lst->verticalScrollBar();
+        scroll->setValue(scroll->maximum() - 1);
+        const int scrolled = scroll->value();
         c.change(show.Devices);
         d->RefreshList();
         QApplication::processEvents();
         const QStringList kept = listState(*d);
+        // The list stays where the operator scrolled it.
+        EXPECT_EQ(scroll->value(), std::min(scrolled, scroll->maximum())) << c.what;
         auto fresh = open();
         fresh->resize(710, 300);
         QApplication::processEvents();
         EXPECT_EQ(kept, listState(*fresh)) << c.what;
         // A row kept is a row like any other: a click selects its fixture.
+        d->lst->scrollToTop();
         clickRow(*d, 0);
         EXPECT_EQ(d->SelectedDevice(), show.Devices[0].get()) << c.what;
     }

@@ -45,7 +45,7 @@ void TProgramGrid::Rebuild()
     rows_ = programs_ ? programs_->ProgramSequence : QStringList();
     cols_ = (programs_ ? programs_->GetMaxSceneCount() : 0) + GRID_FIXED_COLS + 2;
     endResetModel();
-    takeActiveColumns();
+    forgetShownMarks();
 }
 
 void TProgramGrid::RefreshScenes()
@@ -65,7 +65,7 @@ void TProgramGrid::RefreshScenes()
 
 void TProgramGrid::Repaint()
 {
-    takeActiveColumns();
+    forgetShownMarks();
     if (!rows_.isEmpty())
         emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, cols_ - 1));
     emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
@@ -81,11 +81,11 @@ std::vector<int> TProgramGrid::activeColumns(int Row) const
     return cols;
 }
 
-void TProgramGrid::takeActiveColumns()
+void TProgramGrid::forgetShownMarks()
 {
-    activeShown_.resize(static_cast<std::size_t>(rows_.size()));
-    for (int r = 0; r < rows_.size(); ++r)
-        activeShown_[static_cast<std::size_t>(r)] = activeColumns(r);
+    // Every cell is repainted: the marks shown from now on are those the view
+    // reports as it paints them.
+    activeShown_.assign(static_cast<std::size_t>(rows_.size()), {});
 }
 
 void TProgramGrid::MarkPainted(int Row, int Col)

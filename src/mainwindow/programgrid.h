@@ -86,7 +86,7 @@ public:
 private:
     // The scene columns of a row whose scene bears the active-scene mark.
     std::vector<int> activeColumns(int Row) const;
-    void takeActiveColumns();
+    void forgetShownMarks();
 
     TPrograms* programs_ = nullptr;
     // By row: the columns that may show the active-scene mark.

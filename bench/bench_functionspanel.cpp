@@ -1,6 +1,6 @@
 // The functions panel's rebuild without its widgets: what 100 selected fixtures
 // with full wheels offer, merged, and where every control of both pages stands;
-// and the status count the one-second refresh makes.
+// and the status count and the faders' channel values the one-second refresh reads.
 //   Arg 0: alike fixtures (one shared set of macros and descriptions), the usual rig.
 //   Arg 1: the worst case: every fixture with macros and descriptions of its own,
 //          so both merged lists and the descriptions page are as long as they get,
@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -113,5 +114,32 @@ void BM_FunctionsPanelStatus(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FIXTURES);
 }
 BENCHMARK(BM_FunctionsPanelStatus)->Unit(benchmark::kMicrosecond);
+
+// Every role fader's channel value and every description fader's, as the one-second
+// refresh reads them to show where the faders stand.
+void BM_FunctionsPanelPositions(benchmark::State& state)
+{
+    const TRig rig = MakeRig(state.range(0) != 0);
+    const TFunctionsContent content = BuildFunctionsContent(rig.Selected);
+    TProcessOutput output;
+    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+        output.ValuesManual[c] = static_cast<std::uint8_t>(c);
+    for (auto _ : state) {
+        int shown = 0;
+        for (int f = 0; f < FADER_COUNT; ++f)
+            shown += FaderValue(rig.Selected, output, f).value_or(0);
+        const auto values =
+            DescriptionValues(content.ParameterGroups, static_cast<int>(content.ParameterDescription.size()), output);
+        benchmark::DoNotOptimize(shown);
+        benchmark::DoNotOptimize(values.data());
+    }
+    state.counters["description_faders"] = static_cast<double>(content.ParameterDescription.size());
+}
+BENCHMARK(BM_FunctionsPanelPositions)
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,10 @@ TfrmProgress::TfrmProgress(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmProgress"));
     // A fixed frame without title-bar buttons: the operation cannot be closed halfway.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The operation runs on this thread and lets events through at every step: no
+    // click or key may reach another window and change what it walks meanwhile.
+    // Timers still fire.
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(346, 92);
 
     progress = new QProgressBar(this);

@@ -1,6 +1,7 @@
 #pragma once
-// The progress window of a long operation on the interface thread: the caller sets
-// the caption and the bar's maximum, shows it and calls MoveNext once per step.
+// The progress window of a long operation on the interface thread, modal for the
+// whole application while it is shown: the caller sets the caption and the bar's
+// maximum, shows it and calls MoveNext once per step.
 
 #include <QDialog>
 

@@ -13,6 +13,9 @@ constexpr int LabelRightMargin = 364 - 8 - 345; // kept as the window is resized
 TfrmWait::TfrmWait(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWait"));
+    // Shown while an operation runs on this thread: no click or key reaches another
+    // window until it is gone, while timers still fire.
+    setWindowModality(Qt::ApplicationModal);
     setMinimumSize(130, 50);
     resize(364, 134);
 

@@ -278,6 +278,11 @@ void TfrmQuickMacroEditor::rdValueClick()
         WMacro->Mode = mode;
         markModified();
     }
+    // The key acts by its action whenever it holds one: a value or state key holds none.
+    if (mode != 1 && WMacro->Func != 0) {
+        WMacro->Func = 0;
+        markModified();
+    }
     checkAction();
 }
 

@@ -408,6 +408,8 @@ void TFunctionsPanel::rebuild()
     WPositionD = 0;
     ResetScrollBar(vDescriptions, Layout.DescriptionsScroll);
     pnlD->setUpdatesEnabled(true);
+    // The faders stood for the fixtures before; they show these ones'.
+    RefreshPositions();
 }
 
 void TFunctionsPanel::placeStatic()
@@ -458,6 +460,36 @@ void TFunctionsPanel::RefreshLabels()
         PadLabel->setText(PadCaption(s));
         SetTextColor(PadLabel, RoleStatusColor(s));
         PadLabel->setVisible(counts.PadChannels > 0);
+    }
+}
+
+void TFunctionsPanel::RefreshPositions(bool WithMixing)
+{
+    if (!Output)
+        return;
+    const std::vector<const TDevice*> devices = SelectedDevices();
+    for (int i = 0; i < (WithMixing ? FADER_COUNT : FADER_C); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (Layout.FaderTop[at] < 0)
+            continue;
+        const auto v = FaderValue(devices, *Output, i);
+        if (!v || Faders[at]->value() == *v)
+            continue;
+        const QSignalBlocker block(Faders[at]);
+        Faders[at]->setValue(*v);
+        ValueLabels[at]->setText(FShowDMXValue(*v));
+    }
+    const auto values = DescriptionValues(Content.ParameterGroups,
+                                          static_cast<int>(Content.ParameterDescription.size()), *Output);
+    for (TParameterInterface* p : DescriptionFaders) {
+        if (p->Tag < 0 || p->Tag >= static_cast<int>(values.size()))
+            continue;
+        const auto v = values[static_cast<std::size_t>(p->Tag)];
+        if (!v || p->FSlider->value() == *v)
+            continue;
+        const QSignalBlocker block(p->FSlider);
+        p->FSlider->setValue(*v);
+        p->RefreshValue();
     }
 }
 
@@ -555,8 +587,10 @@ void TFunctionsPanel::ClickParameter(TParameterButton* Sender)
 
 void TFunctionsPanel::macroClick(int Index)
 {
-    if (Output && Index >= 0 && Index < Content.MacroNames.size())
+    if (Output && Index >= 0 && Index < Content.MacroNames.size()) {
         WriteMacro(SelectedDevices(), *Output, Content.MacroNames[Index]);
+        RefreshPositions();
+    }
 }
 
 void TFunctionsPanel::PNextValue(const QString& pParameter)

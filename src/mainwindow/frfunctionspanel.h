@@ -146,6 +146,11 @@ public:
     void ProcessList();
     void RefreshLabels();
     void RefreshValues();
+    // Moves the shown faders to what their channels hold (the first selected fixture's),
+    // writing nothing: after a rebuild, after anything else changed the channels and
+    // every second. C, M and Y show the colour picked, which a CMY fixture holds
+    // inverted: WithMixing false leaves them as they are.
+    void RefreshPositions(bool WithMixing = true);
     void btFunctionClick();
     void btDescriptionClick();
     void vFunctionsChange(int Position);

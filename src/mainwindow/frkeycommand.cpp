@@ -293,8 +293,14 @@ void TfrmKeyCommand::pressEnter()
         const std::optional<std::int32_t> v = KeyCommandValue(value);
         if (!v)
             return; // no number yet: the line waits for one
-        if (QSlider* f = GetFader(fader))
+        if (QSlider* f = GetFader(fader)) {
+            // The typed value acts even where the fader already stands ("ST2000" sets
+            // the selected scenes' time while the fader shows 2000 ms).
+            const int before = f->value();
             f->setValue(KeyCommandPosition(f->property("Tag").toInt(), *v));
+            if (f->value() == before)
+                emit f->valueChanged(before);
+        }
         hide();
         return;
     }

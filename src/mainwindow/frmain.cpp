@@ -346,6 +346,10 @@ void TfrmMain::placePanels()
     for (QSplitter* s : findChildren<QSplitter*>())
         for (int i = 0; i < s->count(); ++i)
             s->widget(i)->setMinimumSize(1, 1);
+    // The sizes kept at the close are those the operator last saw.
+    for (QWidget* panel : {pnlRight, static_cast<QWidget*>(PadPanel), static_cast<QWidget*>(SignalPanel),
+                           static_cast<QWidget*>(ProgramsPanel)})
+        TrackShownSize(panel);
 }
 
 void TfrmMain::connectPanels()
@@ -382,6 +386,8 @@ void TfrmMain::connectPanels()
             tmrProcess->start();
     };
     FixtureArea->OnEditModeChanged = [this](bool Led) { PadPanel->setVisible(!Led); };
+    connect(OutputPanel, &TOutputPanel::ManualValuesChanged, FunctionsPanel,
+            Guard("ManualValuesChanged", [this] { FunctionsPanel->RefreshPositions(); }));
     FixtureArea->RefreshPlayButton = [this] { RefreshPlayButton(); };
     FixtureArea->MovePad = [this](std::uint16_t P, std::uint16_t T) { Pad->NewPosition(P, T, false, false); };
     PadPanel->RefreshCaption = [this] { RefreshCaption(); };
@@ -1001,8 +1007,11 @@ void TfrmMain::tmrRefreshDataTimer()
         for (int i = 0; i < InterfacesInfo->Count(); ++i)
             error = (*InterfacesInfo)[i].GetError() || error;
         ToolBar->ShowInterfaceStatus(error);
-        if (WPMode == pmZezeDIR)
+        if (WPMode == pmZezeDIR) {
             RefreshLabels();
+            // Channels written elsewhere (the pad, the scene library, the editors).
+            FunctionsPanel->RefreshPositions(false);
+        }
     });
 }
 
@@ -1124,10 +1133,10 @@ void TfrmMain::writeSettings()
     Settings.SetBool("lockdevices", DeviceListLocked);
     Settings.SetBool("locksplit", SplittersLocked);
     GetFormPosition(Settings.Document(), this, Settings.Root());
-    Settings.SetInt("pnlRight", pnlRight->width());
-    Settings.SetInt("pnlPad", PadPanel->height());
-    Settings.SetInt("pnlSignal", SignalPanel->height());
-    Settings.SetInt("pnlPrograms", ProgramsPanel->height());
+    Settings.SetInt("pnlRight", ShownSize(pnlRight).width());
+    Settings.SetInt("pnlPad", ShownSize(PadPanel).height());
+    Settings.SetInt("pnlSignal", ShownSize(SignalPanel).height());
+    Settings.SetInt("pnlPrograms", ShownSize(ProgramsPanel).height());
     Settings.SetInt("lstPrograms", ProgramsPanel->ListWidth());
     Settings.SetInt("lstGroups", FixtureArea->GroupsWidth());
     Settings.SetInt("lstDevices", FixtureArea->OrderWidth());

@@ -3,6 +3,7 @@
 #include "common/dmxutils.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -105,3 +106,40 @@ void SetHint(QWidget* control, const QString& text) { control->setToolTip(FBreak
 void SetWholeHint(QWidget* control, const QString& text) { control->setToolTip(text); }
 
 void SetCaption(QMenu* subMenu, const QString& text) { subMenu->menuAction()->setText(text); }
+
+namespace {
+
+const char* const ShownSizeProperty = "shownSize";
+
+class TShownSizeWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Resize || Event->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(Watched);
+            if (w->isVisible())
+                w->setProperty(ShownSizeProperty, w->size());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TrackShownSize(QWidget* Panel)
+{
+    Panel->installEventFilter(new TShownSizeWatch(Panel));
+    if (Panel->isVisible())
+        Panel->setProperty(ShownSizeProperty, Panel->size());
+}
+
+QSize ShownSize(const QWidget* Panel)
+{
+    if (Panel->isVisible())
+        return Panel->size();
+    const QVariant shown = Panel->property(ShownSizeProperty);
+    return shown.isValid() ? shown.toSize() : Panel->size();
+}

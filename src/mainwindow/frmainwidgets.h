@@ -1,7 +1,7 @@
 #pragma once
 // The small building blocks the main window's panels share: the speed button,
-// the status light, boxes without margins, named controls, the framed row cell
-// and the setters of captions and hints.
+// the status light, boxes without margins, named controls, the framed row cell,
+// the setters of captions and hints and the size a panel had when last shown.
 
 #include "common/dialogpartsgui.h"
 
@@ -60,3 +60,9 @@ void SetHint(QWidget* control, const QString& text);
 void SetWholeHint(QWidget* control, const QString& text);
 // A caption of a sub-menu is the text of its action in the parent menu.
 void SetCaption(QMenu* subMenu, const QString& text);
+
+// A panel's size as the settings keep it. A hidden panel's own size is out of
+// date (its splitter squeezes it to nothing), so TrackShownSize remembers the
+// size while it is shown and ShownSize gives that one while it is not.
+void TrackShownSize(QWidget* Panel);
+QSize ShownSize(const QWidget* Panel);

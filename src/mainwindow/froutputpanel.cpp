@@ -147,14 +147,18 @@ void TOutputPanel::bt0sClick()
 
 void TOutputPanel::bt0smClick()
 {
-    if (processor_)
-        processor_->CopyScene();
+    if (!processor_)
+        return;
+    processor_->CopyScene();
+    emit ManualValuesChanged();
 }
 
 void TOutputPanel::bt0rClick()
 {
-    if (processor_)
-        processor_->ResetAll();
+    if (!processor_)
+        return;
+    processor_->ResetAll();
+    emit ManualValuesChanged();
 }
 
 void TOutputPanel::sc0Change() { Output->SetChPosition(sc0->value()); }

@@ -64,6 +64,10 @@ public:
 
     void RefreshTexts();
 
+signals:
+    // S>M or Reset changed the manual values of every channel.
+    void ManualValuesChanged();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -39,6 +39,8 @@ TPlaybackDesk::TPlaybackDesk(QWidget* parent) : QWidget(parent)
         f.setPointSize(14);
         label->setFont(f);
         label->setFixedHeight(30);
+        // The level stands over the fader's foot: the handle at 0 lies under it.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         WPlaybackStateLabel[at] = label;
         if (i < INPUT_COLUMN) {
             // Each is a toggle of its own, not one of a group.

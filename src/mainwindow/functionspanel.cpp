@@ -510,6 +510,30 @@ TColor DescriptionColor(bool Manual, bool Scene)
 // ---------------------------------------------------------------------------
 // Writes
 
+std::optional<std::uint8_t> FaderValue(const std::vector<const TDevice*>& Devices, const TProcessOutput& Output,
+                                       int Fader)
+{
+    for (const TDevice* d : Devices)
+        if (const auto ch = FaderChannel(*d, Fader))
+            return Output.ValuesManual[*ch];
+    return std::nullopt;
+}
+
+std::vector<std::optional<std::uint8_t>> DescriptionValues(const std::vector<TParameterGroup>& Groups, int Count,
+                                                           const TProcessOutput& Output)
+{
+    // One walk over the channels: the descriptions page can hold thousands of faders.
+    std::vector<std::optional<std::uint8_t>> values(static_cast<std::size_t>(std::max(0, Count)));
+    for (const TParameterGroup& g : Groups) {
+        if (g.NameIndex < 0 || g.NameIndex >= Count || !InSpace(g.Channel))
+            continue;
+        auto& value = values[static_cast<std::size_t>(g.NameIndex)];
+        if (!value)
+            value = Output.ValuesManual[g.Channel];
+    }
+    return values;
+}
+
 void WriteFader(const std::vector<const TDevice*>& Devices, TProcessOutput& Output, int Fader, std::uint8_t Value,
                 bool FromPicker)
 {

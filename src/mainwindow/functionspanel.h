@@ -176,6 +176,17 @@ TDescriptionStatus DescriptionStatus(const std::vector<TParameterGroup>& Groups,
 QString DescriptionSuffix(bool Manual, bool Scene);
 TColor DescriptionColor(bool Manual, bool Scene);
 
+// ---- What the faders show
+
+// A role fader's channel value: the manual value of the first fixture that has the
+// role (C, M or Y for mixing); nullopt when none has it.
+std::optional<std::uint8_t> FaderValue(const std::vector<const TDevice*>& Devices, const TProcessOutput& Output,
+                                       int Fader);
+// The description faders', by description number (Count of them): the manual value
+// of each description's first channel; nullopt for a description without one.
+std::vector<std::optional<std::uint8_t>> DescriptionValues(const std::vector<TParameterGroup>& Groups, int Count,
+                                                           const TProcessOutput& Output);
+
 // ---- Writes
 
 // A role fader: every fixture with the role gets Value on that channel; for C, M

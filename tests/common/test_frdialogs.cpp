@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -214,6 +218,87 @@ TEST_F(CommonDialogs, WaitWindowStartsEmptyAndKeepsItsLabelAcrossTheWidth)
     EXPECT_EQ(w.lbWait->width(), 345);
     w.resize(500, 134);
     EXPECT_EQ(w.lbWait->width(), 481);
+}
+
+TEST_F(CommonDialogs, ProgressAndWaitWindowsHoldOffEveryClickWhileTheirOperationRuns)
+{
+    // Each kind of window is shown and stepped as its operation does it.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> start;
+        std::function<void(QDialog&)> step;
+    } cases[] = {
+        {"progress",
+         [] {
+             auto p = std::make_unique<TfrmProgress>();
+             p->show();
+             return std::unique_ptr<QDialog>(std::move(p));
+         },
+         [](QDialog& d) { static_cast<TfrmProgress&>(d).MoveNext(QStringLiteral("step")); }},
+        {"wait",
+         [] {
+             auto w = std::make_unique<TfrmWait>();
+             w->ShowNow();
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog& d) { static_cast<TfrmWait&>(d).ShowNow(); }},
+        {"web server wait",
+         [] {
+             std::unique_ptr<TfrmWaitWebServer> w;
+             PShowWaitWeb(w);
+             return std::unique_ptr<QDialog>(std::move(w));
+         },
+         [](QDialog&) { QCoreApplication::processEvents(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget other;
+        auto* button = new QPushButton(QStringLiteral("New"), &other);
+        button->setGeometry(10, 10, 80, 30);
+        button->setFocusPolicy(Qt::NoFocus); // the keys go on to the edit
+        auto* edit = new QLineEdit(&other);
+        edit->setGeometry(100, 10, 80, 30);
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        edit->setFocus();
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        // A click and a key as the window system delivers them, to the window under
+        // the mouse and to the window that has the focus.
+        const auto click = [&] {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+            QTest::keyClick(other.windowHandle(), Qt::Key_A);
+        };
+
+        std::unique_ptr<QDialog> busy = c.start();
+        ASSERT_TRUE(busy->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), busy.get());
+        for (int k = 0; k < 3; ++k) {
+            click();
+            c.step(*busy);
+        }
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(edit->text(), QString());
+        EXPECT_GT(ticks, 0) << "timers run on while the window is up";
+        // Nor does Escape put the window away before its operation ends.
+        QTest::keyClick(busy->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(busy->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), busy.get());
+
+        busy.reset();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        click();
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    }
 }
 
 TEST_F(CommonDialogs, WebServerWaitWindowIsMadeOnceAndHidden)

@@ -139,10 +139,46 @@ TEST_F(QuickMacroEditor, AnActionStaysChosenAcrossTabsAndModes)
     editor->tabKeys->setCurrentIndex(2);
     EXPECT_TRUE(editor->rdAction[2]->isChecked());
     EXPECT_TRUE(editor->rdFunction->isChecked());
-    // Back to values: the action is kept (and still counts in the main window).
+    // Back to values: the key sets values again, with no action left over.
     editor->rdValue->click();
     EXPECT_EQ(m->Mode, 0);
-    EXPECT_EQ(m->Func, 3);
+    EXPECT_EQ(m->Func, 0);
+    editor->rdFunction->click();
+    EXPECT_FALSE(editor->rdAction[2]->isChecked());
+    EXPECT_EQ(m->Func, 0);
+}
+
+TEST_F(QuickMacroEditor, TheValueAndStateChoicesLeaveNoActionBehind)
+{
+    struct Case {
+        const char* name;
+        int key;
+        QRadioButton* TfrmQuickMacroEditor::*choice;
+        std::uint8_t mode;
+    } cases[] = {
+        {"values on F6", 5, &TfrmQuickMacroEditor::rdValue, 0},
+        {"values on F2", 1, &TfrmQuickMacroEditor::rdValue, 0},
+        {"a state on F2", 1, &TfrmQuickMacroEditor::rdState, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        macros.Macros.clear();
+        // A key from a file that stored an action beside the value mode: it stays an
+        // action until the operator chooses otherwise.
+        TMacro* m = macros.Add(QStringLiteral("F%1").arg(c.key + 1));
+        m->Mode = 0;
+        m->Func = 4;
+        open(c.key);
+        EXPECT_TRUE(editor->rdValue->isChecked());
+        EXPECT_EQ(m->Func, 4);
+        EXPECT_FALSE(modified);
+        editor->rdFunction->click();
+        EXPECT_TRUE(editor->rdAction[3]->isChecked());
+        (editor.get()->*c.choice)->click();
+        EXPECT_EQ(m->Mode, c.mode);
+        EXPECT_EQ(m->Func, 0);
+        EXPECT_TRUE(modified);
+    }
 }
 
 TEST_F(QuickMacroEditor, ItemsAreAddedOncePerChannelAndShownInFourDigits)

@@ -4,11 +4,13 @@
 
 #include "common/dmxpublic.h"
 #include "common/dmxutilsgui.h"
+#include "common/frprogress.h"
 #include "editors/frfilter.h"
 #include "editors/frmanagechannelgroups.h"
 #include "editors/frprogramssequence.h"
 #include "editors/frscenelibrary.h"
 #include "mainwindow/frmain.h"
+#include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frprogramscenegrid.h"
 #include "mainwindow/frprogramspanel.h"
@@ -16,6 +18,7 @@
 #include "show/classchannelgroup.h"
 #include "show/engine.h"
 #include "show/showfile.h"
+#include "support/modalhelper.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -24,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -218,6 +222,76 @@ TEST_F(EditorDoorsInMainWindow, TheSceneLibraryInsertsALibrarySceneAtTheGridPosi
     // The grid shows it at once.
     EXPECT_EQ(panel()->Grid()->SceneAt(0, 4), p->GetScene(1));
     EXPECT_TRUE(show().Modified);
+}
+
+// Windows run through ExecModal get their own event loop, as in the program.
+class TRealModalReporter : public TTestReporter {
+public:
+    int ExecModal(QDialog& dialog) override { return dialog.exec(); }
+};
+
+// A left click as the window system delivers it: to the window, where a modal
+// window in front keeps it away.
+void ClickThroughWindow(QWidget* w)
+{
+    QWindow* window = w->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
+
+TEST_F(EditorDoorsInMainWindow, NoClickReachesTheWindowWhileTheLibraryUpdatesItsLinkedScenes)
+{
+    auto owned = std::make_unique<TRealModalReporter>();
+    reporter = owned.get();
+    SetReporter(std::move(owned));
+    reporter->SetDefaultAnswer(mrNo); // a New that got through would drop the show unsaved
+    window->show();
+    std::vector<TTamorinProgram*> programs;
+    for (int i = 0; i < 6; ++i) {
+        programs.push_back(addProgram(QStringLiteral("P%1").arg(i), 2, 10));
+        programs.back()->GetScene(1)->LibName = QStringLiteral("Look");
+    }
+    auto look = std::make_unique<TTamorinScene>();
+    look->LibName = QStringLiteral("Look");
+    look->SceneName = QStringLiteral("Look");
+    look->Channel.fill(77);
+    window->SceneLibrary->AddScene(std::move(look));
+    window->Show->FileName = baseDir() + QStringLiteral("kept.korvshow");
+
+    // Once the progress window shows, the operator clicks New, over and over.
+    int clicksDuringUpdate = 0;
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmProgress*>(w) && w->isVisible()) {
+                ClickThroughWindow(window->ToolBar->btNew);
+                ++clicksDuringUpdate;
+                return;
+            }
+    });
+    clicker.start();
+    AnswerNextModal([](QWidget* w) {
+        auto* lib = qobject_cast<TfrmSceneLibrary*>(w);
+        ASSERT_NE(lib, nullptr);
+        lib->btOk->click();
+    });
+    panel()->btSceneLib->click();
+    clicker.stop();
+
+    EXPECT_GT(clicksDuringUpdate, 0) << "the update never showed its progress";
+    EXPECT_TRUE(reporter->Questions(TRecordedQuestion::Question).isEmpty());
+    ASSERT_EQ(show().Programs.Programs.size(), programs.size());
+    EXPECT_EQ(show().FileName, baseDir() + QStringLiteral("kept.korvshow"));
+    for (TTamorinProgram* p : programs) {
+        EXPECT_EQ(p->GetScene(1)->Channel[1], 77) << p->ProgramName.toStdString();
+        EXPECT_EQ(p->GetScene(0)->Channel[1], 10);
+    }
+
+    // Once the window is gone the same click works again.
+    ClickThroughWindow(window->ToolBar->btNew);
+    EXPECT_EQ(reporter->Questions(TRecordedQuestion::Question).size(), 1);
+    EXPECT_TRUE(show().Programs.Programs.empty());
 }
 
 } // namespace

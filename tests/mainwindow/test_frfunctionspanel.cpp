@@ -11,6 +11,7 @@
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frmaintoolbar.h"
+#include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
 #include "show/classcontrols.h"
 #include "show/classdevice.h"
@@ -222,6 +223,14 @@ TEST_F(FunctionsPanelTest, RangeButtonsAndPickerColourWheelRGBAndCMYFixtures)
     tick();
     const TColor corner = RgbToTColor(picker->Picture.pixel(0, PICKER_HEIGHT - 1));
     EXPECT_EQ(frame(40), (std::array{TColorRed(corner), TColorGreen(corner), TColorBlue(corner)}));
+
+    // A CMY fixture alone holds the colour inverted; the faders keep showing the colour.
+    select({"CMY"});
+    QTest::mousePress(picker, Qt::LeftButton, {}, at);
+    window->tmrRefreshDataTimer();
+    EXPECT_EQ(fader(FADER_C)->value(), rgb[0]);
+    EXPECT_EQ(valueText(FADER_Y), QString::number(rgb[2]));
+    EXPECT_EQ(out().ValuesManual[50], 255 - rgb[0]);
 }
 
 TEST_F(FunctionsPanelTest, MacrosAndDescriptionsInDifferentCaseShareOneControl)
@@ -572,6 +581,87 @@ TEST_F(FunctionsPanelTest, TheWindowRebuildsAfterTheSelectionSettlesAndForANewSh
     w.ToolBar->btNew->click();
     EXPECT_TRUE(w.Show->Devices.empty());
     EXPECT_FALSE(fader(frDimmer)->isVisible());
+}
+
+// Whatever changed the channels, the faders show what the first selected fixture's
+// channel holds once the change is done.
+TEST_F(FunctionsPanelTest, TheFadersShowWhatTheirChannelsHold)
+{
+    const auto dimmerAndDescription = [](TDevice& d) {
+        Dimmer(d, 1);
+        d.ChannelDesc = QStringList{"Dim"};
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int shown;
+    } cases[] = {
+        {"the output panel's Reset",
+         [this] { window->OutputPanel->bt0r->click(); }, 0},
+        {"scenes copied to manual",
+         [this] {
+             out().ValuesScene[1] = 33;
+             window->OutputPanel->bt0sm->click();
+         },
+         33},
+        {"another fixture selected", [this] { select({"B"}); }, 0},
+        {"a macro button",
+         [this] {
+             ASSERT_EQ(panel().MacroButtons.size(), 1u);
+             panel().MacroButtons[0]->click();
+         },
+         66},
+        {"anything else, at the next second",
+         [this] {
+             out().ValuesManual[1] = 44;
+             window->tmrRefreshDataTimer();
+         },
+         44},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith({{"A", 1,
+                    [&](TDevice& d) {
+                        dimmerAndDescription(d);
+                        TMacro* m = d.Macros.Add(QStringLiteral("Half"));
+                        m->MacroItems.push_back(TMacroItem{1, 66});
+                    }},
+                   {"B", 20, dimmerAndDescription}});
+        select({"A"});
+        fader(frDimmer)->setValue(255);
+        ASSERT_EQ(out().ValuesManual[1], 255);
+        c.change();
+        EXPECT_EQ(fader(frDimmer)->value(), c.shown);
+        EXPECT_EQ(valueText(frDimmer), QString::number(c.shown));
+        ASSERT_EQ(panel().DescriptionFaders.size(), 1u);
+        EXPECT_EQ(panel().DescriptionFaders[0]->FSlider->value(), c.shown);
+        EXPECT_EQ(panel().DescriptionFaders[0]->FValueLabel->text(), QString::number(c.shown));
+        window->Show->Modified = false;
+        window->close();
+        window.reset();
+    }
+}
+
+TEST_F(FunctionsPanelTest, AReopenedShowsFadersShowItsManualValues)
+{
+    startWith({});
+    const QString file = baseDir() + QStringLiteral("dim.korvshow");
+    writeFile(file, R"(<tamorin version="1.0" activeStage="0" activeState="0">
+  <devices><device name="A" x="10" y="10" ChannelCount="1" StartChannel="1"
+                   DimmerAvailable="True" DimmerChannel="1"/></devices>
+  <states><state name="Warm" stageIndex="0" stateIndex="0" selectedDevices="A" valuesManual="C7"/></states>
+</tamorin>)");
+    TfrmMain& w = *window;
+    ASSERT_EQ(w.Open(file), TOpenResult::Opened);
+    ASSERT_EQ(out().ValuesManual[1], 199);
+    // The rebuild comes once the selection the state made has settled.
+    for (int t = 0; t < 3 && w.tmrProcess->isActive(); ++t)
+        w.tmrProcessTimer();
+    ASSERT_TRUE(fader(frDimmer)->isVisible());
+    EXPECT_EQ(fader(frDimmer)->value(), 199);
+    EXPECT_EQ(valueText(frDimmer), QStringLiteral("199"));
+    tick();
+    EXPECT_EQ(ChannelOut[1], 199) << "showing the value writes nothing else";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
+#include "mainwindow/frprogramscenegrid.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/frsignalpanel.h"
 #include "support/testreporter.h"
@@ -133,6 +134,29 @@ TEST_F(KeyCommandLine, FaderValuesAreTakenInTheirUnits)
     EXPECT_EQ(w->OutputPanel->fadeDelay->value(), 2);
     QTest::keyClick(kc->edCommand, Qt::Key_Escape);
     EXPECT_FALSE(kc->isVisible());
+}
+
+TEST_F(KeyCommandLine, AFaderCodeRunsItsHandlerAlsoWhenTheFaderAlreadyStandsThere)
+{
+    TTamorinProgram* p = w->AddProgram(QStringLiteral("P"));
+    auto scene = std::make_unique<TTamorinScene>();
+    scene->SetSceneTime(7);
+    p->AddScene(std::move(scene));
+    w->RefreshScenesList();
+    w->ProgramsPanel->programscene->SetCurrent(0, 3);
+    ASSERT_EQ(w->ProgramsPanel->SelectedScenes(), QList<TTamorinScene*>{p->GetScene(0)});
+    // The scene-time fader starts at 2000 ms; the scene's own time is 140 ms.
+    ASSERT_EQ(w->ProgramsPanel->fadeSceneTime->value(), 100);
+    open(QStringLiteral("ST2000"));
+    enter();
+    EXPECT_FALSE(kc->isVisible());
+    EXPECT_EQ(p->GetScene(0)->SceneTime(), 100);
+    // A value past the fader's end that it holds at the end it already stands at.
+    w->ProgramsPanel->fadeSceneTime->setValue(w->ProgramsPanel->fadeSceneTime->maximum());
+    p->GetScene(0)->SetSceneTime(7);
+    open(QStringLiteral("ST999999"));
+    enter();
+    EXPECT_EQ(p->GetScene(0)->SceneTime(), w->ProgramsPanel->fadeSceneTime->maximum());
 }
 
 TEST_F(KeyCommandLine, EnterPressesTheFirstButtonOfTheCodeInWindowOrder)

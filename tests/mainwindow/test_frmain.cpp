@@ -24,6 +24,7 @@
 #include "mainwindow/frquickmacrorow.h"
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
+#include "mainwindow/terminationgui.h"
 #include "show/classaction.h"
 #include "support/modalhelper.h"
 #include "support/testreporter.h"
@@ -349,6 +350,55 @@ TEST_F(MainWindowTest, PanelsMovedByTheirSplittersComeBackAtTheNextStart)
     QApplication::processEvents();
     EXPECT_EQ(again.pnlBottom->height(), bottom);
     EXPECT_EQ(again.PadPanel->height(), 120);
+}
+
+TEST_F(MainWindowTest, APanelHiddenAtTheCloseKeepsTheSizeItHadWhenLastShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TWatchedMain&)> hide; // hides panels, then closes
+    } cases[] = {
+        {"closed on the LED page",
+         [](TWatchedMain& w) {
+             w.FixtureArea->btEditMode->click();
+             ASSERT_TRUE(w.PadPanel->isHidden());
+             QApplication::processEvents();
+             EXPECT_TRUE(w.close());
+         }},
+        {"ended by a termination request in playback mode",
+         [](TWatchedMain& w) {
+             w.ToolBar->btPlayback->click();
+             ASSERT_TRUE(w.pnlRight->isHidden());
+             QApplication::processEvents();
+             RequestTermination();
+             EXPECT_TRUE(w.close());
+             ResetTermination();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeQuietConfig(R"(pnlRight="230" pnlPad="120" pnlPrograms="140" pnlSignal="130" )"
+                         R"(lstPrograms="150" lstGroups="110" lstDevices="100")",
+                         R"(<Form_frmMain width="1000" height="700"/>)");
+        c.hide(start());
+        window.reset();
+        const pugi::xml_node root = readConfig();
+        EXPECT_EQ(root.attribute("pnlRight").as_int(), 230);
+        EXPECT_EQ(root.attribute("pnlPad").as_int(), 120);
+        EXPECT_EQ(root.attribute("pnlPrograms").as_int(), 140);
+        EXPECT_EQ(root.attribute("pnlSignal").as_int(), 130);
+        EXPECT_EQ(root.attribute("lstPrograms").as_int(), 150);
+        EXPECT_EQ(root.attribute("lstGroups").as_int(), 110);
+        EXPECT_EQ(root.attribute("lstDevices").as_int(), 100);
+
+        // And the next start shows them at that size again.
+        TWatchedMain& again = start();
+        QApplication::processEvents();
+        EXPECT_EQ(again.PadPanel->height(), 120);
+        EXPECT_EQ(again.pnlRight->width(), 230);
+        EXPECT_EQ(again.ProgramsPanel->height(), 140);
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, ControlsOfTheWindowAreBuiltAndCaptioned)

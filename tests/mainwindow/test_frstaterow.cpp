@@ -26,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 
 #include <tuple>
 
@@ -558,6 +561,52 @@ TEST_F(StateRowTest, TheRowAndTheDeskAreLaidOutByColumns)
     EXPECT_EQ(d.WPlaybackBlackout[1]->geometry(), QRect(96, 5, 12, 20));
     EXPECT_EQ(d.WPlaybackBlackout[16]->geometry(), QRect(30 + 16 * 40, 5, 36, 20));
     EXPECT_EQ(d.WPlaybackStateLabel[1]->geometry(), QRect(70, d.pnlPlayback->y() + 225, 40, 30));
+    w.ToolBar->btZezeDIR->click();
+}
+
+// Where a fader's handle stands, as its style draws it.
+QRect FaderHandle(const QSlider& f)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(&f);
+    opt.subControls = QStyle::SC_All;
+    opt.orientation = f.orientation();
+    opt.minimum = f.minimum();
+    opt.maximum = f.maximum();
+    opt.sliderPosition = f.sliderPosition();
+    opt.sliderValue = f.value();
+    opt.singleStep = f.singleStep();
+    opt.pageStep = f.pageStep();
+    opt.tickPosition = f.tickPosition();
+    opt.tickInterval = f.tickInterval();
+    opt.upsideDown = f.orientation() == Qt::Vertical ? !f.invertedAppearance() : f.invertedAppearance();
+    return f.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &f);
+}
+
+TEST_F(StateRowTest, APlaybackFaderAtZeroIsGrabbedByItsHandle)
+{
+    TfrmMain& w = open();
+    w.ToolBar->btPlayback->click();
+    TPlaybackDesk& d = *w.PlaybackDesk;
+    QApplication::processEvents();
+    for (int i : {0, 16}) {
+        SCOPED_TRACE(i);
+        QSlider* fader = d.WPlaybackFader[static_cast<std::size_t>(i)];
+        ASSERT_EQ(fader->value(), 0);
+        // The level label keeps its place over the fader's foot.
+        ASSERT_TRUE(d.WPlaybackStateLabel[static_cast<std::size_t>(i)]->geometry().intersects(
+            FaderHandle(*fader).translated(fader->pos())));
+        // Pressed on the handle through the window, and dragged half the fader up.
+        QWindow* window = w.windowHandle();
+        const QPoint grip = fader->mapTo(&w, FaderHandle(*fader).center());
+        QTest::mousePress(window, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(window, grip - QPoint(0, fader->height() / 2));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, grip - QPoint(0, fader->height() / 2));
+        EXPECT_GT(fader->value(), 80);
+        EXPECT_LT(fader->value(), 180);
+        EXPECT_EQ(d.WPlaybackStateLabel[static_cast<std::size_t>(i)]->text(),
+                  QString::number(fader->value() * 100 / 255));
+    }
     w.ToolBar->btZezeDIR->click();
 }
 

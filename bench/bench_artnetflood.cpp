@@ -4,10 +4,13 @@
 // (mean and worst), the worst gap between two output frames, the flood's rate and
 // how much the resident memory grew. The output must keep its 100 ms cadence.
 
+#include "benchmain.h"
+#include "common/basedir.h"
 #include "common/dmxpublic.h"
 #include "common/reporter.h"
 #include "interfaces/classinterfaceinfo.h"
 #include "interfaces/interfacepump.h"
+#include "interfaces/udpsocket.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -44,10 +47,15 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 void BM_PumpUnderArtNetFlood(benchmark::State& state)
 {
     SetReporter(nullptr);
+    // The ports' logs go to a folder of their own, removed at the end.
     QTemporaryDir base;
-    qputenv("KORVANE_BASE_DIR", base.path().toUtf8() + "/");
+    if (!base.isValid() || !InitBaseDir(base.path() + QStringLiteral("/"))) {
+        state.SkipWithError("no temporary base folder");
+        return;
+    }
+    // Real sockets; everything the server sends goes to this machine only.
     qputenv("KORVANE_BROADCAST_ADDRESS", "127.0.0.1");
-    TInterfacesInfo list;
+    TInterfacesInfo list(TInterfaceIO{CreateQtUdpSocket, nullptr});
     // The server binds first, so unicast datagrams to the port reach the node.
     pugi::xml_document doc;
     doc.load_string(R"~(<interfaces>
@@ -56,8 +64,10 @@ void BM_PumpUnderArtNetFlood(benchmark::State& state)
       </interfaces>)~");
     list.Define(doc.first_child());
     list.ConnectAllInterfaces();
-    if (list[0].GetError() || list[1].GetError())
+    if (list[0].GetError() || list[1].GetError()) {
         state.SkipWithError("the Art-Net ports did not open");
+        return;
+    }
     TInterfacePump pump(list);
 
     std::atomic<bool> stop{false};
@@ -123,8 +133,5 @@ BENCHMARK(BM_PumpUnderArtNetFlood)->Unit(benchmark::kMillisecond)->Iterations(1)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

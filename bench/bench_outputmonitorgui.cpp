@@ -3,6 +3,7 @@
 // Typical: edit-DMX mode, values passing unchanged, no names. Worst: every column
 // a split bar with a name, the selected column, and a fixture label per column.
 
+#include "benchmain.h"
 #include "common/dmxpublic.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "show/classdevice.h"
@@ -64,10 +65,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

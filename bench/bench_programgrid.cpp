@@ -5,6 +5,7 @@
 // the library and carrying every mark. Also the full refresh after a change of the
 // program list.
 
+#include "benchmain.h"
 #include "mainwindow/frprogramscenegrid.h"
 #include "mainwindow/programgrid.h"
 #include "show/classprogramscene.h"
@@ -17,16 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication a(argc, argv);
-    return a;
-}
 
 void fill(TPrograms& programs, bool worst, int count = 200, int scenes = 50)
 {
@@ -50,7 +41,6 @@ void fill(TPrograms& programs, bool worst, int count = 200, int scenes = 50)
 
 void paintGrid(benchmark::State& state, bool worst, int count = 200, int scenes = 50)
 {
-    app();
     TPrograms programs(nullptr, nullptr);
     fill(programs, worst, count, scenes);
     TProgramSceneGrid grid;
@@ -78,7 +68,6 @@ void BM_GridPaintOneScreen(benchmark::State& state) { paintGrid(state, false, 15
 
 void BM_GridRefreshProgramList(benchmark::State& state)
 {
-    app();
     TPrograms programs(nullptr, nullptr);
     fill(programs, false);
     // The 200 sequenced programs plus 200 outside the sequence for the list.
@@ -98,3 +87,11 @@ BENCHMARK(BM_GridPaintTypical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaintWorst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPaintOneScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridRefreshProgramList)->Unit(benchmark::kMillisecond);
+
+// The application lives in main, so it ends before the program's static objects do.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RunBenchmarks(argc, argv);
+}

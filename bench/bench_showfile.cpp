@@ -9,6 +9,7 @@
 // BM_OpenLargeShow opens again and again in this process, where freed memory is reused.
 // BM_SaveLargeShow is the whole save to a file on disk, with its syncs.
 
+#include "benchmain.h"
 #include "common/dmxpublic.h"
 #include "common/reporter.h"
 #include "show/showfile.h"
@@ -244,10 +245,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--open-child") == 0)
         return openChild(argv[2]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

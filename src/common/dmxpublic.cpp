@@ -1,5 +1,6 @@
 #include "common/dmxpublic.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #if defined(__SSE2__)
@@ -229,6 +230,17 @@ QString ShortText(const QString& s)
     if (s.at(n - 1).isHighSurrogate())
         --n;
     return s.left(n);
+}
+
+QString NumberedName(const QString& Base, std::int64_t Number)
+{
+    const QString number = QString::number(Number);
+    qsizetype n = std::max<qsizetype>(0, SHORT_TEXT_LENGTH - number.size());
+    if (Base.size() <= n)
+        return Base + number;
+    if (n > 0 && Base.at(n - 1).isHighSurrogate())
+        --n;
+    return Base.left(n) + number;
 }
 
 void RegisterGlobalsReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }

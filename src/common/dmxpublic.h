@@ -28,6 +28,19 @@ constexpr int MAXPOINTS = 499;
 constexpr int MAXWIDTHHINT = 50;
 constexpr int SHORT_TEXT_LENGTH = 255;
 
+// Places and sizes read from a file (fixture and LED frame positions, panels, the
+// window, the pad grid) are kept within a million either way, so no sum over a few
+// of them overflows.
+constexpr std::int32_t GEOMETRY_LIMIT = 1000000;
+constexpr std::int32_t GeometryPosition(std::int64_t Value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(Value, -GEOMETRY_LIMIT, GEOMETRY_LIMIT));
+}
+constexpr std::int32_t GeometrySize(std::int64_t Value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(Value, 0, GEOMETRY_LIMIT));
+}
+
 // A 1-based array of channels: index k holds channel k, index 0 is never used.
 // It is a plain value: copying it copies every channel.
 template <typename T, int N>
@@ -180,6 +193,9 @@ void DuplicateChannelBlock(TChannelArray<T, CHANNEL_COUNT>& a, std::int64_t orig
 
 // Cuts a text to at most 255 characters without splitting a surrogate pair.
 QString ShortText(const QString& s);
+// Base followed by Number, Base cut (never inside a surrogate pair) so that the
+// whole fits 255 characters: a numbered name stays itself when a file cuts names.
+QString NumberedName(const QString& Base, std::int64_t Number);
 
 // Returns every program-wide buffer and setting to its start value. Modules with
 // program-wide state of their own add their reset with RegisterGlobalsReset.

@@ -45,6 +45,10 @@ void listFiles(const QString& dir, const QString& mask, QStringList& out)
                 listFiles(path, mask, out);
             continue;
         }
+        // Regular files only (links to them too): a pipe, device or socket would block
+        // or fail whoever opens it.
+        if (!fi.isFile())
+            continue;
         if (mask == QLatin1String("*")) {
             out.append(path);
             continue;

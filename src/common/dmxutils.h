@@ -18,7 +18,8 @@ QString ValidateComponentName(const QString& SS);
 // Appends the full path of every file under DirStr (recursively) whose extension
 // is exactly "." + Mask, or of every file when Mask is "*". Each folder's entries
 // are taken in name order (bytes compared), a subfolder's files where the subfolder
-// comes. Symbolic links to folders are not followed.
+// comes. Symbolic links to folders are not followed; pipes, devices and sockets
+// are skipped.
 void GetFiles(const QString& DirStr, const QString& Mask, QStringList& ListBox);
 
 QString GetAction(const QString& S);

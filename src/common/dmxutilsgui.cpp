@@ -1,5 +1,6 @@
 #include "common/dmxutilsgui.h"
 
+#include "common/dmxpublic.h"
 #include "common/xmlutil.h"
 
 #include <QAction>
@@ -26,15 +27,16 @@ void SetFormPosition(QWidget* pForm, pugi::xml_node pNode)
     if (!el)
         return;
     // The client-area geometry is read and written alike, so the window never creeps.
+    // Hand-edited numbers are kept within a million, so no edge of the window overflows.
     QRect g = pForm->geometry();
     if (HasAttribute(el, QStringLiteral("top")))
-        g.moveTop(GetAttributeInteger(el, QStringLiteral("top")));
+        g.moveTop(GeometryPosition(GetAttributeInteger(el, QStringLiteral("top"))));
     if (HasAttribute(el, QStringLiteral("width")))
-        g.setWidth(GetAttributeInteger(el, QStringLiteral("width")));
+        g.setWidth(GeometrySize(GetAttributeInteger(el, QStringLiteral("width"))));
     if (HasAttribute(el, QStringLiteral("height")))
-        g.setHeight(GetAttributeInteger(el, QStringLiteral("height")));
+        g.setHeight(GeometrySize(GetAttributeInteger(el, QStringLiteral("height"))));
     if (HasAttribute(el, QStringLiteral("left")))
-        g.moveLeft(GetAttributeInteger(el, QStringLiteral("left")));
+        g.moveLeft(GeometryPosition(GetAttributeInteger(el, QStringLiteral("left"))));
     pForm->setGeometry(g);
 }
 

@@ -147,8 +147,9 @@ QString NewDeviceName(const TDeviceList& Devices, const QString& Base)
     QString base = Base;
     while (base.size() > 1 && base.back().isDigit() && base.back().unicode() < 128)
         base.chop(1);
+    // A long base is cut before the number, so the name survives a save and reopen.
     for (std::int64_t i = 1;; ++i) {
-        const QString candidate = base + QString::number(i);
+        const QString candidate = NumberedName(base, i);
         if (!GetDevice(Devices, candidate))
             return candidate;
     }

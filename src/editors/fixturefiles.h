@@ -96,7 +96,8 @@ QString FixtureLibraryFolder();
 // ---- Names and placement
 
 // A fixture name no fixture of Devices bears: trailing digits of Base removed (a
-// base of one character keeps it), then Base + 1, Base + 2, ... (exact comparison).
+// base of one character keeps it), then Base + 1, Base + 2, ... (exact comparison),
+// the base cut so that the name with its number fits 255 characters.
 QString NewDeviceName(const TDeviceList& Devices, const QString& Base);
 // The prefix an import names its fixtures from: cleaned with Clear, "Import" when
 // that leaves nothing.

@@ -30,6 +30,11 @@ void TInterfaceBase::StartLog()
 {
     if (LogFile.isOpen())
         LogFile.close();
+    // Without a base folder a log goes nowhere: never into the working folder.
+    if (WPBaseDir.isEmpty()) {
+        Logging = false;
+        return;
+    }
     LogFile.setFileName(LogFilePath());
     // A log that cannot be created leaves the driver silent, never failed.
     Logging = LogFile.open(QIODevice::WriteOnly | QIODevice::Truncate);

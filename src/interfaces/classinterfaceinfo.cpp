@@ -197,9 +197,10 @@ std::int32_t TInterfaceInfo::GetEndChannel() const
 {
     if (ChannelCount == 0)
         return StartChannel;
+    // The window is clipped to the channel space: channels past 4096 are never sent.
     const std::int64_t end = std::int64_t(StartChannel) + ChannelCount - 1;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(end, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
+                                                              CHANNEL_COUNT));
 }
 
 bool TInterfaceInfo::GetError() const { return !ExternalInterface || ExternalInterface->Error; }

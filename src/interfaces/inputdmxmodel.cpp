@@ -6,6 +6,7 @@
 #include "show/classaction.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <pugixml.hpp>
@@ -167,6 +168,12 @@ bool InputActions::ExportFile(const TActionsList& List, const QString& FileName,
 InputActions::TImportResult InputActions::ImportFile(TActionsList& List, const QString& FileName, QString& Error)
 {
     Error.clear();
+    // Only a plain file: a pipe or a device would never end.
+    const QFileInfo info(FileName);
+    if (info.exists() && !info.isFile()) {
+        Error = LErrInvalidFile + QStringLiteral(": ") + FileName;
+        return TImportResult::Failed;
+    }
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
         Error = file.errorString() + QStringLiteral(": ") + FileName;

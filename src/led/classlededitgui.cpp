@@ -2,6 +2,7 @@
 
 #include "common/dmxpublic.h"
 #include "common/frprogress.h"
+#include "common/language.h"
 #include "common/reporter.h"
 #include "led/frledgeneratetext.h"
 #include "led/frledimportframes.h"
@@ -108,6 +109,12 @@ void TLedEdit::LoadImage()
 void TLedEdit::LoadImageFile(const QString& FileName)
 {
     sync();
+    // Only a plain file: a pipe or a device would never end.
+    const QFileInfo info(FileName);
+    if (info.exists() && !info.isFile()) {
+        PErr(FileName + QStringLiteral(": ") + LErrInvalidFile);
+        return;
+    }
     if (QFileInfo(FileName).suffix().toLower() != QStringLiteral("gif")) {
         QImageReader reader(FileName);
         const QImage picture = reader.read();

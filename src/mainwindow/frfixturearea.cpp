@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,55 @@ private:
     std::array<QWidget*, 7> buttons_;
 };
 
+// Lays the LED drawing tools out whole, in as many columns as the column's height
+// asks for beside what else the column holds (the colour swatches): the column is
+// as wide as its buttons need, and no button is ever squeezed.
+class TLedToolSizer : public QObject {
+public:
+    TLedToolSizer(QWidget* Column, QWidget* Tools, QList<QWidget*> Buttons)
+        : QObject(Column), column_(Column), tools_(Tools), buttons_(std::move(Buttons))
+    {
+        Column->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == column_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        QSize cell;
+        for (QWidget* b : buttons_)
+            cell = cell.expandedTo(b->sizeHint());
+        // The height the column's other widgets take.
+        int others = 0;
+        if (QLayout* l = column_->layout())
+            for (int i = 0; i < l->count(); ++i)
+                if (QWidget* w = l->itemAt(i)->widget(); w && w != tools_ && !w->isHidden())
+                    others += w->sizeHint().height() + l->spacing();
+        const int count = static_cast<int>(buttons_.size());
+        const int fit = cell.height() > 0 ? (column_->height() - others) / cell.height() : count;
+        const int rows = std::clamp(fit, 1, count);
+        const int cols = (count + rows - 1) / rows;
+        for (int i = 0; i < count; ++i)
+            buttons_[i]->setGeometry((i / rows) * cell.width(), (i % rows) * cell.height(), cell.width(),
+                                     cell.height());
+        const QSize size(cols * cell.width(), rows * cell.height());
+        if (tools_->minimumSize() != size || tools_->maximumSize() != size)
+            tools_->setFixedSize(size);
+    }
+
+    QWidget* column_;
+    QWidget* tools_;
+    QList<QWidget*> buttons_;
+};
+
 } // namespace
 
 namespace {
@@ -68,9 +120,11 @@ namespace {
 enum class TLedTool { Pointer, Pencil, Line, Fill, Rectangle, Circle, MoveRecord };
 
 // The drawing tools' pictures, drawn here so the buttons show what they do.
+constexpr int LED_TOOL_PICTURE = 20;
+
 QIcon LedToolIcon(TLedTool Tool)
 {
-    QPixmap pm(20, 20);
+    QPixmap pm(LED_TOOL_PICTURE, LED_TOOL_PICTURE);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -175,8 +229,10 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         ckLedFrames = NewNamed<QListWidget>(pnlLedFrames, "ckLedFrames");
         scLedEdit = NewNamed<QScrollArea>(pnlLedFrames, "scLedEdit");
         pnlLedTools = NewPanel(pnlLedFrames, "pnlLedTools");
-        QWidget* tools = pnlLedTools;
-        auto* t = NewVBox(tools);
+        auto* t = NewVBox(pnlLedTools);
+        // The drawing tools, placed by their sizer.
+        QWidget* tools = NewPanel(pnlLedTools, "pnlLedToolButtons");
+        t->addWidget(tools);
         grpLedTools = new QButtonGroup(this);
         grpLedTools->setExclusive(true);
         btLedMousePointer = NewSpeedButton(tools, "btLedMousePointer");
@@ -186,28 +242,34 @@ TFixtureArea::TFixtureArea(QWidget* parent) : QWidget(parent)
         btLedRectangle = NewSpeedButton(tools, "btLedRectangle");
         btLedCircle = NewSpeedButton(tools, "btLedCircle");
         btLedMoveCreateScene = NewSpeedButton(tools, "btLedMoveCreateScene");
-        btLedGetImage = NewSpeedButton(tools, "btLedGetImage");
+        btLedGetImage = NewSpeedButton(pnlLedTools, "btLedGetImage");
         // The drawing tools stay down while chosen; taking the image is a one-off.
         for (auto* b : {btLedMousePointer, btLedPencil, btLedLine, btLedFill, btLedRectangle, btLedCircle,
                         btLedMoveCreateScene}) {
             b->setCheckable(true);
             grpLedTools->addButton(b);
-            t->addWidget(b);
         }
         const std::pair<TSpeedButton*, TLedTool> pictures[] = {
             {btLedMousePointer, TLedTool::Pointer}, {btLedPencil, TLedTool::Pencil},
             {btLedLine, TLedTool::Line},            {btLedFill, TLedTool::Fill},
             {btLedRectangle, TLedTool::Rectangle},  {btLedCircle, TLedTool::Circle},
             {btLedMoveCreateScene, TLedTool::MoveRecord}};
-        for (const auto& [button, tool] : pictures)
+        // Pictures only, whole: the column is as wide as the buttons need.
+        for (const auto& [button, tool] : pictures) {
             button->setIcon(LedToolIcon(tool));
+            button->setIconSize(QSize(LED_TOOL_PICTURE, LED_TOOL_PICTURE));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         btLedMousePointer->setChecked(true);
         t->addWidget(btLedGetImage);
         // Taking the image back from a scene is not offered.
         btLedGetImage->hide();
         t->addStretch(1);
+        new TLedToolSizer(pnlLedTools, tools,
+                          {btLedMousePointer, btLedPencil, btLedLine, btLedFill, btLedRectangle, btLedCircle,
+                           btLedMoveCreateScene});
         l->addWidget(ckLedFrames);
-        l->addWidget(tools);
+        l->addWidget(pnlLedTools);
         l->addWidget(scLedEdit, 1);
     }
     pnlLedFrames->hide();

@@ -51,6 +51,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
@@ -133,6 +134,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
         Guarded(QStringLiteral("interfaces"), [&] { InterfacesInfo->Define(node); });
     ToolBar->mnuShowHints->setChecked(Settings.Bool("showhint", true));
     WShowHintWarning = Settings.Bool("showhintwarning", true);
+    ApplyHintTimings();
     qApp->installEventFilter(this);
 
     // The show and the engine.
@@ -412,7 +414,7 @@ void TfrmMain::readOptions()
     WPTcpUdpServerActive = Settings.Bool("tcpudpserveractive", false);
     WPJoystickSensibility = Settings.Int("joysticksensibility", 0);
     WPShowDMXAsPercent = Settings.Bool("showpercent", false);
-    Pad->SetGridSize(Settings.Int("gridsize", 8));
+    Pad->SetGridSize(GeometrySize(Settings.Int("gridsize", 8)));
     Pad->SetDrawGrid(Settings.Bool("drawgrid", false));
     StateRow->pnlStages->setVisible(Settings.Bool("stagepanel", false));
     DeviceListLocked = Settings.Bool("lockdevices", false);
@@ -431,10 +433,11 @@ void TfrmMain::applyGeometry()
     // Panel sizes from the window's size.
     const int W = width();
     const int H = height();
-    const int right = PanelSize(Settings.Int("pnlRight", 0), W, 2);
-    const int pad = PanelSize(Settings.Int("pnlPad", 0), H, 3);
-    const int signal = PanelSize(Settings.Int("pnlSignal", 0), H, 3);
-    const int programs = PanelSize(Settings.Int("pnlPrograms", 0), H, 3);
+    // Hand-edited sizes are kept within a million, so the splitters' sums never overflow.
+    const int right = PanelSize(GeometrySize(Settings.Int("pnlRight", 0)), W, 2);
+    const int pad = PanelSize(GeometrySize(Settings.Int("pnlPad", 0)), H, 3);
+    const int signal = PanelSize(GeometrySize(Settings.Int("pnlSignal", 0)), H, 3);
+    const int programs = PanelSize(GeometrySize(Settings.Int("pnlPrograms", 0)), H, 3);
     // The splitters take their final sizes once laid out; stretch 0 keeps each
     // stored panel at its size while the rest takes what remains.
     splitterLeftRight->setSizes({qMax(1, W - right), right});
@@ -443,7 +446,7 @@ void TfrmMain::applyGeometry()
     pnlZezeDIR->setSizes({qMax(1, H - programs), programs});
     // The lists keep their built widths unless the settings hold one.
     auto stored = [this](const char* attr, int builtWidth) {
-        const int w = Settings.Int(attr, 0);
+        const int w = GeometrySize(Settings.Int(attr, 0));
         return w != 0 ? w : builtWidth;
     };
     FixtureArea->SetColumnWidths(stored("lstGroups", 96), stored("lstDevices", 94), W);
@@ -472,6 +475,12 @@ void TfrmMain::PRefreshText()
     SignalPanel->RefreshTexts();
     FunctionsPanel->RefreshTexts();
     ProgramsPanel->RefreshTexts();
+    // The scene grid's filter column shows each program's filter in words.
+    if (Show) {
+        for (const auto& program : Show->Programs.Programs)
+            program->Filter.RefreshDescription();
+        ProgramsPanel->RefreshProgramFilters();
+    }
     PlaybackDesk->RefreshTexts();
     OpenShowFilter = QStringLiteral("korvShow (*.korvshow)|*.korvshow") + LAllFiles;
 }
@@ -540,9 +549,17 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
     // A key released in another window never reaches us: nothing stays held.
     if (watched == this && event->type() == QEvent::WindowDeactivate && Keys)
         Keys->ClearHeldKeys();
-    // The hint switch of the Help menu holds for every window of the program.
-    if (event->type() == QEvent::ToolTip && !ToolBar->mnuShowHints->isChecked())
-        return true;
+    // The hint switch of the Help menu holds for every window of the program, and
+    // so do the hints' timings: a hint stays until the mouse leaves its control.
+    if (event->type() == QEvent::ToolTip) {
+        if (!ToolBar->mnuShowHints->isChecked())
+            return true;
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (control && !control->toolTip().isEmpty()) {
+            ShowHintText(static_cast<QHelpEvent*>(event)->globalPos(), control->toolTip(), control);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,12 +3,16 @@
 #include "common/dmxutils.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QSlider>
+#include <QStyleFactory>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
@@ -104,6 +108,39 @@ QFrame* NewRowButton(QWidget* parent, int index)
 void SetHint(QWidget* control, const QString& text) { control->setToolTip(FBreakHint(text)); }
 
 void SetWholeHint(QWidget* control, const QString& text) { control->setToolTip(text); }
+
+void ShowHintText(const QPoint& globalPos, const QString& text, QWidget* control)
+{
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, text, control, QRect(), HINT_HIDE_PAUSE_MS);
+}
+
+namespace {
+
+// The application's style with no pause before a hint shows.
+class THintTimingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+void ApplyHintTimings()
+{
+    if (dynamic_cast<THintTimingStyle*>(QApplication::style()))
+        return;
+    // A fresh copy of the style in use, so the window looks as before.
+    QApplication::setStyle(new THintTimingStyle(QStyleFactory::create(QApplication::style()->name())));
+}
 
 void SetCaption(QMenu* subMenu, const QString& text) { subMenu->menuAction()->setText(text); }
 

@@ -58,6 +58,13 @@ QFrame* NewRowButton(QWidget* parent, int index);
 // or whole where a short caption-like hint would read badly broken.
 void SetHint(QWidget* control, const QString& text);
 void SetWholeHint(QWidget* control, const QString& text);
+// A hint stays up to 999,999 ms, that is until the mouse leaves its control.
+constexpr int HINT_HIDE_PAUSE_MS = 999999;
+// Shows a hint with that pause; an empty text hides the hint shown.
+void ShowHintText(const QPoint& globalPos, const QString& text, QWidget* control);
+// Hints come at once (no pause before they show) in every window of the program;
+// the hide pause is applied where each hint is shown (ShowHintText).
+void ApplyHintTimings();
 // A caption of a sub-menu is the text of its action in the parent menu.
 void SetCaption(QMenu* subMenu, const QString& text);
 

@@ -1,5 +1,6 @@
 #include "mainwindow/frprogramscenegrid.h"
 
+#include "mainwindow/frmainwidgets.h"
 #include "show/classprogramscene.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -126,6 +126,18 @@ TProgramSceneGrid::TProgramSceneGrid(QWidget* parent) : QTableView(parent)
 
 void TProgramSceneGrid::ApplyLayout()
 {
+    // A header that may repaint places every resized or hidden section on the screen
+    // at once, which costs a pass over all sections: one column after the other that
+    // grows with the square of the scenes (100,000 scenes took seconds). So the
+    // headers hold their updates while the columns are set, and the scene columns,
+    // which all share one width, come as the headers' default width.
+    QHeaderView* const headers[] = {horizontalHeader(), Frozen->horizontalHeader()};
+    bool held[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        held[i] = headers[i]->updatesEnabled();
+        headers[i]->setUpdatesEnabled(false);
+        headers[i]->setDefaultSectionSize(Grid->ColumnWidth(GRID_FIXED_COLS));
+    }
     const int cols = Grid->columnCount();
     for (int c = 0; c < cols; ++c) {
         const int w = Grid->ColumnWidth(c);
@@ -133,6 +145,9 @@ void TProgramSceneGrid::ApplyLayout()
         Frozen->setColumnWidth(c, w);
         Frozen->setColumnHidden(c, c >= GRID_FIXED_COLS);
     }
+    for (int i = 0; i < 2; ++i)
+        if (held[i])
+            headers[i]->setUpdatesEnabled(true);
     updateFrozenGeometry();
 }
 
@@ -258,10 +273,7 @@ bool TProgramSceneGrid::viewportEvent(QEvent* event)
 
 void TProgramSceneGrid::showHint(const QPoint& GlobalPos)
 {
-    if (toolTip().isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(GlobalPos, toolTip(), this);
+    ShowHintText(GlobalPos, toolTip(), this);
 }
 
 bool TProgramSceneGrid::eventFilter(QObject* watched, QEvent* event)

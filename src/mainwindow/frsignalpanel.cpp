@@ -114,6 +114,7 @@ TSignalPanel::TSignalPanel(QWidget* parent, TOutputPanel& OutputPage) : QWidget(
         b->setProperty("Tag", 0);
     for (TSpeedButton* b : {btRecordDMX, btnMIDI, btnDMXIn, btnPatch, btnMinMax})
         b->setProperty("Tag", 1);
+    ShowPage(pnlOutput);
 }
 
 bool TSignalPanel::eventFilter(QObject* watched, QEvent* event)
@@ -359,8 +360,7 @@ void TSignalPanel::RefreshTexts()
     for (auto* b : {btnMIDI, btnDMXIn, btnPatch, btnMinMax})
         b->setText(LEditButton);
     SetWholeHint(btRecordDMX, LBtRecordDMX);
-    // Back on the output page; the page buttons show three letters.
-    ShowPage(pnlOutput);
+    // The page shown stays; the page buttons show three letters.
     btOutput->setText(SignalPageCaption(LOutput));
     btInput->setText(SignalPageCaption(LInput));
     btTables->setText(SignalPageCaption(LTables));

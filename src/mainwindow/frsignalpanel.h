@@ -85,7 +85,7 @@ public:
     // Stops the programs and shows the DMX-input recorder.
     void btRecordDMXClick();
 
-    // Also returns the panel to its output page.
+    // The page shown stays as it is.
     void RefreshTexts();
 
 protected:

@@ -1,7 +1,6 @@
 #include "mainwindow/padfollow.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -28,24 +27,32 @@ bool inSpace(std::int64_t c) { return c >= 1 && c <= CHANNEL_COUNT; }
 
 void TPadFollow::AddPoint(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY)
 {
-    std::memmove(&PadPoints[1], &PadPoints[0], sizeof(padPoint) * (PAD_HISTORY_SIZE - 1));
-    PadPoints[0] = padPoint{X, Y, FineX, FineY};
+    newest_ = (newest_ + PAD_HISTORY_SIZE - 1) % PAD_HISTORY_SIZE;
+    history_[newest_] = padPoint{X, Y, FineX, FineY};
 }
 
-void TPadFollow::ResetArray() { std::fill(PadPoints.begin() + 1, PadPoints.end(), PadPoints[0]); }
+void TPadFollow::ResetArray() { history_.fill(history_[newest_]); }
 
 void TPadFollow::PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std::uint8_t FineY,
                          const QStringList& Selected, const TDeviceList* Devices, TProcessOutput& Output,
                          std::int32_t Buffer)
 {
     AddPoint(X, Y, FineX, FineY);
+    // The generator's warm-up writes nothing: no fixture needs looking up by name.
+    if (WRecording && !WScene) {
+        if (WResetArray && !Selected.isEmpty()) {
+            WResetArray = false;
+            ResetArray();
+        }
+        return;
+    }
     std::int64_t J = 0;
     bool first = true;
     for (const QString& name : Selected) {
         if (const TDevice* device = Devices ? GetDevice(Devices, name) : nullptr) {
             // The same rule as a playback's: past the history, the oldest entry.
             const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(J, 0, PAD_HISTORY_SIZE - 1));
-            const padPoint& p = PadPoints[at];
+            const padPoint& p = PadPoint(at);
             if (WRecording) {
                 if (WScene) {
                     const std::uint8_t values[] = {p.X, p.Y, p.FineX, p.FineY};

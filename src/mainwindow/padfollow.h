@@ -15,12 +15,13 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class TPadFollow {
 public:
-    // Entry 0 is the newest position.
-    std::array<padPoint, PAD_HISTORY_SIZE> PadPoints{};
+    // The history of positions: entry 0 is the newest, PAD_HISTORY_SIZE - 1 the oldest.
+    const padPoint& PadPoint(std::size_t Back) const { return history_[(newest_ + Back) % PAD_HISTORY_SIZE]; }
     // Set by every command that changes how the pad moves: the next report then
     // fills the whole history with its position.
     bool WResetArray = false;
@@ -44,6 +45,12 @@ public:
     // warm-up of eleven laps; at most 256 scenes. Pad's position event must reach
     // PadMove. The pad's play is stopped and stays stopped.
     TGenerated GenerateProgram(TTamorinPad& Pad, TTamorinProgram& Program);
+
+private:
+    // A ring: a new position takes one slot instead of moving the whole history, so
+    // the generator's warm-up laps (a million steps at full precision) stay cheap.
+    std::array<padPoint, PAD_HISTORY_SIZE> history_{};
+    std::size_t newest_ = 0;
 };
 
 // The pan, tilt and fine channels of the named fixtures that exist, 1..4096.

@@ -202,10 +202,16 @@ QString FirstShowFile(const QString& Argument, const QString& BaseDir)
 {
     if (Argument.isEmpty())
         return QString();
-    if (QFileInfo(Argument).isFile())
-        return Argument;
-    const QString inShows = BaseDir + QStringLiteral("shows/") + Argument;
-    if (QFileInfo(inShows).isFile())
-        return inShows;
+    // A bare name also stands for the show file of that name, as points files are named.
+    QStringList names{Argument};
+    if (QFileInfo(Argument).suffix().isEmpty())
+        names.append(Argument + QStringLiteral(".korvshow"));
+    for (const QString& name : names) {
+        if (QFileInfo(name).isFile())
+            return name;
+        const QString inShows = BaseDir + QStringLiteral("shows/") + name;
+        if (QFileInfo(inShows).isFile())
+            return inShows;
+    }
     return QString();
 }

@@ -77,5 +77,6 @@ std::int32_t PanelSize(std::int32_t Stored, std::int32_t Total, int Tenths);
 // The window caption: the program title alone, or with " | " and the open show.
 QString MainCaption(const QString& Program, const QString& FileName);
 // The show file the first argument names: the argument itself when it is a
-// file, else the file of that name in BaseDir + "shows/"; empty when neither is.
+// file, else the file of that name in BaseDir + "shows/"; a name without extension
+// is then tried with ".korvshow" appended, the same two ways; empty when none is.
 QString FirstShowFile(const QString& Argument, const QString& BaseDir);

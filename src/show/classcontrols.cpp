@@ -171,9 +171,13 @@ void TDeviceParametersValues::Define(pugi::xml_node Node, TParameterLibrary& Lib
         TColor color = 0;
         if (HasAttribute(e, QStringLiteral("colori")))
             color = static_cast<TColor>(GetAttributeInteger(e, QStringLiteral("colori")));
+        // A name the library already holds shows, and is written with, the library's
+        // picture, not this element's: the colour comes from that picture, so a range
+        // written without a colour reads back with the colour it had.
+        const TDeviceParameter* known = Library.Find(name);
         if (ColorFromIcon && color == 0)
-            color = TamorinCToC(icon.at(ICON_COLOR_LETTER));
-        if (!Library.Find(name))
+            color = TamorinCToC((known ? normalIcon(known->Image) : icon).at(ICON_COLOR_LETTER));
+        if (!known)
             Library.Add(name, icon);
         ParametersValues.push_back({name, min, max, color});
     }

@@ -334,8 +334,8 @@ void TDevice::Define(const QString& NewName, pugi::xml_node Node, TParameterLibr
     Macros.Macros.clear();
     if (NewName.isEmpty()) {
         DeviceName = ShortText(GetAttributeString(Node, QStringLiteral("name")));
-        X = GetAttributeInteger(Node, QStringLiteral("x"));
-        Y = GetAttributeInteger(Node, QStringLiteral("y"));
+        X = GeometryPosition(GetAttributeInteger(Node, QStringLiteral("x")));
+        Y = GeometryPosition(GetAttributeInteger(Node, QStringLiteral("y")));
     } else {
         DeviceName = ShortText(NewName);
     }
@@ -438,8 +438,14 @@ void TDevice::Define(const QString& NewName, pugi::xml_node Node, TParameterLibr
     }
     OnlyFor3D = GetAttributeBoolean(Node, QStringLiteral("OnlyFor3d"));
 
-    for (pugi::xml_node desc : ElementChildren(FindNode(Node, QStringLiteral("ChannelDescription"))))
+    // A longer list than the count is kept (a larger count shows it again), but never
+    // past the largest count a fixture can have: a hand-edited pixel wall of a million
+    // descriptions would otherwise hold a gigabyte that no channel can reach.
+    for (pugi::xml_node desc : ElementChildren(FindNode(Node, QStringLiteral("ChannelDescription")))) {
+        if (ChannelDesc.size() >= MAX_DEVICE_CHANNELS)
+            break;
         ChannelDesc.append(QString::fromUtf8(desc.child_value()));
+    }
     while (ChannelDesc.size() < ChannelCount)
         ChannelDesc.append(QString());
 

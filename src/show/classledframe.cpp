@@ -259,8 +259,10 @@ void TLedFramesConfig::Define(pugi::xml_node StateNode)
     for (pugi::xml_node child : ElementChildren(config)) {
         if (std::strcmp(child.name(), "ledFrameConfig") != 0)
             continue;
-        Add(GetAttributeString(child, QStringLiteral("ledFrameName")), GetAttributeInteger(child, QStringLiteral("posX")),
-            GetAttributeInteger(child, QStringLiteral("posY")), GetAttributeBoolean(child, QStringLiteral("active")));
+        Add(GetAttributeString(child, QStringLiteral("ledFrameName")),
+            GeometryPosition(GetAttributeInteger(child, QStringLiteral("posX"))),
+            GeometryPosition(GetAttributeInteger(child, QStringLiteral("posY"))),
+            GetAttributeBoolean(child, QStringLiteral("active")));
     }
 }
 

@@ -441,10 +441,20 @@ void TTamorinProgram::insertScene(std::unique_ptr<TTamorinScene> Scene, std::siz
 {
     Scene->SetTimeFactor(FTimeFactor);
     TTamorinScene* added = Scene.get();
+    const bool appended = Pos >= Scenes.size();
     Scenes.insert(Scenes.begin() + static_cast<std::ptrdiff_t>(std::min(Pos, Scenes.size())), std::move(Scene));
     if (!FStartScene)
         FStartScene = added;
-    refreshRoles();
+    if (!appended) {
+        refreshRoles();
+        return;
+    }
+    // A scene added at the end moves no other scene: only its own marks are set, so a
+    // recording that appends scene after scene costs the same at any length.
+    if (FStartScene == added)
+        FStartSceneIndex = static_cast<std::int32_t>(Scenes.size()) - 1;
+    added->StartScene = FStartScene == added;
+    added->StopScene = added->LoopScene = added->ActiveScene = false;
 }
 
 TTamorinScene* TTamorinProgram::AddScene(std::unique_ptr<TTamorinScene> Scene)
@@ -785,14 +795,7 @@ QString TPrograms::NewName(const QString& Name) const
     // Names differing only in letter case are refused, so none is proposed. A long
     // base is cut before the number, so that every candidate differs from the last.
     for (std::int64_t n = 1;; ++n) {
-        const QString number = QString::number(n);
-        QString stem = base;
-        if (stem.size() + number.size() > SHORT_TEXT_LENGTH) {
-            stem.truncate(SHORT_TEXT_LENGTH - number.size());
-            if (!stem.isEmpty() && stem.back().isHighSurrogate())
-                stem.chop(1);
-        }
-        const QString candidate = stem + number;
+        const QString candidate = NumberedName(base, n);
         if (!ProgramNameInUse(candidate))
             return candidate;
     }

@@ -111,11 +111,13 @@ void TTamorinPoint::Define(pugi::xml_node Node)
 
 void TTamorinPoint::GetXML(pugi::xml_node Node) const
 {
-    pugi::xml_node p = AddChild(Node, QStringLiteral("point"));
-    SetAttributeInteger(p, QStringLiteral("rp"), RealX);
-    SetAttributeInteger(p, QStringLiteral("rt"), RealY);
-    SetAttributeInteger(p, QStringLiteral("p"), X);
-    SetAttributeInteger(p, QStringLiteral("t"), Y);
+    // A pad program may hold a hundred thousand points: each is written straight,
+    // without converting its names from QString.
+    pugi::xml_node p = Node.append_child("point");
+    AppendAttributeInteger(p, "rp", RealX);
+    AppendAttributeInteger(p, "rt", RealY);
+    AppendAttributeInteger(p, "p", X);
+    AppendAttributeInteger(p, "t", Y);
 }
 
 TTamorinPoint* TTamorinPoints::AddPoint(std::uint16_t X, std::uint16_t Y, std::uint16_t RealX, std::uint16_t RealY)

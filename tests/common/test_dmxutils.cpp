@@ -7,6 +7,13 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
@@ -172,6 +179,31 @@ TEST_F(FileListing, TakesEachFolderInNameOrder)
                              "/k/z.korvfixture", "/l.korvfixture", "/m.korvfixture", "/\xc3\xa9.korvfixture"})
         expected << root + QString::fromUtf8(name);
     EXPECT_EQ(found, expected);
+}
+
+TEST_F(FileListing, TakesRegularFilesOnly)
+{
+    // A pipe, a socket and a link to the pipe would block or fail whoever opens them.
+    const QString root = baseDir() + q("points");
+    writeFile(root + q("/a.points"), "x");
+    ASSERT_TRUE(QFile::link(root + q("/a.points"), root + q("/linked.points")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(root + q("/pipe.points")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(root + q("/pipe.points"), root + q("/pipelink.points")));
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(root + q("/socket.points"));
+    ASSERT_LT(static_cast<std::size_t>(socketPath.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), static_cast<std::size_t>(socketPath.size()));
+    const int bound = bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    close(sock);
+    ASSERT_EQ(bound, 0);
+    for (const char* mask : {"points", "*"}) {
+        QStringList found;
+        GetFiles(root, q(mask), found);
+        EXPECT_EQ(found, (QStringList{root + q("/a.points"), root + q("/linked.points")})) << mask;
+    }
 }
 
 TEST_F(FileListing, DoesNotFollowLinkedFolders)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sstream>
 #include <stdexcept>
@@ -186,11 +187,12 @@ TEST_F(FixtureFiles, LibraryScanNumbersGroupsAndIcons)
     ASSERT_TRUE(huge.resize(MAX_FIXTURE_FILE_SIZE + 1));
     huge.close();
 
+    // The pipe is no regular file: it is not even listed.
     const TFixtureLibrary library = SearchFolderForFixtures(FixtureLibraryFolder());
-    ASSERT_EQ(library.Files.size(), 10);
+    ASSERT_EQ(library.Files.size(), 9);
     EXPECT_EQ(library.Files[0], FixtureLibraryFolder() + q("/a1.korvfixture"));
     EXPECT_EQ(library.Files[7], FixtureLibraryFolder() + q("/sub/b1.korvfixture"));
-    EXPECT_EQ(library.Files[9], FixtureLibraryFolder() + q("/sub/pipe.korvfixture"));
+    EXPECT_EQ(library.Files[8], FixtureLibraryFolder() + q("/sub/huge.korvfixture"));
 
     struct Group {
         const char* maker;
@@ -210,7 +212,7 @@ TEST_F(FixtureFiles, LibraryScanNumbersGroupsAndIcons)
         EXPECT_EQ(texts, expected[g].entries);
     }
     // Icons are kept by file number, so a skipped file shifts nothing.
-    ASSERT_EQ(library.ImageArray.size(), 10);
+    ASSERT_EQ(library.ImageArray.size(), 9);
     EXPECT_EQ(library.ImageArray[0], q("A"));
     EXPECT_TRUE(library.ImageArray[1].isEmpty());
     EXPECT_EQ(library.ImageArray[4], iconA);
@@ -321,6 +323,31 @@ TEST_F(FixtureFiles, ImportNames)
     EXPECT_EQ(NewDeviceName(show.Devices, q("newFixture")), q("newFixture1"));
     EXPECT_EQ(NewDeviceName(show.Devices, q("7")), q("71"));
     EXPECT_EQ(NewDeviceName(show.Devices, q("Spot")), q("Spot2"));
+}
+
+TEST_F(FixtureFiles, LongNamesStayUniqueAfterASaveAndReopen)
+{
+    // A prefix as long as a name may be, and one with a letter of two halves at the cut.
+    const QString plain(SHORT_TEXT_LENGTH, QLatin1Char('a'));
+    const QString pair = QString(SHORT_TEXT_LENGTH - 2, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x92\xA1");
+    for (const QString& prefix : {plain, pair}) {
+        TShow show;
+        TImportSettings settings;
+        settings.Qtd = 12;
+        settings.Prefix = prefix;
+        ASSERT_EQ(ImportFixtures(show.Devices, settings, [](TDevice& d, const QString&) { d.ChannelCount = 1; }), 12);
+        show.Devices.push_back(sampleDevice(NewDeviceName(show.Devices, prefix), 100, 1));
+        for (const auto& d : show.Devices) {
+            EXPECT_LE(d->DeviceName.size(), SHORT_TEXT_LENGTH);
+            EXPECT_FALSE(d->DeviceName.back().isHighSurrogate());
+        }
+        const QByteArray bytes = show.SaveToBytes();
+        TShow reopened;
+        reopened.OpenBytes(bytes, q("long.korvshow"));
+        const QStringList before = names(show);
+        EXPECT_EQ(names(reopened), before);
+        EXPECT_EQ(QSet<QString>(before.cbegin(), before.cend()).size(), before.size());
+    }
 }
 
 TEST_F(FixtureFiles, AFailingFixtureEndsTheImportKeepingTheEarlierOnes)

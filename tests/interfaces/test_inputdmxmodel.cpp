@@ -12,6 +12,8 @@
 
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 class InputDMXTest : public KorvaneTest {
@@ -289,6 +291,7 @@ TEST_F(InputDMXActions, AFileThatCannotBeTakenWholeLeavesTheTableAsItWas)
         InputActions::TImportResult result;
     } cases[] = {
         {"missing", {}, InputActions::TImportResult::Failed},
+        {"a pipe", {}, InputActions::TImportResult::Failed},
         {"not xml", "this is not xml <", InputActions::TImportResult::Failed},
         {"channel out of range",
          "<dmxinputaction><actions channel=\"3\"><action destinationChannel=\"1\" action=\"FF02\"/></actions>"
@@ -309,6 +312,8 @@ TEST_F(InputDMXActions, AFileThatCannotBeTakenWholeLeavesTheTableAsItWas)
              + "</dmxinputaction>",
          InputActions::TImportResult::Failed},
     };
+    // A pipe is refused without being opened: nobody ever writes into it.
+    ASSERT_EQ(mkfifo(QFile::encodeName(baseDir() + "a pipe.dmxinputaction").constData(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = baseDir() + QString::fromLatin1(c.name) + ".dmxinputaction";

@@ -91,3 +91,23 @@ TEST_F(InterfaceBaseTest, DriverWhoseLogCannotBeCreatedWorksSilently)
     d->LogError(QStringLiteral("nothing"));
     EXPECT_FALSE(QFileInfo::exists(WPBaseDir + "LOG_USB (0).log"));
 }
+
+TEST_F(InterfaceBaseTest, WithoutABaseFolderNoLogIsWritten)
+{
+    // A program that never chose its base folder writes no port log, not even in the
+    // folder it was started from.
+    const QString here = QDir::currentPath();
+    const QString started = baseDir() + "started/";
+    ASSERT_TRUE(QDir().mkpath(started));
+    ASSERT_TRUE(QDir::setCurrent(started));
+    WPBaseDir.clear();
+    {
+        auto d = TInterfaceBase::CreateWithPort<TPlainDriver>(QStringLiteral("ANNode (0.0.0.0 2)"));
+        EXPECT_FALSE(d->Logging);
+        d->Connect();
+        d->LogError(QStringLiteral("nothing"));
+    }
+    const QStringList written = QDir(started).entryList(QDir::Files | QDir::Hidden);
+    QDir::setCurrent(here);
+    EXPECT_TRUE(written.isEmpty()) << written.join(',').toStdString();
+}

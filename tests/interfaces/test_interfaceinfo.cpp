@@ -237,10 +237,20 @@ TEST_F(InterfaceInfoTest, EndChannel)
     EXPECT_EQ(p.GetEndChannel(), 1536);
     p.ChannelCount = 0;
     EXPECT_EQ(p.GetEndChannel(), 513);
-    // Set in code past the file's clipping, the sum still does not overflow.
+    // The window ends on the last channel at the latest, as read from a file or set in
+    // code, and the sum does not overflow.
+    p.StartChannel = 3585;
+    p.ChannelCount = 1024;
+    EXPECT_EQ(p.GetEndChannel(), CHANNEL_COUNT);
     p.StartChannel = 2147483647;
     p.ChannelCount = 512;
-    EXPECT_EQ(p.GetEndChannel(), 2147483647);
+    EXPECT_EQ(p.GetEndChannel(), CHANNEL_COUNT);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<interface port="x" interfacetype="0" startchannel="4096" channelcount="512"/>)"));
+    TInterfaceInfo read;
+    read.Define(doc.first_child());
+    EXPECT_EQ(read.StartChannel, 4096);
+    EXPECT_EQ(read.GetEndChannel(), CHANNEL_COUNT);
 }
 
 TEST_F(InterfaceInfoTest, ArtNetPortTexts)

@@ -8,7 +8,10 @@
 #include "show/classchannelpatches.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QThread>
+#include <QUdpSocket>
 
 namespace {
 
@@ -229,24 +232,28 @@ TEST_F(IPDriverTest, LogsUnderTheIPName)
 
 TEST_F(IPDriverTest, TalksToAnInterfaceOverLoopback)
 {
+    // The interface holds its fixed port on a loopback address no other test or
+    // program uses, so the port is always free for it.
     sockets = CreateQtUdpSocket;
-    auto iface = CreateQtUdpSocket();
-    if (!iface->Bind(IP_INTERFACE_PORT, false))
-        GTEST_SKIP() << "port 33455 is taken on this machine";
-    auto d = connected("IP (127.0.0.1)", 1, 512);
+    const QString address = ownLoopbackAddress();
+    QUdpSocket iface;
+    ASSERT_TRUE(iface.bind(QHostAddress(address), IP_INTERFACE_PORT)) << iface.errorString().toStdString();
+    auto d = connected("IP (" + address + ")", 1, 512);
     d->Process();
-    std::optional<TUdpDatagram> got;
+    std::optional<QNetworkDatagram> got;
     QElapsedTimer t;
     t.start();
     while (!got && t.elapsed() < 2000) {
-        got = iface->ReadDatagram();
-        QThread::msleep(5);
+        if (iface.hasPendingDatagrams())
+            got = iface.receiveDatagram();
+        else
+            QThread::msleep(5);
     }
     ASSERT_TRUE(got);
-    ASSERT_EQ(got->Data.size(), 513);
-    EXPECT_EQ(got->Data[0], 'c');
-    EXPECT_EQ(static_cast<std::uint8_t>(got->Data[300]), 300 % 256);
-    ASSERT_TRUE(iface->SendTo("127.0.0.1", got->SenderPort, "O5\r\n"));
+    ASSERT_EQ(got->data().size(), 513);
+    EXPECT_EQ(got->data()[0], 'c');
+    EXPECT_EQ(static_cast<std::uint8_t>(got->data()[300]), 300 % 256);
+    ASSERT_EQ(iface.writeDatagram("O5\r\n", got->senderAddress(), static_cast<quint16>(got->senderPort())), 4);
     t.restart();
     while (d->Status.isEmpty() && t.elapsed() < 2000) {
         QThread::msleep(5);

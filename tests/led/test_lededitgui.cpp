@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -254,6 +257,13 @@ TEST_F(LedEditGui, UnreadablePictureIsReportedAndTheImageKept)
         EXPECT_EQ(pixel(10, 10), 0xFF0000u) << name;
     }
     EXPECT_EQ(r.Errors().size(), 4);
+    // A pipe is refused without being opened: nobody ever writes into it.
+    const QString pipe = baseDir() + "pipe.png";
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    r.Clear();
+    editor->LoadImageFile(pipe);
+    EXPECT_EQ(pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(r.Errors().size(), 1);
     // A GIF cut short after its header, and pictures claiming a vast canvas.
     const QByteArray gif = MakeGif(4, 4, {std::vector<std::uint8_t>(16, 1)}, {0, qRgb(255, 0, 0)});
     QByteArray hugeGif = MakeGif(4, 4, {std::vector<std::uint8_t>(16, 1), std::vector<std::uint8_t>(16, 2)},

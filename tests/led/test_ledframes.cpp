@@ -375,6 +375,17 @@ TEST_F(LedFrames, StateStoresAndRestoresThePlacement)
     EXPECT_EQ(frames.GetFrame("B")->PosX, 0);
     EXPECT_EQ(frames.GetFrame("B")->PosY, 0);
     EXPECT_FALSE(frames.GetFrame("B")->Active);
+
+    // Hand-edited positions are kept within a million either way.
+    pugi::xml_document edited;
+    ASSERT_TRUE(edited.load_string(R"(<state><ledFramesConfig>)"
+                                   R"(<ledFrameConfig ledFrameName="A" posX="2147483647" posY="-2147483648"/>)"
+                                   R"(</ledFramesConfig></state>)"));
+    TLedFramesConfig far;
+    far.Define(edited.first_child());
+    ASSERT_NE(far.GetLedFrameConfigByName("A"), nullptr);
+    EXPECT_EQ(far.GetLedFrameConfigByName("A")->PosX, GEOMETRY_LIMIT);
+    EXPECT_EQ(far.GetLedFrameConfigByName("A")->PosY, -GEOMETRY_LIMIT);
 }
 
 } // namespace

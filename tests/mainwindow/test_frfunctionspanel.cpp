@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -668,12 +669,11 @@ TEST_F(FunctionsPanelTest, AReopenedShowsFadersShowItsManualValues)
 
 namespace {
 
-// Pictures of both pages for a person to look at: KORVANE_SCREENSHOT names a folder.
-TEST_F(FunctionsPanelTest, Screenshot)
+// Both pages of a fixture with faders of every kind, each with its own faders;
+// KORVANE_SCREENSHOT names a folder that also gets their pictures, for a person to look at.
+TEST_F(FunctionsPanelTest, TheFunctionAndDescriptionPagesShowTheirOwnFaders)
 {
     const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOT");
-    if (folder.isEmpty())
-        GTEST_SKIP();
     startWith({{"Spot", 1, [](TDevice& d) {
                     d.ColorIAvailable = d.GoboIAvailable = true;
                     d.ColorIChannel = 1;
@@ -694,11 +694,22 @@ TEST_F(FunctionsPanelTest, Screenshot)
     window->resize(1200, 800);
     QApplication::processEvents();
     select({"Spot"});
-    QApplication::processEvents();
-    panel().grab().save(folder + QStringLiteral("/functions.png"));
+    auto picture = [&](const char* name) {
+        QApplication::processEvents();
+        const QImage image = panel().grab().toImage();
+        if (!folder.isEmpty())
+            image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+        return image;
+    };
+    const QImage functions = picture("functions");
+    EXPECT_TRUE(fader(frDimmer)->isVisible());
+    EXPECT_TRUE(panel().pnlDescriptions->isHidden());
     panel().btDescription->click();
-    QApplication::processEvents();
-    panel().grab().save(folder + QStringLiteral("/descriptions.png"));
+    const QImage descriptions = picture("descriptions");
+    EXPECT_FALSE(fader(frDimmer)->isVisible());
+    EXPECT_FALSE(panel().pnlDescriptions->isHidden());
+    EXPECT_EQ(functions.size(), descriptions.size());
+    EXPECT_NE(functions, descriptions);
 }
 
 } // namespace

@@ -119,6 +119,53 @@ TEST_F(LedPageInMainWindow, TheEditorIsPlacedWithItsToolsAndSwatches)
     EXPECT_EQ(editor()->ButtonTool(), ltLine);
 }
 
+TEST_F(LedPageInMainWindow, TheToolButtonsShowTheirPicturesWholeBesideTheirHints)
+{
+    enterLedMode();
+    const QList<TSpeedButton*> tools = {area()->btLedMousePointer, area()->btLedPencil,    area()->btLedLine,
+                                        area()->btLedFill,         area()->btLedRectangle, area()->btLedCircle,
+                                        area()->btLedMoveCreateScene};
+    // The first start's window, and a large one.
+    for (const QSize size : {QSize(750, 500), QSize(1200, 800)}) {
+        SCOPED_TRACE(size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        QList<QImage> shown;
+        for (TSpeedButton* b : tools) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            ASSERT_TRUE(b->isVisible());
+            EXPECT_FALSE(b->toolTip().isEmpty());
+            // The whole button lies in the column, as large as it asks to be.
+            const QRect inColumn(b->mapTo(area()->pnlLedTools, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(area()->pnlLedTools->rect().contains(inColumn));
+            EXPECT_GE(b->width(), b->sizeHint().width());
+            EXPECT_GE(b->height(), b->sizeHint().height());
+            EXPECT_GT(b->width(), b->iconSize().width());
+            // No two buttons overlap.
+            for (TSpeedButton* other : tools)
+                if (other != b)
+                    EXPECT_FALSE(b->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            // What the button shows: a drawing on its background.
+            const QImage image = b->grab().toImage();
+            const QRgb background = image.pixel(0, 0);
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qGray(image.pixel(x, y)) + 60 < qGray(background);
+            EXPECT_GE(drawn, 10);
+            shown.append(b->icon().pixmap(b->iconSize()).toImage());
+        }
+        // The swatches under the tools stay whole too.
+        const QRect swatches(window->LedPage->ColorPanel->mapTo(area()->pnlLedTools, QPoint(0, 0)),
+                             window->LedPage->ColorPanel->size());
+        EXPECT_TRUE(area()->pnlLedTools->rect().contains(swatches));
+        // Each tool has a picture of its own.
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                EXPECT_NE(shown[i], shown[j]) << i << " " << j;
+    }
+}
+
 TEST_F(LedPageInMainWindow, AFrameFixtureIsListedAndItsCheckedFrameCarriesTheDrawingToTheOutput)
 {
     window->btNewClick();

@@ -20,28 +20,36 @@
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frplaybackdesk.h"
 #include "mainwindow/frpresetrow.h"
+#include "mainwindow/frprogramscenegrid.h"
 #include "mainwindow/frprogramspanel.h"
 #include "mainwindow/frquickmacrorow.h"
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
 #include "mainwindow/terminationgui.h"
 #include "show/classaction.h"
+#include "show/classprogramscene.h"
 #include "support/modalhelper.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -114,6 +122,15 @@ protected:
     std::unique_ptr<TWatchedMain> window;
     pugi::xml_document config;
 };
+
+// What the window system sends when the mouse rests on a control.
+void askForHint(QWidget* control)
+{
+    const QPoint local = control->rect().center();
+    QHelpEvent event(QEvent::ToolTip, local, control->mapToGlobal(local));
+    QApplication::sendEvent(control, &event);
+    QApplication::processEvents();
+}
 
 int dialogsOf(const TTestReporter& r, const char* cls)
 {
@@ -265,12 +282,53 @@ TEST_F(MainWindowTest, HintsOffShowNoWarningAndSwallowTooltips)
 {
     writeQuietConfig("showhintwarning=\"True\"");
     TWatchedMain& w = start();
+    QApplication::processEvents();
     EXPECT_EQ(dialogsOf(*reporter, "TfrmHelpHintWarning"), 0);
     EXPECT_FALSE(w.ToolBar->mnuShowHints->isChecked());
+    QWidget* button = w.ToolBar->btNew;
+    ASSERT_FALSE(button->toolTip().isEmpty());
+    QToolTip::hideText();
+    askForHint(button);
+    EXPECT_FALSE(QToolTip::isVisible());
     w.ToolBar->mnuShowHints->trigger();
     EXPECT_TRUE(w.ToolBar->mnuShowHints->isChecked());
+    askForHint(button);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), button->toolTip());
+    QToolTip::hideText();
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("showhint").value(), "True");
+}
+
+TEST_F(MainWindowTest, HintsShowAtOnceAndStayUntilTheMouseLeaves)
+{
+    writeConfig(R"(<config language="en" showhint="True" showhintwarning="False"/>)");
+    TWatchedMain& w = start();
+    ASSERT_TRUE(w.ToolBar->mnuShowHints->isChecked());
+    QApplication::processEvents();
+    // No pause before a hint shows, for the program's own controls and its dialogs.
+    QWidget* button = w.ToolBar->btNew;
+    EXPECT_EQ(button->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, button), 0);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+    // A hint shown stays 999,999 ms, the time its label is given before it hides (Qt
+    // keeps a timer that long to whole seconds).
+    QToolTip::hideText();
+    QApplication::processEvents();
+    askForHint(button);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), button->toolTip());
+    QWidget* label = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible())
+            label = top;
+    ASSERT_NE(label, nullptr);
+    int longest = 0;
+    for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(label))
+        longest = std::max(longest, timer.interval);
+    EXPECT_GE(longest, 999000);
+    EXPECT_LE(longest, 1000000);
+    QToolTip::hideText();
+    EXPECT_TRUE(w.close());
 }
 
 TEST_F(MainWindowTest, AnUnreadableSettingsFileStartsFromDefaultsAndIsKept)
@@ -319,6 +377,39 @@ TEST_F(MainWindowTest, WindowPositionAndPanelSizes)
         EXPECT_EQ(root.child("Form_frmMain").attribute("left").as_int(), c.geometry.left());
         EXPECT_EQ(root.child("Form_frmMain").attribute("height").as_int(), c.geometry.height());
         window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, HandEditedHugeNumbersAreKeptWithinAMillion)
+{
+    writeQuietConfig(R"(pnlRight="2147483647" pnlPad="2147483647" pnlSignal="-2147483648" )"
+                     R"(pnlPrograms="2147483647" lstGroups="2147483647" lstDevices="-2147483648" )"
+                     R"(lstPrograms="2147483647" gridsize="2147483647" drawgrid="True")",
+                     R"(<Form_frmMain left="-2147483648" top="2147483647" width="2147483647" height="-5"/>)");
+    const QString file = baseDir() + QStringLiteral("shows/far.korvshow");
+    writeFile(file, R"(<tamorin version="1.0"><devices>)"
+                    R"(<device name="Far" ChannelCount="1" StartChannel="1" x="2147483647" y="-2147483648"/>)"
+                    R"(<device name="Near" ChannelCount="1" StartChannel="2" x="-2147483648" y="2147483647"/>)"
+                    R"(</devices></tamorin>)");
+    TWatchedMain& w = start({file});
+    QApplication::processEvents();
+    ASSERT_EQ(w.Show->Devices.size(), 2u);
+    EXPECT_EQ(w.Show->Devices[0]->X, GEOMETRY_LIMIT);
+    EXPECT_EQ(w.Show->Devices[0]->Y, -GEOMETRY_LIMIT);
+    EXPECT_EQ(w.Show->Devices[1]->X, -GEOMETRY_LIMIT);
+    EXPECT_EQ(w.Show->Devices[1]->Y, GEOMETRY_LIMIT);
+    w.grab();
+    EXPECT_TRUE(w.close());
+    pugi::xml_node root = readConfig();
+    for (const char* attr : {"pnlRight", "pnlPad", "pnlSignal", "pnlPrograms", "gridsize"}) {
+        const long long stored = root.attribute(attr).as_llong();
+        EXPECT_GE(stored, 0) << attr;
+        EXPECT_LE(stored, GEOMETRY_LIMIT) << attr;
+    }
+    for (const char* attr : {"left", "top", "width", "height"}) {
+        const long long stored = root.child("Form_frmMain").attribute(attr).as_llong();
+        EXPECT_GE(stored, -GEOMETRY_LIMIT) << attr;
+        EXPECT_LE(stored, GEOMETRY_LIMIT) << attr;
     }
 }
 
@@ -458,6 +549,14 @@ TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
     const QString english = w.ToolBar->btNew->text();
     w.SignalPanel->btTables->click();
     ASSERT_FALSE(w.SignalPanel->pnlTables->isHidden());
+    // A program whose filter the scene grid describes in words.
+    TTamorinProgram* program = w.AddProgram(QStringLiteral("P"));
+    ASSERT_NE(program, nullptr);
+    program->Filter.SetAllChannels(true);
+    w.RefreshProgramList();
+    QAbstractItemModel* grid = w.ProgramsPanel->programscene->model();
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->index(0, 1).data().toString(), QStringLiteral("All channels (>0)"));
     reporter->QueueDialog([](QDialog& d) {
         static_cast<TfrmLanguage&>(d).btPt->click();
         return d.result();
@@ -467,8 +566,12 @@ TEST_F(MainWindowTest, ChoosingAnotherLanguageRetextsTheWindowAtOnce)
     EXPECT_EQ(w.ToolBar->btNew->text(), LMnuNewShow);
     EXPECT_NE(w.ToolBar->btNew->text(), english);
     EXPECT_EQ(w.ToolBar->mnuSaveShowAs->text(), LMnuSaveShowAs);
-    EXPECT_FALSE(w.SignalPanel->pnlOutput->isHidden());
-    EXPECT_TRUE(w.SignalPanel->pnlTables->isHidden());
+    // The page shown stays until another page button is pressed.
+    EXPECT_FALSE(w.SignalPanel->pnlTables->isHidden());
+    EXPECT_TRUE(w.SignalPanel->btTables->isChecked());
+    EXPECT_TRUE(w.SignalPanel->pnlOutput->isHidden());
+    EXPECT_EQ(grid->index(0, 1).data().toString(), QStringLiteral("Todos os canais (>0)"));
+    w.Show->Modified = false;
     EXPECT_TRUE(w.close());
     EXPECT_STREQ(readConfig().attribute("language").value(), "br");
 }
@@ -941,24 +1044,33 @@ TEST_F(MainWindowTest, ABrokenFirstShowLeavesTheEmptyShowRunning)
     EXPECT_TRUE(w.close());
 }
 
-// Not a check: writes what the window looks like, for a person to look at.
-TEST_F(MainWindowTest, Screenshot)
+// The three views look different; KORVANE_SCREENSHOT names a folder that also gets
+// their pictures, for a person to look at.
+TEST_F(MainWindowTest, EditPlaybackAndLedViewsEachShowTheirOwnPanels)
 {
     const QString out = qEnvironmentVariable("KORVANE_SCREENSHOT");
-    if (out.isEmpty())
-        GTEST_SKIP();
     writeQuietConfig({}, R"(<Form_frmMain width="1200" height="800"/>)");
     TWatchedMain& w = start();
-    QApplication::processEvents();
-    w.grab().save(out + QStringLiteral("/edit.png"));
+    auto picture = [&](const char* name) {
+        QApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        if (!out.isEmpty())
+            image.save(out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+        return image;
+    };
+    const QImage edit = picture("edit");
+    EXPECT_EQ(edit.size(), w.size() * w.devicePixelRatio());
     w.ToolBar->btPlayback->click();
-    QApplication::processEvents();
-    w.grab().save(out + QStringLiteral("/playback.png"));
+    EXPECT_FALSE(w.PlaybackDesk->isHidden());
+    const QImage playback = picture("playback");
     w.ToolBar->btZezeDIR->click();
     w.FixtureArea->btEditMode->click();
-    QApplication::processEvents();
-    w.grab().save(out + QStringLiteral("/led.png"));
+    EXPECT_FALSE(w.FixtureArea->pnlLedFrames->isHidden());
+    const QImage led = picture("led");
     w.FixtureArea->btEditMode->click();
+    EXPECT_NE(edit, playback);
+    EXPECT_NE(edit, led);
+    EXPECT_NE(playback, led);
     EXPECT_TRUE(w.close());
 }
 

@@ -17,6 +17,7 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -416,6 +417,48 @@ TEST_F(PadPanel, APointEditOnThePadControlMarksTheShow)
     mouse(panel->PadView, QEvent::MouseButtonPress, QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(w->Pad->ActiveProgram()->Count(), 1);
     EXPECT_TRUE(w->Show->Modified);
+}
+
+// A program too large to draw in one repaint is drawn over several, the cursor
+// always on top of the path and under the points; a point moved in place shows at
+// its new place.
+TEST_F(PadPanel, ThePadControlDrawsALargeProgramOverSeveralRepaints)
+{
+    TTamorinPad pad;
+    TTamorinPadView view(nullptr, pad);
+    view.resize(255, 255);
+    TTamorinPoints& program = *pad.ActiveProgram();
+    const int count = 40000;
+    // Points walk the upper left quarter; the last one stands alone at (200, 200).
+    for (int i = 0; i < count - 1; ++i)
+        program.AddPoint(0, 0, static_cast<std::uint16_t>(i * 37 % 100 * 255),
+                         static_cast<std::uint16_t>(i * 53 % 100 * 255));
+    program.AddPoint(0, 0, 200 * 257, 200 * 257);
+    const QPoint last(PadUnitToPixel(200 * 257, 255), PadUnitToPixel(200 * 257, 255));
+    const auto whole = [&view, &last] {
+        QImage image;
+        for (int i = 0; i < 100000; ++i) {
+            image = view.grab().toImage();
+            if (image.pixelColor(last) == QColor(Qt::red))
+                break;
+            QApplication::processEvents();
+        }
+        return image;
+    };
+    QImage image = whole();
+    EXPECT_EQ(image.pixelColor(last), QColor(Qt::red)) << "the last point is drawn";
+    EXPECT_EQ(image.pixelColor(150, 150), QColor(Qt::black)) << "the path back to the first point";
+    EXPECT_EQ(image.pixelColor(127 + 4, 127), QColor(Qt::black)) << "the cursor";
+
+    // The last point dragged in place to (230, 40): its old place is free again.
+    program.Points.back()->RealX = 230 * 257;
+    program.Points.back()->RealY = 40 * 257;
+    const QPoint moved(PadUnitToPixel(230 * 257, 255), PadUnitToPixel(40 * 257, 255));
+    for (int i = 0; i < 100000 && view.grab().toImage().pixelColor(moved) != QColor(Qt::red); ++i)
+        QApplication::processEvents();
+    image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(moved), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(last), QColor(Qt::red));
 }
 
 TEST_F(PadPanel, ThePadControlPaintsAndTakesTheMouse)

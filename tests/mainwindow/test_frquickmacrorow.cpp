@@ -260,17 +260,25 @@ TEST_F(QuickMacrosInMainWindowTest, AStateMacroOnF2SoundsWhileActive)
 
 TEST_F(QuickMacrosInMainWindowTest, F5ToF12NeverDriveAPlayback)
 {
-    state(0, 0, 30, 180);
-    TMacro* m = macro(4, false, {});
-    m->Mode = 2;
-    m->Stage = 0;
-    m->State = 0;
+    // The same state macro on every key: F1 to F4 sound it, the others never do.
+    state(3, 5, 30, 180);
+    for (int key = 0; key < 12; ++key) {
+        TMacro* m = macro(key, false, {});
+        m->Mode = 2;
+        m->Stage = 3;
+        m->State = 5;
+    }
     row()->RefreshQuickMacroPlayback();
     tick();
-    press(4);
-    tick();
-    EXPECT_EQ(ChannelOut[30], 0);
-    release(4);
+    for (int key = 0; key < 12; ++key) {
+        SCOPED_TRACE(key);
+        press(key);
+        tick();
+        EXPECT_EQ(ChannelOut[30], key < MAX_QUICK_MACRO_PLAYBACK ? 180 : 0);
+        release(key);
+        tick();
+        EXPECT_EQ(ChannelOut[30], 0);
+    }
 }
 
 TEST_F(QuickMacrosInMainWindowTest, ARightClickInEditModeOpensTheEditorOnItsKey)

@@ -104,8 +104,8 @@ TEST_F(PadFollow, MissingFixturesKeepTheirPlaceAndTheHistoryEndsAtItsOldest)
     follow.WResetArray = true;
     report(5, 6, 7, 8);
     EXPECT_TRUE(follow.WResetArray);
-    EXPECT_EQ(follow.PadPoints[0], (padPoint{5, 6, 7, 8}));
-    EXPECT_EQ(follow.PadPoints[1], (padPoint{600 % 256, 600 % 256, 0, 0}));
+    EXPECT_EQ(follow.PadPoint(0), (padPoint{5, 6, 7, 8}));
+    EXPECT_EQ(follow.PadPoint(1), (padPoint{600 % 256, 600 % 256, 0, 0}));
 }
 
 TEST_F(PadFollow, GeneratorRecordsOneLapAfterTheWarmUp)

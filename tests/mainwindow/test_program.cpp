@@ -19,15 +19,17 @@ TEST_F(ProgramTest, SendsTheShowsOutputToItsIpInterfaceAndWritesTheSettingsAtThe
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/mainwindow/korvane");
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "no program beside the tests";
-    // The interface's own port; another test holding it cannot be shared.
+    // The interface's own port, on a loopback address no other test or program uses.
+    const QString address = ownLoopbackAddress();
+    const QString port = QStringLiteral("IP (") + address + QStringLiteral(")");
     QUdpSocket interfacePort;
-    if (!interfacePort.bind(QHostAddress(QStringLiteral("127.0.0.1")), 33455))
-        GTEST_SKIP() << "port 33455 is taken";
+    ASSERT_TRUE(interfacePort.bind(QHostAddress(address), 33455)) << interfacePort.errorString().toStdString();
 
     writeFile(baseDir() + QStringLiteral("config.xml"),
               R"(<config language="en" showhint="False" foo="kept"><interfaces>)"
-              R"x(<interface port="IP (127.0.0.1)" interfacetype="5" isinput="False" startchannel="1" channelcount="512"/>)x"
-              R"(</interfaces></config>)");
+              R"(<interface port=")" + port.toUtf8() +
+                  R"(" interfacetype="5" isinput="False" startchannel="1" channelcount="512"/>)"
+                  R"(</interfaces></config>)");
     writeFile(baseDir() + QStringLiteral("ver.dat"), "999\n");
     const QString show = baseDir() + QStringLiteral("shows/every.korvshow");
     writeFile(show, readFile(dataFile(QStringLiteral("shows/every_section.korvshow"))));
@@ -59,7 +61,7 @@ TEST_F(ProgramTest, SendsTheShowsOutputToItsIpInterfaceAndWritesTheSettingsAtThe
     EXPECT_EQ(korvane.exitCode(), 0);
     const QString config = QString::fromUtf8(readFile(baseDir() + QStringLiteral("config.xml")));
     EXPECT_TRUE(config.contains(QStringLiteral("foo=\"kept\"")));
-    EXPECT_TRUE(config.contains(QStringLiteral("port=\"IP (127.0.0.1)\"")));
+    EXPECT_TRUE(config.contains(QStringLiteral("port=\"") + port + QStringLiteral("\"")));
     EXPECT_TRUE(config.contains(QStringLiteral("lastshowfile=\"") + show + QStringLiteral("\"")));
     EXPECT_TRUE(config.contains(QStringLiteral("<Form_frmMain")));
     EXPECT_TRUE(QString::fromUtf8(readFile(baseDir() + QStringLiteral("korvane.log"))).contains(QStringLiteral("INFO: END")));

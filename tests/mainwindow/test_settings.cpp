@@ -219,6 +219,11 @@ TEST_F(SettingsTest, FirstArgumentIsAFileOrANameInTheShowsFolder)
     EXPECT_EQ(FirstShowFile(QStringLiteral("folder.korvshow"), baseDir()), QString());
     EXPECT_EQ(FirstShowFile(QStringLiteral("nowhere.korvshow"), baseDir()), QString());
     EXPECT_EQ(FirstShowFile(QString(), baseDir()), QString());
+    // A bare name is the show of that name; a name with another extension is taken as it is.
+    EXPECT_EQ(FirstShowFile(QStringLiteral("a"), baseDir()), baseDir() + QStringLiteral("shows/a.korvshow"));
+    EXPECT_EQ(FirstShowFile(baseDir() + QStringLiteral("direct"), baseDir()), direct);
+    EXPECT_EQ(FirstShowFile(QStringLiteral("a.txt"), baseDir()), QString());
+    EXPECT_EQ(FirstShowFile(QStringLiteral("folder"), baseDir()), QString());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,41 @@ TEST_F(ControlsTest, LibraryKeepsTheFirstIconOfANameAndWritesIt)
               "<?xml version=\"1.0\"?><colori><parameter name=\"Red\" value=\"2\" maxvalue=\"2\" colori=\"0\" image=\""
                   + std::string(1024, 'G')
                   + "\"/><parameter name=\"Unknown\" value=\"3\" maxvalue=\"4\" colori=\"1193046\"/></colori>");
+}
+
+// A colour range named like a library entry with another picture: the colour comes
+// from the picture the range is written with, so what is written reads back to itself.
+TEST_F(ControlsTest, ColourFromIconOfAKnownNameUsesTheLibraryPicture)
+{
+    struct Case {
+        const char* what;
+        std::string xml;
+        TColor colour;
+    };
+    const std::string blueAt612 = iconWithLetterAt(611, u'O').toStdString();
+    const std::vector<Case> cases = {
+        {"a black one-letter picture after a white entry",
+         "<colori><parameter/><parameter image='<'/></colori>", 0xFFFFFFu},
+        {"a blue picture after a black entry",
+         "<colori><parameter name='n' image='X'/><parameter name='n' image='" + blueAt612 + "'/></colori>", 0u},
+        {"a new name keeps its own picture's colour",
+         "<colori><parameter name='b' image='" + blueAt612 + "'/></colori>", 0xFF0000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TParameterLibrary library;
+        TDeviceParametersValues read;
+        read.Define(parse(c.xml.c_str()), library, true);
+        EXPECT_EQ(read.ParametersValues.back().ColorI, c.colour);
+
+        pugi::xml_document first;
+        read.GetXML(first, "colori", library);
+        TDeviceParametersValues again;
+        again.Define(first.document_element(), library, true);
+        pugi::xml_document second;
+        again.GetXML(second, "colori", library);
+        EXPECT_EQ(save(second), save(first));
+    }
 }
 
 TEST_F(ControlsTest, EmptyRangeListIsStillWritten)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -257,6 +258,34 @@ TEST_F(DeviceTest, DescriptionsArePaddedToTheChannelCount)
                   "</ChannelDescription></device>");
     EXPECT_EQ(e->ChannelDesc.size(), 2);
     EXPECT_EQ(write(*e).find(">b<"), std::string::npos);
+}
+
+// A hand-edited LED wall: more descriptions than any fixture can have channels. Only
+// those a channel can ever reach are kept; what is written is as before, one per
+// channel of the count.
+TEST_F(DeviceTest, DescriptionsPastTheChannelSpaceAreNotKept)
+{
+    std::string descs;
+    for (int i = 1; i <= MAX_DEVICE_CHANNELS + 10; ++i)
+        descs += "<desc>p" + std::to_string(i) + "</desc>";
+    struct Case {
+        const char* count;
+        int written;
+    };
+    for (const Case& c : {Case{"3", 3}, Case{"4096", 4096}, Case{"3000000", 4096}}) {
+        SCOPED_TRACE(c.count);
+        auto d = read(std::string("<device FixtureType='8' LedFrameRows='1000' LedFrameCols='1000' ChannelCount='")
+                      + c.count + "'><ChannelDescription>" + descs + "</ChannelDescription></device>");
+        ASSERT_EQ(d->ChannelDesc.size(), MAX_DEVICE_CHANNELS);
+        EXPECT_EQ(d->ChannelDesc.front(), "p1");
+        EXPECT_EQ(d->ChannelDesc.back(), "p4096");
+        const std::string out = write(*d);
+        int written = 0;
+        for (std::size_t at = out.find("<desc>"); at != std::string::npos; at = out.find("<desc>", at + 1))
+            ++written;
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(out.find(">p4097<"), std::string::npos);
+    }
 }
 
 TEST_F(DeviceTest, BadElementsReadSafely)

@@ -237,6 +237,18 @@ TEST_F(Programs, InsertingAndMovingScenes)
     EXPECT_EQ(p.SceneCount(), before);
     expectRoleFlags(p);
     EXPECT_EQ(p.GetValueScenesCount(), before);
+
+    // Appending keeps every role on its scene and gives the new scene none.
+    p.SetStopSceneIndex(1);
+    p.SetLoopSceneIndex(2);
+    const int start = p.StartSceneIndex();
+    TTamorinScene* e = p.AddScene(valueScene(1));
+    EXPECT_EQ(p.GetSceneIndex(e), before);
+    EXPECT_EQ(p.StartSceneIndex(), start);
+    EXPECT_EQ(p.StopSceneIndex(), 1);
+    EXPECT_EQ(p.LoopSceneIndex(), 2);
+    EXPECT_EQ(p.ActiveSceneIndex(), at);
+    expectRoleFlags(p);
 }
 
 TEST_F(Programs, NextAndPriorScene)

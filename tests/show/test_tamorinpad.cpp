@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using TEvent = std::tuple<int, int, int, int>;
@@ -347,6 +349,8 @@ TEST_F(Pad, AutoLoadTakesMarkedFilesInNameOrder)
     writeFile(dir + QStringLiteral("d.POINTS"), R"(<pointsdef autoload="True"><points><point rp="4"/></points></pointsdef>)");
     writeFile(dir + QStringLiteral("e.txt"), "not xml");
     writeFile(dir + QStringLiteral("sub/f.points"), R"(<pointsdef autoload="True"><points><point rp="6"/></points></pointsdef>)");
+    // A pipe is no points file: opening it would wait for a writer for ever.
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir + QStringLiteral("a0.points")).constData(), 0600), 0);
     pad.Add();
     pad.AutoLoad(baseDir());
     ASSERT_EQ(pad.ProgramCount(), 4);

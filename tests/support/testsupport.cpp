@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 void KorvaneTestInit()
 {
     QLocale::setDefault(QLocale::c());
@@ -58,4 +60,12 @@ void KorvaneTest::writeFile(const QString& path, const QByteArray& bytes)
 QString KorvaneTest::dataFile(const QString& name)
 {
     return QStringLiteral(KORVANE_TEST_DATA_DIR "/") + name;
+}
+
+QString KorvaneTest::ownLoopbackAddress()
+{
+    // Built from the process id (at most 22 bits), so two test programs running at
+    // once never share it; the whole 127.0.0.0/8 reaches this machine only.
+    const auto pid = static_cast<unsigned>(getpid());
+    return QStringLiteral("127.%1.%2.%3").arg(1 + ((pid >> 15) & 0x7F)).arg((pid >> 7) & 0xFF).arg(1 + (pid & 0x7F));
 }

@@ -21,6 +21,10 @@ protected:
     static void writeFile(const QString& path, const QByteArray& bytes);
     // A file of tests/data.
     static QString dataFile(const QString& name);
+    // A loopback address (127.x.y.z, never 127.0.0.1) of this test program alone, so a
+    // test may hold a fixed port on it while other programs and tests hold the same
+    // port on their own addresses.
+    static QString ownLoopbackAddress();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;

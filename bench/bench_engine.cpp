@@ -26,6 +26,8 @@
 #include "show/classstate.h"
 #include "show/engine.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,7 +86,7 @@ struct Show {
                     scene->SceneType = (fades != Fades::None && fade) ? stTransition : stValue;
                     scene->SetSceneTime(fade ? (fades == Fades::Together ? 40 : 40 + p) : 3);
                     for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                        scene->Channel[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
+                        SceneValues(*scene)[c] = static_cast<std::uint8_t>((c * (k + 1) + p * 31 + s) & 0xFF);
                     program->AddScene(std::move(scene));
                 }
                 state->ProgramSequence.append(name);
@@ -147,24 +149,50 @@ struct Show {
 
 using Clock = std::chrono::steady_clock;
 
-// Times each tick; reports the median and the worst tick besides the mean.
+// Times each tick; reports the median and the worst tick besides the mean, by the
+// clock on the wall and by the thread's processor time.
 class TickTimes {
 public:
-    explicit TickTimes(std::size_t expected) { ticks_.reserve(expected); }
-    void add(Clock::duration d) { ticks_.push_back(std::chrono::duration<double, std::micro>(d).count()); }
+    explicit TickTimes(std::size_t expected)
+    {
+        ticks_.reserve(expected);
+        cpu_.reserve(expected);
+    }
+    void add(Clock::duration d, double cpuMicros)
+    {
+        ticks_.push_back(std::chrono::duration<double, std::micro>(d).count());
+        cpu_.push_back(cpuMicros);
+    }
     void report(benchmark::State& state)
     {
         if (ticks_.empty())
             return;
         std::sort(ticks_.begin(), ticks_.end());
+        std::sort(cpu_.begin(), cpu_.end());
         state.counters["median_us"] = ticks_[ticks_.size() / 2];
         state.counters["p99_us"] = ticks_[std::min(ticks_.size() - 1, ticks_.size() * 99 / 100)];
         state.counters["worst_us"] = ticks_.back();
+        state.counters["cpu_median_us"] = cpu_[cpu_.size() / 2];
+        state.counters["cpu_worst_us"] = cpu_.back();
     }
 
 private:
     std::vector<double> ticks_;
+    std::vector<double> cpu_;
 };
+
+// One timed tick.
+void timedTick(benchmark::State& state, TEngine& engine, TickTimes& times)
+{
+    const double cpuStart = ThreadMicros();
+    const auto start = Clock::now();
+    engine.tmrTimeBaseTimer();
+    benchmark::DoNotOptimize(ChannelOut.data());
+    benchmark::ClobberMemory();
+    const auto took = Clock::now() - start;
+    times.add(took, ThreadMicros() - cpuStart);
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+}
 
 constexpr int TIMED_TICKS = 1720; // 20 cycles of 86 ticks
 
@@ -179,13 +207,7 @@ void runTicks(benchmark::State& state, TProgramMode mode, Fades fades)
     allocations = 0;
     countAllocations = true;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        show.engine->tmrTimeBaseTimer();
-        benchmark::DoNotOptimize(ChannelOut.data());
-        benchmark::ClobberMemory();
-        const auto took = Clock::now() - start;
-        times.add(took);
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timedTick(state, *show.engine, times);
     }
     countAllocations = false;
     state.counters["allocs/tick"] =
@@ -215,13 +237,7 @@ void BM_EngineFadeStartTick(benchmark::State& state)
         show.restartPrograms();
         for (int i = 0; i < 3; ++i)
             show.engine->tmrTimeBaseTimer();
-        const auto start = Clock::now();
-        show.engine->tmrTimeBaseTimer();
-        benchmark::DoNotOptimize(ChannelOut.data());
-        benchmark::ClobberMemory();
-        const auto took = Clock::now() - start;
-        times.add(took);
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timedTick(state, *show.engine, times);
     }
     times.report(state);
     WPMode = pmZezeDIR;
@@ -239,13 +255,7 @@ void BM_EngineIdleTick(benchmark::State& state)
         show.engine->tmrTimeBaseTimer();
     TickTimes times(20000);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        show.engine->tmrTimeBaseTimer();
-        benchmark::DoNotOptimize(ChannelOut.data());
-        benchmark::ClobberMemory();
-        const auto took = Clock::now() - start;
-        times.add(took);
-        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        timedTick(state, *show.engine, times);
     }
     times.report(state);
     WPMode = pmZezeDIR;

@@ -16,7 +16,7 @@ std::unique_ptr<TTamorinScene> makeScene(TSceneType type, int time, int seed)
     scene->SetSceneTime(time);
     if (type == stValue)
         for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            scene->Channel[c] = static_cast<std::uint8_t>((c * 31 + seed * 97) % 256);
+            scene->Channel.Edit()[c] = static_cast<std::uint8_t>((c * 31 + seed * 97) % 256);
     return scene;
 }
 

@@ -14,6 +14,8 @@
 #include "common/reporter.h"
 #include "show/showfile.h"
 
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -103,18 +105,6 @@ double heapInUseMiB()
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-double residentMiB()
-{
-    long pages = 0;
-    long resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // The child: opens the file once and prints "ms show_MiB rss_MiB peak_rss_MiB".
 int openChild(const char* path)
 {
@@ -123,13 +113,13 @@ int openChild(const char* path)
     auto show = std::make_unique<TShow>();
     const QString name = QString::fromLocal8Bit(path);
     const double heapBefore = heapInUseMiB();
-    const double rssBefore = residentMiB();
+    const double rssBefore = ResidentMiB();
     const auto start = std::chrono::steady_clock::now();
     const TOpenResult result = show->Open(name);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (result != TOpenResult::Opened)
         return 1;
-    std::printf("%f %f %f %f\n", ms, heapInUseMiB() - heapBefore, residentMiB() - rssBefore, peakResidentMB());
+    std::printf("%f %f %f %f\n", ms, heapInUseMiB() - heapBefore, ResidentMiB() - rssBefore, peakResidentMB());
     std::fflush(stdout);
     return 0;
 }

@@ -1,5 +1,59 @@
 #include "common/classdoublelist.h"
 
+#include <algorithm>
+
+namespace {
+
+bool isAscii(const QString& Text)
+{
+    return std::all_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Within ASCII, ignoring case folds A-Z onto a-z and nothing else.
+QString asciiLower(const QString& Text)
+{
+    QString lower = Text;
+    for (QChar& c : lower)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return lower;
+}
+
+} // namespace
+
+TKeyIndex::TKeyIndex(const QStringList& Keys) : FKeys(Keys)
+{
+    FAscii.reserve(Keys.size());
+    // From the end, so that each ASCII key's first position is the one kept.
+    for (qsizetype i = Keys.size() - 1; i >= 0; --i) {
+        if (isAscii(Keys[i]))
+            FAscii[asciiLower(Keys[i])] = i;
+        else
+            FOther.push_back(i);
+    }
+    std::reverse(FOther.begin(), FOther.end());
+}
+
+qsizetype TKeyIndex::Find(const QString& Key) const
+{
+    // A key beyond ASCII may match an ASCII one (the Kelvin sign folds to k): it is
+    // compared with every key, as before.
+    if (!isAscii(Key)) {
+        for (qsizetype i = 0; i < FKeys.size(); ++i)
+            if (FKeys[i].compare(Key, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    const qsizetype ascii = FAscii.value(asciiLower(Key), -1);
+    for (const qsizetype i : FOther) {
+        if (ascii >= 0 && i > ascii)
+            break;
+        if (FKeys[i].compare(Key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return ascii;
+}
+
 qsizetype TDoubleStringList::find(const QString& key) const
 {
     for (qsizetype i = 0; i < FIndexList.size(); ++i)

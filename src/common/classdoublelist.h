@@ -3,10 +3,29 @@
 // key "*" value "|" for each pair. Keys match without regard to letter case,
 // except for RenameIndex, which compares exactly.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
+
+// Finds keys in a list ignoring letter case, giving the same answer as comparing each
+// key in turn (QString::compare, case-insensitive): the first matching position. Built
+// once for many lookups, it hashes keys of plain ASCII and compares only the others.
+// The list must outlive it and stay unchanged while it is used.
+class TKeyIndex {
+public:
+    explicit TKeyIndex(const QStringList& Keys);
+    // The first position whose key matches Key ignoring case, or -1.
+    qsizetype Find(const QString& Key) const;
+    bool Contains(const QString& Key) const { return Find(Key) >= 0; }
+
+private:
+    const QStringList& FKeys;
+    QHash<QString, qsizetype> FAscii; // lower-cased ASCII key -> its first position
+    std::vector<qsizetype> FOther;    // positions of the keys beyond ASCII, ascending
+};
 
 class TDoubleStringList {
 public:
@@ -21,6 +40,7 @@ public:
 
     // The key of the pair at the 0-based index; empty outside the list.
     QString GetKey(std::int32_t Index) const;
+    const QStringList& Keys() const { return FIndexList; }
 
     QString GetAsText() const;
     void SetAsText(const QString& Text);

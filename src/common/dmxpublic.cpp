@@ -1,4 +1,7 @@
 #include "common/dmxpublic.h"
+#include "common/sharedchannels.h"
+
+#include <atomic>
 
 #include <algorithm>
 #include <array>
@@ -269,4 +272,10 @@ void ResetGlobals()
     WPRecordDMXTime = 0;
     for (const auto& reset : resets())
         reset();
+}
+
+std::uint64_t NextChannelsStamp()
+{
+    static std::atomic<std::uint64_t> stamp{0};
+    return stamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -62,7 +62,7 @@ void TPadFollow::PadMove(std::uint8_t X, std::uint8_t Y, std::uint8_t FineX, std
                         if (!r[i].available || !inSpace(c))
                             continue;
                         const int ch = static_cast<int>(c);
-                        WScene->Channel[ch] = Output.ChannelInvert[ch] != 0 ? 255 - values[i] : values[i];
+                        WScene->Channel.Edit()[ch] = Output.ChannelInvert[ch] != 0 ? 255 - values[i] : values[i];
                     }
                 }
             } else {

@@ -105,50 +105,58 @@ void TFilter::RefreshMask()
 void TFilter::refreshMask()
 {
     if (FAllChannels) {
-        Mask.fill(true);
+        static const TSharedChannelFlags everyChannel = [] {
+            TSharedChannelFlags all;
+            all.fill(true);
+            return all;
+        }();
+        Mask = everyChannel;
         return;
     }
-    Mask.fill(false);
+    TChannelFlags mask;
     std::int64_t fixtureChannels = 0;
-    if (WDeviceList) {
+    if (WDeviceList && !WDeviceNames.isEmpty()) {
+        const TKeyIndex names(WDeviceNames);
         for (const auto& device : *WDeviceList) {
-            if (!device)
-                continue;
-            const bool named = std::any_of(WDeviceNames.begin(), WDeviceNames.end(), [&](const QString& n) {
-                return n.compare(device->DeviceName, Qt::CaseInsensitive) == 0;
-            });
-            if (!named)
+            if (!device || !names.Contains(device->DeviceName))
                 continue;
             // A fixture read from a damaged file may reach outside the channel space.
             const std::int64_t first = std::max<std::int64_t>(1, device->StartChannel);
             const std::int64_t last = std::min<std::int64_t>(
                 CHANNEL_COUNT, static_cast<std::int64_t>(device->StartChannel) + device->ChannelCount - 1);
             for (std::int64_t c = first; c <= last; ++c) {
-                Mask[static_cast<int>(c)] = true;
+                mask[static_cast<int>(c)] = true;
                 ++fixtureChannels;
             }
         }
     }
-    TChannelFlags groupMask;
-    if (WGroups) {
-        for (const QString& name : WGroupNames) {
-            const TGroup* group = WGroups->GetGroup(name);
-            if (!group)
-                continue;
+    // Without groups, the group stage would change nothing.
+    if (!WGroupNames.isEmpty()) {
+        TChannelFlags groupMask;
+        if (WGroups) {
+            for (const QString& name : WGroupNames) {
+                const TGroup* group = WGroups->GetGroup(name);
+                if (!group)
+                    continue;
+                for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                    if (group->ChannelState[c] != 0)
+                        groupMask[c] = true;
+            }
+        }
+        if (!FIsOr && fixtureChannels > 0) {
             for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                if (group->ChannelState[c] != 0)
-                    groupMask[c] = true;
+                mask[c] = mask[c] && groupMask[c];
+        } else {
+            for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                mask[c] = mask[c] || groupMask[c];
         }
     }
-    if (WGroupNames.isEmpty() && fixtureChannels > 0)
-        return;
-    if (!FIsOr && fixtureChannels > 0) {
-        for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            Mask[c] = Mask[c] && groupMask[c];
-    } else {
-        for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            Mask[c] = Mask[c] || groupMask[c];
-    }
+    // A filter that selects nothing holds no block.
+    const bool* selected = mask.data();
+    if (std::any_of(selected, selected + CHANNEL_COUNT, [](bool on) { return on; }))
+        Mask = mask;
+    else
+        Mask.fill(false);
 }
 
 void TFilter::RefreshDescription()

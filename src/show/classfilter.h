@@ -5,6 +5,7 @@
 // through the program list, the states and the show file.
 
 #include "common/dmxpublic.h"
+#include "common/sharedchannels.h"
 #include "show/classdevice.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ public:
     QString FAsText;
     QString Description;
     // The selected channels; RefreshMask rebuilds it after the selection changed.
-    TChannelFlags Mask;
+    // Copies of a filter share it, and every all-channel filter shares one block.
+    TSharedChannelFlags Mask;
 
     TFilter() = default;
     TFilter(const TDeviceList* devices, const TGroups* groups) : WDeviceList(devices), WGroups(groups) {}
@@ -46,6 +48,8 @@ public:
     // Writes the scene's value into DMX for every selected channel; with greater-than-0
     // only where the scene's value is above 0.
     void ProcessDMXData(TDMXArray& DMX, const TDMXArray& DMX_Scene) const;
+    // Whether ProcessDMXData copies the scene whole (every channel, zeros included).
+    bool CopiesWhole() const { return FSelectsAll && !FGreaterThan0; }
     void RenameDevice(const QString& pOldName, const QString& pNewName);
     void RenameGroup(const QString& pOldName, const QString& pNewName);
 

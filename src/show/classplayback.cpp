@@ -2,16 +2,32 @@
 
 #include "common/xmlutil.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
 namespace {
 
+// The per-program entries of a state, looked up by program name ignoring case.
+class TStateEntries {
+public:
+    explicit TStateEntries(const TDoubleStringList& List) : FList(List), FKeys(List.Keys()) {}
+    QString Get(const QString& Program) const
+    {
+        return FList.GetItem(static_cast<std::int32_t>(FKeys.Find(Program)));
+    }
+
+private:
+    const TDoubleStringList& FList;
+    TKeyIndex FKeys;
+};
+
 // A per-program entry of a state: empty, or not a decimal number (a hand-edited
 // file), gives the default.
-std::int32_t entryNumber(const TDoubleStringList& list, const QString& program, std::int32_t defaultValue)
+std::int32_t entryNumber(const TStateEntries& list, const QString& program, std::int32_t defaultValue)
 {
-    const QString text = list.GetItem(program);
+    const QString text = list.Get(program);
     if (text.isEmpty())
         return defaultValue;
     return StrToIntStrict(text).value_or(defaultValue);
@@ -130,7 +146,7 @@ void TPlayback::LoadState()
         return;
     }
     if (Programs)
-        Programs->Duplicate(&PlaybackPrograms, &FState->ProgramSequence);
+        Programs->Duplicate(&PlaybackPrograms, &FState->ProgramSequence, false); // the state gives the filters
     if (Pad)
         Pad->Duplicate(PlaybackPad.get(), FState->PadProgram);
     PlaybackPrograms.SetActive(false);
@@ -139,17 +155,30 @@ void TPlayback::LoadState()
     PlaybackPrograms.ProgramSequence = FState->ProgramSequence;
     PlaybackPrograms.CompleteProgramsList();
     PlaybackPrograms.SetTimeFactor(sumClamped(FState->TimerDelay, FTimeFactor));
+    const TStateEntries filterTexts(FState->ProgramFilter);
+    const TStateEntries playCounts(FState->ProgramPlayCount);
+    const TStateEntries startScenes(FState->ProgramStartScene);
+    const TStateEntries stopScenes(FState->ProgramStopScene);
+    const TStateEntries loopScenes(FState->ProgramLoopScene);
+    // Programs given the same filter text share one channel mask.
+    QHash<QString, const TFilter*> filters;
     for (const auto& program : PlaybackPrograms.Programs) {
         const QString& name = program->ProgramName;
         program->PlayCount = 0;
         program->SetStartSceneIndex(-1);
         program->SetLoopSceneIndex(-1);
         program->SetStopSceneIndex(-1);
-        program->Filter.SetAsText(FState->ProgramFilter.GetItem(name));
-        program->PlayCount = entryNumber(FState->ProgramPlayCount, name, 0);
-        program->SetStartSceneIndex(entryNumber(FState->ProgramStartScene, name, 0));
-        program->SetStopSceneIndex(entryNumber(FState->ProgramStopScene, name, -1));
-        program->SetLoopSceneIndex(entryNumber(FState->ProgramLoopScene, name, -1));
+        const QString filter = filterTexts.Get(name);
+        if (const TFilter* same = filters.value(filter)) {
+            program->Filter = *same;
+        } else {
+            program->Filter.SetAsText(filter);
+            filters.insert(filter, &program->Filter);
+        }
+        program->PlayCount = entryNumber(playCounts, name, 0);
+        program->SetStartSceneIndex(entryNumber(startScenes, name, 0));
+        program->SetStopSceneIndex(entryNumber(stopScenes, name, -1));
+        program->SetLoopSceneIndex(entryNumber(loopScenes, name, -1));
     }
     PlaybackPad->SetActivePointsProgram(0);
     PlaybackPad->SetTrajectory(FState->PadTrajectory);

@@ -1,13 +1,18 @@
 #include "show/classprogramscene.h"
 
 #include "common/language.h"
+#include "common/names.h"
 #include "common/xmlutil.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -54,13 +59,47 @@ std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining)
     return static_cast<std::int32_t>(whole);
 }
 
+namespace {
+bool fadeBytePassAllowed = true;
+} // namespace
+
+bool UseFadeBytePass()
+{
+#if defined(__x86_64__)
+    static const bool present = __builtin_cpu_supports("avx512vbmi");
+    return present && fadeBytePassAllowed && UseAVX512();
+#else
+    return false;
+#endif
+}
+
+void SetFadeBytePassAllowed(bool Allowed) { fadeBytePassAllowed = Allowed; }
+
 // ---------------------------------------------------------------- TFadeWaits
 
-TFadeWaits::TFadeWaits(const TFadeWaits& Other)
-    : FNarrow(Other.FNarrow ? std::make_unique<TNarrow>(*Other.FNarrow) : nullptr),
-      FWide(Other.FWide ? std::make_unique<TWide>(*Other.FWide) : nullptr), FIsWide(Other.FIsWide),
-      FZero(Other.FZero)
+namespace {
+
+template <typename T>
+std::unique_ptr<T> copyOf(const std::unique_ptr<T>& p)
 {
+    return p ? std::make_unique<T>(*p) : nullptr;
+}
+
+} // namespace
+
+TFadeWaits::TFadeWaits(const TFadeWaits& Other)
+{
+    if (!Other.F)
+        return;
+    const TState& o = *Other.F;
+    F = std::make_unique<TState>();
+    F->Bytes = copyOf(o.Bytes);
+    F->Narrow = copyOf(o.Narrow);
+    F->Wide = copyOf(o.Wide);
+    F->Settled = o.Settled;
+    F->TargetStamp = o.TargetStamp;
+    F->Width = o.Width;
+    F->Zero = o.Zero;
 }
 
 TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
@@ -70,64 +109,109 @@ TFadeWaits& TFadeWaits::operator=(const TFadeWaits& Other)
     return *this;
 }
 
+TFadeWaits::TState& TFadeWaits::state()
+{
+    if (!F)
+        F = std::make_unique<TState>();
+    return *F;
+}
+
 std::int32_t TFadeWaits::operator[](int Channel) const
 {
-    if (FZero)
+    if (!F || F->Zero)
         return 0;
-    if (FIsWide)
-        return (*FWide)[Channel];
-    return FNarrow ? (*FNarrow)[Channel] : 0;
+    switch (F->Width) {
+    case TWidth::Byte:
+        return F->Bytes ? (*F->Bytes)[Channel] : 0;
+    case TWidth::Narrow:
+        return F->Narrow ? (*F->Narrow)[Channel] : 0;
+    case TWidth::Wide:
+        break;
+    }
+    return (*F->Wide)[Channel];
 }
 
 void TFadeWaits::fill(std::int32_t Value)
 {
     if (Value == 0) {
         // Marked rather than written: a fade starts with no wait, on every tick where
-        // one begins, and the first pass of the fade writes every wait.
-        FIsWide = false;
-        FZero = true;
+        // one begins, and the first pass of the fade writes every wait. Waits that were
+        // never written read as 0 already.
+        if (F) {
+            F->Settled = 0;
+            F->Width = TWidth::Narrow;
+            F->Zero = true;
+        }
         return;
     }
-    FZero = false;
+    TState& s = state();
+    s.Settled = 0;
+    s.Zero = false;
     if (Value > 0 && Value <= NARROW_MAX) {
-        FIsWide = false;
-        Narrow();
-        FNarrow->fill(static_cast<std::uint16_t>(Value));
+        s.Width = TWidth::Narrow;
+        if (!s.Narrow)
+            s.Narrow = std::make_unique<TNarrow>();
+        s.Narrow->fill(static_cast<std::uint16_t>(Value));
         return;
     }
     Widen();
-    FWide->fill(Value);
+    s.Wide->fill(Value);
+}
+
+std::uint8_t* TFadeWaits::Bytes()
+{
+    TState& s = state();
+    if (!s.Bytes)
+        s.Bytes = std::make_unique<TByte>();
+    s.Width = TWidth::Byte;
+    s.Zero = false;
+    return s.Bytes->data();
 }
 
 std::uint16_t* TFadeWaits::Narrow()
 {
-    if (!FNarrow)
-        FNarrow = std::make_unique<TNarrow>();
-    FZero = false;
-    return FNarrow->data();
+    TState& s = state();
+    if (!s.Narrow)
+        s.Narrow = std::make_unique<TNarrow>();
+    if (s.Width == TWidth::Byte && !s.Zero) {
+        if (s.Bytes)
+            std::copy(s.Bytes->data(), s.Bytes->data() + CHANNEL_COUNT, s.Narrow->data());
+        else
+            s.Narrow->fill(0);
+    }
+    s.Width = TWidth::Narrow;
+    s.Zero = false;
+    return s.Narrow->data();
 }
 
 std::int32_t* TFadeWaits::Widen()
 {
-    if (!FWide)
-        FWide = std::make_unique<TWide>();
-    if (!FIsWide || FZero) {
-        if (FZero || !FNarrow)
-            FWide->fill(0);
+    TState& s = state();
+    if (!s.Wide)
+        s.Wide = std::make_unique<TWide>();
+    if (s.Width != TWidth::Wide || s.Zero) {
+        if (s.Zero)
+            s.Wide->fill(0);
+        else if (s.Width == TWidth::Byte && s.Bytes)
+            std::copy(s.Bytes->data(), s.Bytes->data() + CHANNEL_COUNT, s.Wide->data());
+        else if (s.Width == TWidth::Narrow && s.Narrow)
+            std::copy(s.Narrow->data(), s.Narrow->data() + CHANNEL_COUNT, s.Wide->data());
         else
-            std::copy(FNarrow->data(), FNarrow->data() + CHANNEL_COUNT, FWide->data());
-        FIsWide = true;
-        FZero = false;
+            s.Wide->fill(0);
+        s.Width = TWidth::Wide;
+        s.Zero = false;
     }
-    return FWide->data();
+    return s.Wide->data();
 }
 
-void TFadeWaits::Swap(TFadeWaits& Other) noexcept
+std::uint64_t& TFadeWaits::SettledBlocks(std::uint64_t TargetStamp)
 {
-    FNarrow.swap(Other.FNarrow);
-    FWide.swap(Other.FWide);
-    std::swap(FIsWide, Other.FIsWide);
-    std::swap(FZero, Other.FZero);
+    TState& s = state();
+    if (TargetStamp != s.TargetStamp) {
+        s.TargetStamp = TargetStamp;
+        s.Settled = 0;
+    }
+    return s.Settled;
 }
 
 // ---------------------------------------------------------------- TTamorinScene
@@ -162,7 +246,7 @@ void TTamorinScene::GetXML(pugi::xml_node Node) const
 
 void TTamorinScene::Define(pugi::xml_node Node)
 {
-    GetAttributeDMXArray(Node, QStringLiteral("value"), Channel);
+    GetAttributeDMXArray(Node, QStringLiteral("value"), Channel.Edit());
     SceneType = GetAttributeInteger(Node, QStringLiteral("type")) == 0 ? stValue : stTransition;
     SetSceneTime(HasAttribute(Node, QStringLiteral("time")) ? GetAttributeInteger(Node, QStringLiteral("time")) : 50);
     LibName = ShortText(GetAttributeString(Node, QStringLiteral("libname")));
@@ -173,7 +257,7 @@ void TTamorinScene::Duplicate(TTamorinScene* Dest) const
 {
     if (!Dest)
         return;
-    Dest->Channel = Channel;
+    Dest->Channel = Channel; // shared until either side writes
     Dest->SceneType = SceneType;
     Dest->SetSceneTime(FSceneTime);
 }
@@ -190,6 +274,10 @@ struct TFadeWaitRow {
     std::array<std::int32_t, 256> Wait{};
     // The same waits in 16 bits, for fewer than 65536 ticks left (held at 65535 beyond).
     std::array<std::uint16_t, 256> Wait16{};
+    // With fewer than 256 ticks left: the step of each distance (d div r, at least 1
+    // for a distance above 0) and its wait, in bytes, for the byte-lane pass.
+    std::array<std::uint8_t, 256> Step8{};
+    std::array<std::uint8_t, 256> Wait8{};
 };
 
 class TFadeWaitRows {
@@ -211,6 +299,13 @@ public:
             }
             for (std::size_t d = 0; d < 256; ++d)
                 e.Wait16[d] = static_cast<std::uint16_t>(std::min(e.Wait[d], TFadeWaits::NARROW_MAX));
+            if (Remaining > 0 && Remaining <= TFadeWaits::BYTE_MAX) {
+                for (std::int32_t d = 0; d < 256; ++d) {
+                    e.Step8[static_cast<std::size_t>(d)] =
+                        static_cast<std::uint8_t>(d >= Remaining ? d / Remaining : (d != 0 ? 1 : 0));
+                    e.Wait8[static_cast<std::size_t>(d)] = static_cast<std::uint8_t>(e.Wait[static_cast<std::size_t>(d)]);
+                }
+            }
         }
         return e;
     }
@@ -234,133 +329,302 @@ const TFadeWaitRow& fadeWaitRow(std::int32_t Remaining)
 // never past the target; a shorter one by 1, after which it waits waitAfterOne[d]
 // ticks. d div r = (d * m) >> 16 exactly for d, r below 256 with m = 65536 div r + 1,
 // since d * (m * r - 65536) < 65536. The loop has no branch and no division.
-template <typename TWait>
-void fadeStepChannels(std::uint8_t* __restrict running, const std::uint8_t* __restrict target,
-                      TWait* __restrict wait, const std::int32_t* __restrict waitAfterOne, std::int32_t r,
-                      std::int32_t m, bool zeroWaits)
+//
+// Every pass goes by blocks of 64 channels and passes over the blocks marked settled
+// (each channel on its target with no wait: a step there changes nothing), marking
+// those that settle. With out given, the running values are written there as well,
+// for a filter that copies the fade whole.
+constexpr int FADE_BLOCKS = CHANNEL_COUNT / TFadeWaits::BLOCK;
+static_assert(CHANNEL_COUNT % TFadeWaits::BLOCK == 0 && FADE_BLOCKS <= 64);
+
+struct TFadePass {
+    std::uint8_t* running;
+    const std::uint8_t* target;
+    std::int32_t r;
+    std::int32_t m;
+    bool zeroWaits;
+    std::uint8_t* out; // none: the filter writes the frame afterwards
+    std::uint64_t* settled;
+};
+
+// Copies a settled block's values to the frame.
+inline void copySettled(const TFadePass& p, int first)
 {
-    for (int i = 0; i < CHANNEL_COUNT; ++i) {
-        const std::int32_t w = zeroWaits ? 0 : wait[i];
-        const std::int32_t from = running[i];
-        const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
-        const std::int32_t a = d < 0 ? -d : d;
-        const std::int32_t step = a >= r ? (a * m) >> 16 : (a != 0 ? 1 : 0);
-        const std::int32_t moved = from + (d < 0 ? -step : step);
-        const std::int32_t after = waitAfterOne[a];
-        running[i] = static_cast<std::uint8_t>(w == 0 ? moved : from);
-        wait[i] = static_cast<TWait>(w == 0 ? after : w - 1);
+    if (p.out)
+        std::memcpy(p.out + first, p.running + first, TFadeWaits::BLOCK);
+}
+
+template <typename TWait>
+void fadeStepChannels(const TFadePass& p, TWait* __restrict wait, const std::int32_t* __restrict waitAfterOne)
+{
+    std::uint8_t* __restrict running = p.running;
+    const std::uint8_t* __restrict target = p.target;
+    for (int b = 0; b < FADE_BLOCKS; ++b) {
+        const int first = b * TFadeWaits::BLOCK;
+        const std::uint64_t bit = std::uint64_t{1} << b;
+        if (*p.settled & bit) {
+            copySettled(p, first);
+            continue;
+        }
+        bool settled = true;
+        for (int i = first; i < first + TFadeWaits::BLOCK; ++i) {
+            const std::int32_t w = p.zeroWaits ? 0 : static_cast<std::int32_t>(wait[i]);
+            const std::int32_t from = running[i];
+            const std::int32_t d = static_cast<std::int32_t>(target[i]) - from;
+            const std::int32_t a = d < 0 ? -d : d;
+            const std::int32_t step = a >= p.r ? (a * p.m) >> 16 : (a != 0 ? 1 : 0);
+            const std::int32_t moved = from + (d < 0 ? -step : step);
+            const std::int32_t after = waitAfterOne[a];
+            const std::int32_t run = w == 0 ? moved : from;
+            const std::int32_t nextWait = w == 0 ? after : w - 1;
+            running[i] = static_cast<std::uint8_t>(run);
+            wait[i] = static_cast<TWait>(nextWait);
+            if (p.out)
+                p.out[i] = static_cast<std::uint8_t>(run);
+            settled = settled && run == target[i] && nextWait == 0;
+        }
+        if (settled)
+            *p.settled |= bit;
     }
 }
 
 #if defined(__x86_64__)
 // The same rule sixteen channels at a time in 16-bit lanes (fewer than 65536 ticks
-// left). d div r is the high half of d * m; with one tick left every moving channel
-// lands (m would not fit 16 bits). The waits are gathered from the table only when
-// one of the sixteen takes a step of one.
-__attribute__((target("avx2"))) void fadeStepAVX2(std::uint8_t* __restrict running,
-                                                  const std::uint8_t* __restrict target,
-                                                  std::uint16_t* __restrict wait,
-                                                  const std::int32_t* __restrict waitAfterOne, std::int32_t r,
-                                                  std::int32_t m, bool zeroWaits)
+// left), the waits held in 8 or 16 bits. d div r is the high half of d * m; with one
+// tick left every moving channel lands (m would not fit 16 bits). The waits are
+// gathered from the table only when one of the sixteen takes a step of one.
+template <typename TWait>
+__attribute__((target("avx2"))) void fadeStepAVX2(const TFadePass& p, TWait* __restrict wait,
+                                                  const std::int32_t* __restrict waitAfterOne)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi16(1);
     // a > shortest: a big step; no distance exceeds 255.
-    const __m256i shortest = _mm256_set1_epi16(static_cast<std::int16_t>(std::min(r - 1, 255)));
-    const __m256i multiplier = _mm256_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
-    const bool lastTick = r == 1;
-    for (int i = 0; i < CHANNEL_COUNT; i += 16) {
-        const __m256i w = zeroWaits ? zero : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
-        const __m256i from = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(running + i)));
-        const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i)));
-        const __m256i d = _mm256_sub_epi16(to, from);
-        const __m256i a = _mm256_abs_epi16(d);
-        const __m256i big = lastTick ? a : _mm256_mulhi_epu16(a, multiplier);
-        const __m256i isBig = _mm256_cmpgt_epi16(a, shortest);
-        const __m256i step = _mm256_blendv_epi8(_mm256_min_epu16(a, one), big, isBig);
-        const __m256i moved = _mm256_add_epi16(from, _mm256_sign_epi16(step, d));
-        const __m256i moving = _mm256_cmpeq_epi16(w, zero);
-        const __m256i slow = _mm256_andnot_si256(_mm256_or_si256(isBig, _mm256_cmpeq_epi16(a, zero)), moving);
-        __m256i after = zero;
-        if (!_mm256_testz_si256(slow, slow)) {
-            const __m256i low = _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)), 4);
-            const __m256i high =
-                _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)), 4);
-            after = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+    const __m256i shortest = _mm256_set1_epi16(static_cast<std::int16_t>(std::min(p.r - 1, 255)));
+    const __m256i multiplier = _mm256_set1_epi16(static_cast<std::int16_t>(p.r == 1 ? 0 : p.m));
+    const bool lastTick = p.r == 1;
+    for (int b = 0; b < FADE_BLOCKS; ++b) {
+        const int first = b * TFadeWaits::BLOCK;
+        const std::uint64_t bit = std::uint64_t{1} << b;
+        if (*p.settled & bit) {
+            copySettled(p, first);
+            continue;
         }
-        const __m256i run = _mm256_blendv_epi8(from, moved, moving);
-        const __m256i nextWait = _mm256_blendv_epi8(_mm256_sub_epi16(w, one), after, moving);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wait + i), nextWait);
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(run, run), 0xD8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(running + i), _mm256_castsi256_si128(bytes));
+        __m256i still = _mm256_set1_epi16(-1);
+        for (int i = first; i < first + TFadeWaits::BLOCK; i += 16) {
+            __m256i w = zero;
+            if (!p.zeroWaits) {
+                if constexpr (sizeof(TWait) == 1)
+                    w = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(wait + i)));
+                else
+                    w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i));
+            }
+            const __m256i from =
+                _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.running + i)));
+            const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.target + i)));
+            const __m256i d = _mm256_sub_epi16(to, from);
+            const __m256i a = _mm256_abs_epi16(d);
+            const __m256i big = lastTick ? a : _mm256_mulhi_epu16(a, multiplier);
+            const __m256i isBig = _mm256_cmpgt_epi16(a, shortest);
+            const __m256i step = _mm256_blendv_epi8(_mm256_min_epu16(a, one), big, isBig);
+            const __m256i moved = _mm256_add_epi16(from, _mm256_sign_epi16(step, d));
+            const __m256i moving = _mm256_cmpeq_epi16(w, zero);
+            const __m256i slow = _mm256_andnot_si256(_mm256_or_si256(isBig, _mm256_cmpeq_epi16(a, zero)), moving);
+            __m256i after = zero;
+            if (!_mm256_testz_si256(slow, slow)) {
+                const __m256i low =
+                    _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(a)), 4);
+                const __m256i high =
+                    _mm256_i32gather_epi32(waitAfterOne, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(a, 1)), 4);
+                after = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+            }
+            const __m256i run = _mm256_blendv_epi8(from, moved, moving);
+            const __m256i nextWait = _mm256_blendv_epi8(_mm256_sub_epi16(w, one), after, moving);
+            if constexpr (sizeof(TWait) == 1) {
+                const __m256i waitBytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(nextWait, nextWait), 0xD8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wait + i), _mm256_castsi256_si128(waitBytes));
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(wait + i), nextWait);
+            }
+            const __m128i bytes =
+                _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi16(run, run), 0xD8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p.running + i), bytes);
+            if (p.out)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p.out + i), bytes);
+            still = _mm256_and_si256(still, _mm256_and_si256(_mm256_cmpeq_epi16(run, to),
+                                                             _mm256_cmpeq_epi16(nextWait, zero)));
+        }
+        if (_mm256_movemask_epi8(still) == -1)
+            *p.settled |= bit;
     }
 }
 
 // The same rule 32 channels at a time in 16-bit lanes of AVX-512: the waits come from
 // the 16-bit table held in eight registers, four two-register permutes and a choice
-// by bits 6 and 7 of the distance, with no gather.
-__attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(std::uint8_t* __restrict running,
-                                                                const std::uint8_t* __restrict target,
-                                                                std::uint16_t* __restrict wait,
-                                                                const std::uint16_t* __restrict waitAfterOne,
-                                                                std::int32_t r, std::int32_t m, bool zeroWaits)
+// by bits 6 and 7 of the distance, with no gather, and only when one of the 32 takes
+// a step of one.
+// Each 16-bit lane's low byte (the values are below 256). The zeroing form, so that no
+// lane of the result is left undefined.
+__attribute__((target("avx512f,avx512bw"))) inline __m256i narrowLanes(__m512i Lanes)
+{
+    return _mm512_maskz_cvtepi16_epi8(~__mmask32{0}, Lanes);
+}
+
+template <typename TWait>
+__attribute__((target("avx512f,avx512bw"))) void fadeStepAVX512(const TFadePass& p, TWait* __restrict wait,
+                                                                const std::uint16_t* __restrict waitAfterOne)
 {
     __m512i table[8];
     for (int k = 0; k < 8; ++k)
         table[k] = _mm512_loadu_si512(waitAfterOne + 32 * k);
     const __m512i zero = _mm512_setzero_si512();
     const __m512i one = _mm512_set1_epi16(1);
-    const __m512i shortest = _mm512_set1_epi16(static_cast<std::int16_t>(std::min(r - 1, 255)));
-    const __m512i multiplier = _mm512_set1_epi16(static_cast<std::int16_t>(r == 1 ? 0 : m));
+    const __m512i shortest = _mm512_set1_epi16(static_cast<std::int16_t>(std::min(p.r - 1, 255)));
+    const __m512i multiplier = _mm512_set1_epi16(static_cast<std::int16_t>(p.r == 1 ? 0 : p.m));
     const __m512i bit6 = _mm512_set1_epi16(64);
     const __m512i bit7 = _mm512_set1_epi16(128);
-    const bool lastTick = r == 1;
-    for (int i = 0; i < CHANNEL_COUNT; i += 32) {
-        const __m512i w = zeroWaits ? zero : _mm512_loadu_si512(wait + i);
-        const __m512i from = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(running + i)));
-        const __m512i to = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i)));
-        const __m512i d = _mm512_sub_epi16(to, from);
-        const __m512i a = _mm512_abs_epi16(d);
-        const __m512i big = lastTick ? a : _mm512_mulhi_epu16(a, multiplier);
-        const __mmask32 isBig = _mm512_cmpgt_epi16_mask(a, shortest);
-        const __m512i step = _mm512_mask_blend_epi16(isBig, _mm512_min_epu16(a, one), big);
-        const __mmask32 down = _mm512_cmplt_epi16_mask(d, zero);
-        const __m512i moved = _mm512_mask_sub_epi16(_mm512_add_epi16(from, step), down, from, step);
-        const __mmask32 moving = _mm512_cmpeq_epi16_mask(w, zero);
-        const __m512i p0 = _mm512_permutex2var_epi16(table[0], a, table[1]);
-        const __m512i p1 = _mm512_permutex2var_epi16(table[2], a, table[3]);
-        const __m512i p2 = _mm512_permutex2var_epi16(table[4], a, table[5]);
-        const __m512i p3 = _mm512_permutex2var_epi16(table[6], a, table[7]);
-        const __mmask32 high6 = _mm512_test_epi16_mask(a, bit6);
-        const __mmask32 high7 = _mm512_test_epi16_mask(a, bit7);
-        const __m512i after = _mm512_mask_blend_epi16(high7, _mm512_mask_blend_epi16(high6, p0, p1),
-                                                      _mm512_mask_blend_epi16(high6, p2, p3));
-        const __m512i run = _mm512_mask_blend_epi16(moving, from, moved);
-        const __m512i nextWait = _mm512_mask_blend_epi16(moving, _mm512_sub_epi16(w, one), after);
+    const bool lastTick = p.r == 1;
+    for (int b = 0; b < FADE_BLOCKS; ++b) {
+        const int first = b * TFadeWaits::BLOCK;
+        const std::uint64_t bit = std::uint64_t{1} << b;
+        if (*p.settled & bit) {
+            copySettled(p, first);
+            continue;
+        }
+        __mmask32 still = ~__mmask32{0};
+        for (int i = first; i < first + TFadeWaits::BLOCK; i += 32) {
+            __m512i w = zero;
+            if (!p.zeroWaits) {
+                if constexpr (sizeof(TWait) == 1)
+                    w = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(wait + i)));
+                else
+                    w = _mm512_loadu_si512(wait + i);
+            }
+            const __m512i from =
+                _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.running + i)));
+            const __m512i to = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p.target + i)));
+            const __m512i d = _mm512_sub_epi16(to, from);
+            const __m512i a = _mm512_abs_epi16(d);
+            const __m512i big = lastTick ? a : _mm512_mulhi_epu16(a, multiplier);
+            const __mmask32 isBig = _mm512_cmpgt_epi16_mask(a, shortest);
+            const __m512i step = _mm512_mask_blend_epi16(isBig, _mm512_min_epu16(a, one), big);
+            const __mmask32 down = _mm512_cmplt_epi16_mask(d, zero);
+            const __m512i moved = _mm512_mask_sub_epi16(_mm512_add_epi16(from, step), down, from, step);
+            const __mmask32 moving = _mm512_cmpeq_epi16_mask(w, zero);
+            const __mmask32 slow = moving & ~isBig & _mm512_test_epi16_mask(a, a);
+            __m512i after = zero;
+            if (slow != 0) {
+                const __m512i p0 = _mm512_permutex2var_epi16(table[0], a, table[1]);
+                const __m512i p1 = _mm512_permutex2var_epi16(table[2], a, table[3]);
+                const __m512i p2 = _mm512_permutex2var_epi16(table[4], a, table[5]);
+                const __m512i p3 = _mm512_permutex2var_epi16(table[6], a, table[7]);
+                const __mmask32 high6 = _mm512_test_epi16_mask(a, bit6);
+                const __mmask32 high7 = _mm512_test_epi16_mask(a, bit7);
+                after = _mm512_mask_blend_epi16(high7, _mm512_mask_blend_epi16(high6, p0, p1),
+                                                _mm512_mask_blend_epi16(high6, p2, p3));
+            }
+            const __m512i run = _mm512_mask_blend_epi16(moving, from, moved);
+            const __m512i nextWait = _mm512_mask_blend_epi16(moving, _mm512_sub_epi16(w, one), after);
+            if constexpr (sizeof(TWait) == 1)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(wait + i), narrowLanes(nextWait));
+            else
+                _mm512_storeu_si512(wait + i, nextWait);
+            const __m256i bytes = narrowLanes(run);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p.running + i), bytes);
+            if (p.out)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p.out + i), bytes);
+            still &= _mm512_cmpeq_epi16_mask(run, to) & _mm512_cmpeq_epi16_mask(nextWait, zero);
+        }
+        if (still == ~__mmask32{0})
+            *p.settled |= bit;
+    }
+}
+
+// With fewer than 256 ticks left, the same rule 64 channels at a time in byte lanes
+// (AVX-512 VBMI): the distance is at most 255, and both its step and its wait come
+// from 256-entry byte tables, each looked up with two 128-entry permutes chosen by
+// bit 7 of the distance.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void fadeStepBytes(const TFadePass& p,
+                                                                         std::uint8_t* __restrict wait,
+                                                                         const TFadeWaitRow& row)
+{
+    const __m512i step0 = _mm512_loadu_si512(row.Step8.data());
+    const __m512i step1 = _mm512_loadu_si512(row.Step8.data() + 64);
+    const __m512i step2 = _mm512_loadu_si512(row.Step8.data() + 128);
+    const __m512i step3 = _mm512_loadu_si512(row.Step8.data() + 192);
+    const __m512i wait0 = _mm512_loadu_si512(row.Wait8.data());
+    const __m512i wait1 = _mm512_loadu_si512(row.Wait8.data() + 64);
+    const __m512i wait2 = _mm512_loadu_si512(row.Wait8.data() + 128);
+    const __m512i wait3 = _mm512_loadu_si512(row.Wait8.data() + 192);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi8(1);
+    static_assert(TFadeWaits::BLOCK == 64);
+    for (int b = 0; b < FADE_BLOCKS; ++b) {
+        const int i = b * TFadeWaits::BLOCK;
+        const std::uint64_t bit = std::uint64_t{1} << b;
+        if (*p.settled & bit) {
+            copySettled(p, i);
+            continue;
+        }
+        const __m512i w = p.zeroWaits ? zero : _mm512_loadu_si512(wait + i);
+        const __m512i from = _mm512_loadu_si512(p.running + i);
+        const __m512i to = _mm512_loadu_si512(p.target + i);
+        const __mmask64 down = _mm512_cmplt_epu8_mask(to, from);
+        const __m512i a = _mm512_sub_epi8(_mm512_max_epu8(to, from), _mm512_min_epu8(to, from));
+        const __mmask64 high = _mm512_movepi8_mask(a);
+        const __m512i step = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(step0, a, step1),
+                                                    _mm512_permutex2var_epi8(step2, a, step3));
+        const __m512i after = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(wait0, a, wait1),
+                                                     _mm512_permutex2var_epi8(wait2, a, wait3));
+        const __m512i moved = _mm512_mask_sub_epi8(_mm512_add_epi8(from, step), down, from, step);
+        const __mmask64 moving = _mm512_cmpeq_epi8_mask(w, zero);
+        const __m512i run = _mm512_mask_blend_epi8(moving, from, moved);
+        const __m512i nextWait = _mm512_mask_blend_epi8(moving, _mm512_sub_epi8(w, one), after);
         _mm512_storeu_si512(wait + i, nextWait);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(running + i), _mm512_cvtepi16_epi8(run));
+        _mm512_storeu_si512(p.running + i, run);
+        if (p.out)
+            _mm512_storeu_si512(p.out + i, run);
+        if ((_mm512_cmpeq_epi8_mask(run, to) & _mm512_cmpeq_epi8_mask(nextWait, zero)) == ~__mmask64{0})
+            *p.settled |= bit;
     }
 }
 #endif
 
-void fadeStep(std::uint8_t* running, const std::uint8_t* target, TFadeWaits& waits, const TFadeWaitRow& row,
-              std::int32_t r, std::int32_t m)
+template <typename TWait>
+void fadeStepIn(const TFadePass& p, TWait* wait, const TFadeWaitRow& row)
 {
-    if (waits.Wide() || r > TFadeWaits::NARROW_MAX) {
-        fadeStepChannels(running, target, waits.Widen(), row.Wait.data(), r, m, false);
-        return;
-    }
-    // A fade that has just started has no wait anywhere: the pass reads none.
-    const bool zeroWaits = waits.Zeroed();
-    std::uint16_t* wait = waits.Narrow();
 #if defined(__x86_64__)
+    if constexpr (sizeof(TWait) == 1) {
+        if (UseFadeBytePass()) {
+            fadeStepBytes(p, wait, row);
+            return;
+        }
+    }
     if (UseAVX512())
-        fadeStepAVX512(running, target, wait, row.Wait16.data(), r, m, zeroWaits);
+        fadeStepAVX512(p, wait, row.Wait16.data());
     else if (UseAVX2())
-        fadeStepAVX2(running, target, wait, row.Wait.data(), r, m, zeroWaits);
+        fadeStepAVX2(p, wait, row.Wait.data());
     else
 #endif
-        fadeStepChannels(running, target, wait, row.Wait.data(), r, m, zeroWaits);
+        fadeStepChannels(p, wait, row.Wait.data());
+}
+
+void fadeStep(const TFadePass& p, TFadeWaits& waits, const TFadeWaitRow& row)
+{
+    if (waits.Wide() || p.r > TFadeWaits::NARROW_MAX) {
+        TFadePass pass = p;
+        pass.zeroWaits = false; // widening writes the zeros
+        fadeStepChannels(pass, waits.Widen(), row.Wait.data());
+        return;
+    }
+    // A fade that has just started has no wait anywhere: the pass reads none. One of
+    // fewer than 256 ticks keeps its waits in 8 bits for as long as that holds.
+    TFadePass pass = p;
+    pass.zeroWaits = waits.Zeroed() || !waits.Allocated(); // never written: all 0
+    if (p.r <= TFadeWaits::BYTE_MAX && (pass.zeroWaits || waits.Width() == TFadeWaits::TWidth::Byte))
+        fadeStepIn(pass, waits.Bytes(), row);
+    else
+        fadeStepIn(pass, waits.Narrow(), row);
 }
 
 } // namespace
@@ -372,15 +636,22 @@ void TTamorinScene::ProcessTransitionDMX(TDMXArray& DMX, std::int32_t SceneTimeC
     const auto r = static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
     std::uint8_t* running = StartDMXValues.data();
     const std::uint8_t* target = Channel.data();
+    // A filter that copies the fade whole: the fade writes the frame itself.
+    std::uint8_t* out = Filter.CopiesWhole() ? DMX.data() : nullptr;
     if (r <= 0) {
         // No tick remains (a run length of 1, or one shortened during the fade):
         // the fade lands on its target, as the last tick of a full fade does.
         std::copy(target, target + CHANNEL_COUNT, running);
         ChannelDelay.fill(0);
+        if (out)
+            std::copy(target, target + CHANNEL_COUNT, out);
     } else {
-        fadeStep(running, target, ChannelDelay, fadeWaitRow(r), r, r < 256 ? 65536 / r + 1 : 0);
+        const TFadePass pass{running, target, r, r < 256 ? 65536 / r + 1 : 0, false, out,
+                             &ChannelDelay.SettledBlocks(Channel.Stamp())};
+        fadeStep(pass, ChannelDelay, fadeWaitRow(r));
     }
-    Filter.ProcessDMXData(DMX, StartDMXValues.Array());
+    if (!out)
+        Filter.ProcessDMXData(DMX, StartDMXValues.Array());
 }
 
 void TTamorinScene::ProcessValueDMX(TDMXArray& DMX, const TFilter& Filter, bool PUseFilter) const
@@ -388,7 +659,7 @@ void TTamorinScene::ProcessValueDMX(TDMXArray& DMX, const TFilter& Filter, bool 
     if (PUseFilter)
         Filter.ProcessDMXData(DMX, Channel);
     else
-        DMX = Channel;
+        DMX = Channel.Get();
 }
 
 // ---------------------------------------------------------------- TTamorinProgram
@@ -535,18 +806,26 @@ std::int32_t TTamorinProgram::GetValueScenesCount() const
         std::count_if(Scenes.begin(), Scenes.end(), [](const auto& s) { return s->SceneType == stValue; }));
 }
 
-void TTamorinProgram::Duplicate(TTamorinProgram* Dest) const
+void TTamorinProgram::Duplicate(TTamorinProgram* Dest, bool CopyFilter) const
 {
     if (!Dest)
         return;
     Dest->ProgramName = ProgramName;
     Dest->PlayCount = PlayCount;
+    // Appended as AddScene would, with the roles refreshed once at the end, so a copy
+    // costs its scene count rather than its square.
+    Dest->Scenes.reserve(Dest->Scenes.size() + Scenes.size());
     for (const auto& scene : Scenes) {
         auto copy = std::make_unique<TTamorinScene>();
         scene->Duplicate(copy.get());
-        Dest->AddScene(std::move(copy));
+        copy->SetTimeFactor(Dest->FTimeFactor);
+        Dest->Scenes.push_back(std::move(copy));
     }
-    Filter.Duplicate(&Dest->Filter);
+    if (!Dest->FStartScene && !Dest->Scenes.empty())
+        Dest->FStartScene = Dest->Scenes.front().get();
+    Dest->refreshRoles();
+    if (CopyFilter)
+        Filter.Duplicate(&Dest->Filter);
 }
 
 void TTamorinProgram::Define(pugi::xml_node Node)
@@ -616,10 +895,14 @@ void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
         FFadeWait.Swap(FActiveScene->ChannelDelay);
     }
     const std::int32_t at = indexOf(Scene);
+    // Only the active scene carries the flag (every change of the scenes refreshes
+    // them all), so only the old and the new one change.
+    if (FActiveScene)
+        FActiveScene->ActiveScene = false;
     FActiveScene = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
     FActiveSceneIndex = at;
-    for (const auto& scene : Scenes)
-        scene->ActiveScene = scene.get() == FActiveScene;
+    if (FActiveScene)
+        FActiveScene->ActiveScene = true;
     if (!FActiveScene)
         return;
     if (FActiveScene->SceneType == stTransition) {
@@ -704,14 +987,14 @@ void TTamorinProgram::ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool PUseFil
 std::int32_t TTamorinProgram::ChangeSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
 {
     for (const auto& scene : Scenes)
-        MoveChannelBlock(scene->Channel, Origin, Dest, Count);
+        MoveChannelBlock(scene->Channel.Edit(), Origin, Dest, Count);
     return SceneCount();
 }
 
 std::int32_t TTamorinProgram::DuplicateSceneChannel(std::int32_t Origin, std::int32_t Dest, std::int32_t Count)
 {
     for (const auto& scene : Scenes)
-        DuplicateChannelBlock(scene->Channel, Origin, Dest, Count);
+        DuplicateChannelBlock(scene->Channel.Edit(), Origin, Dest, Count);
     return SceneCount();
 }
 
@@ -763,7 +1046,7 @@ TTamorinProgram* TPrograms::GetProgram(const QString& Name) const
 bool TPrograms::ProgramNameInUse(const QString& Name) const
 {
     return std::any_of(Programs.begin(), Programs.end(), [&](const auto& p) {
-        return p->ProgramName.compare(Name, Qt::CaseInsensitive) == 0;
+        return SameName(p->ProgramName, Name);
     });
 }
 
@@ -803,16 +1086,24 @@ QString TPrograms::NewName(const QString& Name) const
 
 void TPrograms::Clear() { Programs.clear(); }
 
-void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names) const
+void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names, bool CopyFilters) const
 {
     if (!Dest || Dest == this)
         return;
     Dest->Clear();
+    // Programs are named by the one name rule: the same name up to ASCII letter case.
+    std::optional<QSet<QString>> names;
+    if (Names) {
+        names.emplace();
+        names->reserve(Names->size());
+        for (const QString& n : *Names)
+            names->insert(AsciiUpper(n));
+    }
     for (const auto& program : Programs) {
-        if (Names && !Names->contains(program->ProgramName, Qt::CaseInsensitive))
+        if (names && !names->contains(AsciiUpper(program->ProgramName)))
             continue;
         auto copy = CreateProgram();
-        program->Duplicate(copy.get());
+        program->Duplicate(copy.get(), CopyFilters);
         Dest->Add(std::move(copy));
     }
     Dest->Reset();

@@ -6,6 +6,7 @@
 
 #include "common/classdoublelist.h"
 #include "common/dmxpublic.h"
+#include "common/sharedchannels.h"
 #include "show/classdevice.h"
 #include "show/classfilter.h"
 
@@ -30,6 +31,12 @@ std::int32_t SceneRunLength(std::int32_t sceneTime, std::int32_t timeFactor);
 // reciprocal is taken to a 64-bit significand. Computed in exact integers, so
 // d = 1 over r = 10 waits 9 (the double 0.1 lies above one tenth) on every platform.
 std::int32_t FadeWait(std::int32_t difference, std::int32_t remaining);
+
+// Whether fades may run the pass in byte lanes of AVX-512 VBMI where the processor has
+// it (it gives the same results as the other passes). Tests switch it off to run the
+// 16-bit AVX-512 pass as well.
+bool UseFadeBytePass();
+void SetFadeBytePassAllowed(bool Allowed);
 
 // A channel array that takes memory only once it is written: the running state of a
 // fade, which only the transition scene that plays needs. Reading an array that was
@@ -77,14 +84,22 @@ private:
 };
 
 // Ticks each channel of a fade waits before it moves again. A wait never exceeds the
-// ticks left in the fade, so 16 bits hold it while fewer than 65536 ticks are left
-// (over 21 minutes); a longer fade widens the array to 32 bits until it is refilled.
-// Like TFadeChannels it takes memory only once it is written.
+// ticks left in the fade, so a fade of fewer than 256 ticks keeps its waits in 8 bits,
+// and 16 bits hold them while fewer than 65536 ticks are left (over 21 minutes); a
+// fade that grows longer widens the array until it is refilled. Like TFadeChannels it
+// takes memory only once it is written.
+//
+// It also keeps which blocks of channels have settled (each on its target, with no
+// wait), so that the fade passes over them; a fill, or a target that changes, forgets them.
 class TFadeWaits {
 public:
+    using TByte = TChannelArray<std::uint8_t, CHANNEL_COUNT>;
     using TNarrow = TChannelArray<std::uint16_t, CHANNEL_COUNT>;
     using TWide = TChannelArray<std::int32_t, CHANNEL_COUNT>;
+    static constexpr std::int32_t BYTE_MAX = 255;
     static constexpr std::int32_t NARROW_MAX = 65535;
+    static constexpr int BLOCK = 64; // channels per settled block
+    enum class TWidth : std::uint8_t { Byte, Narrow, Wide };
 
     TFadeWaits() = default;
     TFadeWaits(const TFadeWaits& Other);
@@ -95,22 +110,37 @@ public:
     std::int32_t operator[](int Channel) const;
     // Every channel waits Value ticks (0 or more).
     void fill(std::int32_t Value);
-    bool Allocated() const { return FNarrow || FWide; }
-    bool Wide() const { return FIsWide; }
+    bool Allocated() const { return F && (F->Bytes || F->Narrow || F->Wide); }
+    TWidth Width() const { return F ? F->Width : TWidth::Narrow; }
+    bool Wide() const { return Width() == TWidth::Wide; }
     // Every wait is 0 (after fill(0)), whatever the arrays hold.
-    bool Zeroed() const { return FZero; }
-    // The 16-bit waits, only while not Wide, for a pass that writes every one of them
-    // (when Zeroed, their old contents are not waits).
+    bool Zeroed() const { return F && F->Zero; }
+    // The 8-bit waits, for a fade starting with fewer than 256 ticks left: only while
+    // Zeroed or already in 8 bits (when Zeroed, their old contents are not waits).
+    std::uint8_t* Bytes();
+    // The waits in 16 bits, converted from 8 bits the first time; only while not Wide.
     std::uint16_t* Narrow();
-    // The waits in 32 bits, converted from the 16-bit ones the first time.
+    // The waits in 32 bits, converted from the narrower ones the first time.
     std::int32_t* Widen();
-    void Swap(TFadeWaits& Other) noexcept;
+    void Swap(TFadeWaits& Other) noexcept { F.swap(Other.F); }
+
+    // Bit k set: channels k*64+1 .. k*64+64 have settled, for the target of that stamp.
+    std::uint64_t& SettledBlocks(std::uint64_t TargetStamp);
 
 private:
-    std::unique_ptr<TNarrow> FNarrow;
-    std::unique_ptr<TWide> FWide;
-    bool FIsWide = false;
-    bool FZero = false;
+    // Everything in one block, so that a scene that holds no fade holds one pointer.
+    struct TState {
+        std::unique_ptr<TByte> Bytes;
+        std::unique_ptr<TNarrow> Narrow;
+        std::unique_ptr<TWide> Wide;
+        std::uint64_t Settled = 0;
+        std::uint64_t TargetStamp = 0;
+        TWidth Width = TWidth::Narrow;
+        bool Zero = false;
+    };
+    TState& state();
+
+    std::unique_ptr<TState> F;
 };
 
 class TTamorinScene {
@@ -120,8 +150,9 @@ public:
     // The running value of each channel during the fade. Only the transition scene
     // that plays holds these two arrays; a stored scene holds none.
     TFadeChannels<std::uint8_t> StartDMXValues;
-    // The scene's values; for a transition the fade's target.
-    TDMXArray Channel;
+    // The scene's values; for a transition the fade's target. Copies of the scene
+    // (a playback's copy of a program) share them until one side writes.
+    TSharedDMXArray Channel;
     // Ticks each channel waits before it moves again during the fade.
     TFadeWaits ChannelDelay;
     TSceneType SceneType = stValue;
@@ -190,8 +221,9 @@ public:
     bool HasSceneWithLibName(const QString& Name) const { return GetSceneWithLibName(Name) != nullptr; }
     TTamorinScene* GetSceneWithLibName(const QString& Name) const;
     std::int32_t GetValueScenesCount() const;
-    // Fills a new, empty Dest: name, play count, a copy of every scene, the filter text.
-    void Duplicate(TTamorinProgram* Dest) const;
+    // Fills a new, empty Dest: name, play count, a copy of every scene (sharing its
+    // values), and the filter text unless the caller sets the filter itself.
+    void Duplicate(TTamorinProgram* Dest, bool CopyFilter = true) const;
     // Reads a "program" element (after Clear); only element children are scenes.
     void Define(pugi::xml_node Node);
     // Appends a "program" element to Node.
@@ -293,7 +325,9 @@ public:
     void RenameProgram(const QString& OldName, const QString& NewName);
     QString NewName(const QString& Name) const;
     void Clear();
-    void Duplicate(TPrograms* Dest, const QStringList* Names = nullptr) const;
+    // Dest becomes a copy of the programs named in Names (ignoring case), or of all;
+    // the copies share the scenes' values. CopyFilters false leaves their filters empty.
+    void Duplicate(TPrograms* Dest, const QStringList* Names = nullptr, bool CopyFilters = true) const;
     // Appends one "program" element per program to Node.
     void GetXML(pugi::xml_node Node) const;
     // Appends one program per element child of Node, as the show file reads its section.

@@ -58,12 +58,6 @@ constexpr int OPEN_STEPS = 19;
 // comment nor whitespace is ever an item.
 constexpr unsigned PARSE_OPTIONS = pugi::parse_default | pugi::parse_comments;
 
-class TStringWriter : public pugi::xml_writer {
-public:
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    std::string text;
-};
-
 // Straight into the file, without holding the whole text in memory a second time.
 class TFileWriter : public pugi::xml_writer {
 public:
@@ -353,9 +347,10 @@ QByteArray TShow::SaveToBytes() const
 {
     pugi::xml_document doc;
     GetXML(doc);
-    TStringWriter writer;
+    std::string text;
+    TXmlStringWriter writer(text);
     saveDocument(doc, writer);
-    return QByteArray(writer.text.data(), static_cast<qsizetype>(writer.text.size()));
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString TShow::SaveFileName(const QString& FileName)

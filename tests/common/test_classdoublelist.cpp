@@ -88,6 +88,28 @@ TEST(DoubleStringList, IndexAccessOutsideTheListDoesNothing)
     EXPECT_EQ(l.GetAsText(), QString());
 }
 
+// The index answers every lookup as comparing each key in turn does: the first key
+// equal ignoring case, also where keys or lookups go beyond ASCII (the Kelvin sign and
+// the long s fold onto ASCII letters) and where keys repeat.
+TEST(KeyIndex, FindsWhatComparingEachKeyFinds)
+{
+    const QStringList keys{q("Intro"), q("INTRO"), q("Chase 1"), q("\u212Aick"), q("kick"), q("Stra\u00DFe"),
+                           q("strasse"), q(""), q("Fix-3"), q("\u017Fun"), q("Sun"), q("\u00C9t\u00E9"), q("intro")};
+    const QStringList lookups{q("intro"), q("Intro"), q("chase 1"), q("Chase1"), q("KICK"), q("Kick"),
+                              q("\u212AICK"), q("STRASSE"), q("stra\u00DFe"), q("STRA\u1E9EE"), q(""),
+                              q("fix-3"), q("SUN"), q("\u017FUN"), q("\u00E9T\u00C9"), q("\u00C9T\u00C9"), q("none")};
+    const TKeyIndex index(keys);
+    for (const QString& key : lookups) {
+        qsizetype expected = -1;
+        for (qsizetype i = 0; i < keys.size() && expected < 0; ++i)
+            if (keys[i].compare(key, Qt::CaseInsensitive) == 0)
+                expected = i;
+        EXPECT_EQ(index.Find(key), expected) << key.toStdString();
+        EXPECT_EQ(index.Contains(key), keys.contains(key, Qt::CaseInsensitive)) << key.toStdString();
+    }
+    EXPECT_EQ(TKeyIndex(QStringList{}).Find(q("x")), -1);
+}
+
 TEST(CommaText, WritesEntriesQuotedOnlyWhenNeeded)
 {
     struct Case {

@@ -1,12 +1,57 @@
 #include "support/testsupport.h"
 
 #include "common/dmxpublic.h"
+#include "common/sharedchannels.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Copies share one block until one of them writes; the others keep what they read.
+TEST(SharedChannels, CopiesShareUntilOneWrites)
+{
+    TSharedDMXArray none;
+    EXPECT_EQ(none[4096], 0) << "never written: zeros";
+    TSharedDMXArray a;
+    a.Edit()[1] = 10;
+    a.Edit()[4096] = 20;
+    TSharedDMXArray b = a;
+    TSharedDMXArray c;
+    c = b;
+    EXPECT_TRUE(b.SharesWith(a));
+    EXPECT_TRUE(c.SharesWith(a));
+
+    b.Edit()[1] = 11; // b takes a block of its own
+    EXPECT_FALSE(b.SharesWith(a));
+    EXPECT_EQ(a[1], 10);
+    EXPECT_EQ(c[1], 10);
+    EXPECT_EQ(b[1], 11);
+    EXPECT_EQ(b[4096], 20);
+
+    TDMXArray values;
+    values[2] = 7;
+    c = values; // assigning values never writes into the shared block
+    EXPECT_EQ(a[2], 0);
+    EXPECT_EQ(c[2], 7);
+    EXPECT_EQ(c[1], 0);
+
+    a.fill(0);
+    EXPECT_FALSE(a.SharesWith(none));
+    EXPECT_EQ(a, none);
+    EXPECT_EQ(b[1], 11);
+    b.fill(3);
+    EXPECT_EQ(b[4096], 3);
+
+    // Freeing the first holder leaves the others' values in place.
+    auto first = std::make_unique<TSharedDMXArray>(values);
+    TSharedDMXArray kept = *first;
+    first.reset();
+    EXPECT_EQ(kept[2], 7);
+}
+
 
 class ChannelArrayText : public KorvaneTest {};
 

@@ -31,7 +31,7 @@ protected:
         intro = programs.Add(QStringLiteral("Intro"));
         for (int i = 0; i < 3; ++i) {
             auto scene = std::make_unique<TTamorinScene>();
-            scene->Channel[1] = static_cast<std::uint8_t>(i + 1);
+            scene->Channel.Edit()[1] = static_cast<std::uint8_t>(i + 1);
             intro->AddScene(std::move(scene));
         }
         form = std::make_unique<TfrmSceneLibrary>();
@@ -189,8 +189,8 @@ TEST_F(SceneLibraryWindow, PreviewShowsTheSelectedSceneOnTheOutputUntilClose)
     output().ValuesManual[5] = 11;
     auto scene = std::make_unique<TTamorinScene>();
     scene->LibName = QStringLiteral("Look");
-    scene->Channel[5] = 222;
-    scene->Channel[6] = 33;
+    scene->Channel.Edit()[5] = 222;
+    scene->Channel.Edit()[6] = 33;
     library.AddScene(std::move(scene));
     execute([this](TfrmSceneLibrary& f) {
         select(f, QStringLiteral("Look"));

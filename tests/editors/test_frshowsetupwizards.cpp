@@ -46,7 +46,7 @@ protected:
         p->AddScene(std::make_unique<TTamorinScene>());
         TTamorinScene* s = p->AddScene(std::make_unique<TTamorinScene>());
         for (int i = 0; i < n; ++i)
-            s->Channel[first + i] = static_cast<std::uint8_t>(10 + i);
+            s->Channel.Edit()[first + i] = static_cast<std::uint8_t>(10 + i);
         return *s;
     }
     static QStringList items(const QListWidget* lst, Qt::CheckState* states = nullptr)
@@ -114,7 +114,7 @@ TEST_F(WizardDialogs, ChangeChannelWizard)
     TTamorinProgram library;
     TTamorinScene* look = library.AddScene(std::make_unique<TTamorinScene>());
     look->LibName = q("Look");
-    look->Channel[3000] = 99;
+    look->Channel.Edit()[3000] = 99;
     reporter->QueueDialog([](QDialog& d) {
         auto& form = static_cast<TfrmShowSetupWizardChangeChannel&>(d);
         EXPECT_EQ(form.windowTitle(), LBtWizardChangeChannel);

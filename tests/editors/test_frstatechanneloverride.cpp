@@ -125,7 +125,7 @@ TEST_F(OverrideEditor, AutoListsTheFirstHundredChannelsThenAllOnRequest)
     TTamorinProgram* p = programs.Add(QStringLiteral("P"));
     auto scene = std::make_unique<TTamorinScene>();
     for (int c = 2001; c <= 2050; ++c) {
-        scene->Channel[c] = 1;
+        scene->Channel.Edit()[c] = 1;
         state.ChannelSwitch[c] = 1;
     }
     p->AddScene(std::move(scene));

@@ -201,12 +201,12 @@ TEST_F(SceneLibrary, CloseMarksTheShowOnlyWhenLinkedValuesChange)
     intro->Scenes[0]->LibName = QStringLiteral("L");
     intro->Scenes[0]->Channel.fill(9);
     intro->Scenes[1]->LibName = QStringLiteral("Missing");
-    intro->Scenes[1]->Channel[1] = 4;
+    intro->Scenes[1]->Channel.Edit()[1] = 4;
     editor()->Close(nullptr);
     EXPECT_FALSE(modified);
     EXPECT_EQ(intro->Scenes[1]->Channel[1], 4) << "a link to no library scene keeps its values";
 
-    library.GetSceneWithLibName(QStringLiteral("L"))->Channel[7] = 1;
+    library.GetSceneWithLibName(QStringLiteral("L"))->Channel.Edit()[7] = 1;
     editor()->Close(nullptr);
     EXPECT_TRUE(modified);
     EXPECT_EQ(intro->Scenes[0]->Channel[7], 1);

@@ -52,10 +52,10 @@ protected:
         for (auto& p : show.Programs.Programs)
             for (auto& s : p->Scenes)
                 for (int i = 0; i < n; ++i)
-                    s->Channel[first + i] = static_cast<std::uint8_t>(i + 1);
+                    s->Channel.Edit()[first + i] = static_cast<std::uint8_t>(i + 1);
         for (auto& s : library.Scenes)
             for (int i = 0; i < n; ++i)
-                s->Channel[first + i] = static_cast<std::uint8_t>(100 + i);
+                s->Channel.Edit()[first + i] = static_cast<std::uint8_t>(100 + i);
         for (auto& g : show.Groups.ChannelGroups)
             for (int i = 0; i < n; ++i)
                 g->ChannelState[first + i] = 1;

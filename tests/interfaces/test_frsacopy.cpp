@@ -65,7 +65,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             auto s = std::make_unique<TTamorinScene>();
             if (channel)
-                s->Channel[channel] = static_cast<std::uint8_t>(i + 1);
+                s->Channel.Edit()[channel] = static_cast<std::uint8_t>(i + 1);
             p->AddScene(std::move(s));
         }
         return p;
@@ -422,7 +422,7 @@ protected:
             for (int s = 0; s < 3; ++s) {
                 auto scene = std::make_unique<TTamorinScene>();
                 for (int i = 0; i < 40; ++i)
-                    scene->Channel[1 + i] = static_cast<std::uint8_t>(p * 50 + s * 7 + i + 1);
+                    scene->Channel.Edit()[1 + i] = static_cast<std::uint8_t>(p * 50 + s * 7 + i + 1);
                 prog->AddScene(std::move(scene));
             }
             sa.Programs[p + 1] = prog->ProgramName;

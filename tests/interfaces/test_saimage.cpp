@@ -44,10 +44,10 @@ protected:
             } else {
                 for (int i = 0; i < 32; ++i)
                     if (TDMXArray::IsChannel(start + i))
-                        s->Channel[start + i] = cell(prog, v, i);
+                        s->Channel.Edit()[start + i] = cell(prog, v, i);
                 for (const int outside : {start - 1, start + 32})
                     if (TDMXArray::IsChannel(outside))
-                        s->Channel[outside] = 99;
+                        s->Channel.Edit()[outside] = 99;
                 ++v;
             }
             p->AddScene(std::move(s));
@@ -391,7 +391,7 @@ protected:
             for (int s = 0; s < 5; ++s) {
                 auto scene = std::make_unique<TTamorinScene>();
                 for (int i = 0; i < 64; ++i)
-                    scene->Channel[10 + i] = static_cast<std::uint8_t>(p * 70 + s * 13 + i);
+                    scene->Channel.Edit()[10 + i] = static_cast<std::uint8_t>(p * 70 + s * 13 + i);
                 prog->AddScene(std::move(scene));
             }
             sa.Programs[p + 1] = prog->ProgramName;

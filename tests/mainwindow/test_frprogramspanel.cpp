@@ -65,7 +65,7 @@ protected:
         TTamorinProgram* p = show->Programs.Add(name);
         for (int i = 0; i < scenes; ++i) {
             auto s = std::make_unique<TTamorinScene>();
-            s->Channel[1] = static_cast<std::uint8_t>(i + 1);
+            s->Channel.Edit()[1] = static_cast<std::uint8_t>(i + 1);
             p->AddScene(std::move(s));
         }
         if (sequenced)
@@ -229,7 +229,7 @@ TEST_F(ProgramsPanelTest, TheCurrentCellIsNeverAFixedColumn)
 TEST_F(ProgramsPanelTest, ClickingAValueSceneLoadsItOnlyWhileTheProgramsAreStopped)
 {
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 2);
-    p->GetScene(0)->Channel[7] = 99;
+    p->GetScene(0)->Channel.Edit()[7] = 99;
     p->GetScene(1)->SceneType = stTransition;
     panel->RefreshProgramList();
     engine->WProcessOutput.AllFromScene();
@@ -529,7 +529,7 @@ TEST_F(ProgramsPanelTest, TheCurrentCellStaysWhenTheSequenceChanges)
 TEST_F(ProgramsPanelTest, CopyThenPasteGivesANumberedProgramOutsideTheSequence)
 {
     TTamorinProgram* fade = addProgram(QStringLiteral("Fade"), 2, false);
-    fade->GetScene(1)->Channel[9] = 42;
+    fade->GetScene(1)->Channel.Edit()[9] = 42;
     panel->RefreshProgramList();
     selectListProgram(QStringLiteral("Fade"));
     panel->popuplistprogramPopup();
@@ -735,7 +735,7 @@ TEST_F(ProgramsPanelTest, FilterCommandsToggleAndRecordTheFilterOfTheCurrentRow)
 TEST_F(ProgramsPanelTest, PlayButtonsShowThePlayStateAndTheProgramsReachTheOutput)
 {
     TTamorinProgram* p = addProgram(QStringLiteral("P"), 1);
-    p->GetScene(0)->Channel[1] = 200;
+    p->GetScene(0)->Channel.Edit()[1] = 200;
     p->Filter.SetAllChannels(true);
     panel->RefreshProgramList();
     engine->WProcessOutput.AllFromScene();

@@ -178,7 +178,7 @@ TEST_F(ProgramCommandsTest, ALinkedSceneIsNamedThroughItsLibraryScene)
 {
     auto lib = std::make_unique<TTamorinScene>();
     lib->LibName = QStringLiteral("Warm");
-    lib->Channel[4] = 80;
+    lib->Channel.Edit()[4] = 80;
     TTamorinScene* libScene = library.AddScene(std::move(lib));
     TTamorinProgram* p = addProgram(QStringLiteral("P"), {stValue, stValue});
     p->GetScene(0)->SceneName = QStringLiteral("old");

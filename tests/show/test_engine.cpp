@@ -119,7 +119,7 @@ TEST_F(Engine, InactiveProgramsLeaveTheSceneValues)
 {
     TTamorinProgram* p = programs.Add(QStringLiteral("P"));
     auto scene = std::make_unique<TTamorinScene>();
-    scene->Channel[1] = 50;
+    scene->Channel.Edit()[1] = 50;
     p->AddScene(std::move(scene));
     p->Filter.SetAllChannels(true);
     programs.ProgramSequence = {QStringLiteral("P")};
@@ -343,7 +343,7 @@ std::uint64_t busyShowHash(TProgramMode mode)
                 scene->SceneType = k % 2 ? stTransition : stValue;
                 scene->SetSceneTime(k == 1 ? 20 + p * 7 : (k == 3 ? 9 : 3));
                 for (int c = 1; c <= CHANNEL_COUNT; ++c)
-                    scene->Channel[c] = static_cast<std::uint8_t>((c * (k + 1) * 13 + p * 31 + s) & 0xFF);
+                    scene->Channel.Edit()[c] = static_cast<std::uint8_t>((c * (k + 1) * 13 + p * 31 + s) & 0xFF);
                 program->AddScene(std::move(scene));
             }
             state->ProgramSequence.append(name);

@@ -1,11 +1,12 @@
 // The fade against the plain per-channel rule, tick by tick, over many random fades.
+#include "support/fadereference.h"
 #include "support/testsupport.h"
 
 #include "show/classprogramscene.h"
 
-#include <cstdlib>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,9 +17,26 @@ protected:
     {
         SetAVX2Allowed(true);
         SetAVX512Allowed(true);
+        SetFadeBytePassAllowed(true);
         KorvaneTest::TearDown();
     }
 };
+
+// The passes of the fade this processor can run, each chosen by switching the wider off.
+struct FadePass {
+    const char* name;
+    bool avx2, avx512, bytes;
+    void allow() const
+    {
+        SetAVX2Allowed(avx2);
+        SetAVX512Allowed(avx512);
+        SetFadeBytePassAllowed(bytes);
+    }
+};
+const FadePass fadePasses[] = {{"widest", true, true, true},
+                               {"AVX-512 16-bit lanes", true, true, false},
+                               {"AVX2", true, false, false},
+                               {"portable", false, false, false}};
 
 TFilter allChannels()
 {
@@ -27,63 +45,17 @@ TFilter allChannels()
     return f;
 }
 
-// The rule written out channel by channel: a channel that waits counts down; one that
-// has a distance of at least the ticks left moves by distance div ticks (toward zero);
-// a shorter one moves by 1 and then waits FadeWait ticks; with no tick left it lands.
-struct ReferenceFade {
-    std::vector<int> running = std::vector<int>(CHANNEL_COUNT + 1, 0);
-    std::vector<std::int64_t> wait = std::vector<std::int64_t>(CHANNEL_COUNT + 1, 0);
-
-    void tick(const TDMXArray& target, std::int64_t realTime, std::int64_t count)
-    {
-        const std::int64_t r = std::min<std::int64_t>(realTime - count, std::numeric_limits<std::int32_t>::max());
-        for (int c = 1; c <= CHANNEL_COUNT; ++c) {
-            if (r <= 0) {
-                running[c] = target[c];
-                wait[c] = 0;
-                continue;
-            }
-            if (wait[c] > 0) {
-                --wait[c];
-                continue;
-            }
-            const int d = target[c] - running[c];
-            if (d == 0)
-                continue;
-            if (std::abs(d) >= r) {
-                running[c] += static_cast<int>(d / r);
-            } else {
-                running[c] += d > 0 ? 1 : -1;
-                wait[c] = FadeWait(std::abs(d), static_cast<std::int32_t>(r));
-            }
-        }
-    }
-};
-
-// Compares every channel's output, running value and wait.
-::testing::AssertionResult same(const ReferenceFade& ref, const TTamorinScene& scene, const TDMXArray& out)
+// A transition scene about to fade from one frame to another over time ticks, and the
+// rule's fade from the same frame.
+void startFade(TTamorinScene& scene, ReferenceFade& ref, int time, const TDMXArray& from, const TDMXArray& target)
 {
+    scene.SceneType = stTransition;
+    scene.SetSceneTime(time);
+    scene.StartDMXValues = from;
+    scene.ChannelDelay.fill(0);
+    scene.Channel = target;
     for (int c = 1; c <= CHANNEL_COUNT; ++c)
-        if (out[c] != ref.running[c] || scene.StartDMXValues[c] != ref.running[c] || scene.ChannelDelay[c] != ref.wait[c])
-            return ::testing::AssertionFailure() << "channel " << c << ": output " << int(out[c]) << " running "
-                                                 << int(scene.StartDMXValues[c]) << " wait " << scene.ChannelDelay[c]
-                                                 << ", expected " << ref.running[c] << " wait " << ref.wait[c];
-    return ::testing::AssertionSuccess();
-}
-
-// Every from/to pair of values lies on some channel of fades 0..15; later fades are random.
-void fillFade(int fade, std::mt19937& rng, TDMXArray& from, TDMXArray& to)
-{
-    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
-        if (fade < 16) {
-            const int pair = fade * CHANNEL_COUNT + c - 1;
-            from[c] = static_cast<std::uint8_t>(pair >> 8);
-            to[c] = static_cast<std::uint8_t>(pair & 0xFF);
-        } else {
-            from[c] = static_cast<std::uint8_t>(rng());
-            to[c] = static_cast<std::uint8_t>(rng() % 4 == 0 ? from[c] + rng() % 9 - 4 : rng());
-        }
-    }
+        ref.running[c] = from[c];
 }
 
 // Many random fades, every tick compared with the rule.
@@ -100,15 +72,9 @@ void runRandomFades()
                                                                  : 1 + static_cast<int>(rng() % 400);
         const int factor = fade % 3 == 0 ? 0 : static_cast<int>(rng() % 200) - 90;
         TTamorinScene scene;
-        scene.SceneType = stTransition;
-        scene.SetSceneTime(time);
-        scene.SetTimeFactor(factor);
-        scene.StartDMXValues = from;
-        scene.ChannelDelay.fill(0);
-        scene.Channel = target;
         ReferenceFade ref;
-        for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            ref.running[c] = from[c];
+        startFade(scene, ref, time, from, target);
+        scene.SetTimeFactor(factor);
 
         // The clock's count: it rises to the run length and stays there; a pause
         // repeats a count, a changed time factor lengthens the fade or cuts it short.
@@ -130,14 +96,10 @@ void runRandomFades()
 
 TEST_F(Fade, MatchesThePerChannelRuleOnEveryTick)
 {
-    // Every pass this processor can run: AVX-512, AVX2 and the portable one.
-    struct Mode {
-        const char* name;
-        bool avx2, avx512;
-    } modes[] = {{"widest", true, true}, {"AVX2", true, false}, {"portable", false, false}};
-    for (const Mode& mode : modes) {
-        SetAVX2Allowed(mode.avx2);
-        SetAVX512Allowed(mode.avx512);
+    // Every pass this processor can run: AVX-512 in byte lanes and in 16-bit lanes,
+    // AVX2 and the portable one.
+    for (const FadePass& mode : fadePasses) {
+        mode.allow();
         SCOPED_TRACE(mode.name);
         runRandomFades();
         if (HasFatalFailure())
@@ -200,7 +162,7 @@ TEST_F(Fade, ProgramsHoldOneFadeStateAndPlayAsTheRule)
         scene->SceneType = k % 2 ? stTransition : stValue;
         scene->SetSceneTime(k % 2 ? 37 + k : 2);
         for (int c = 1; c <= CHANNEL_COUNT; ++c)
-            scene->Channel[c] = static_cast<std::uint8_t>(rng());
+            scene->Channel.Edit()[c] = static_cast<std::uint8_t>(rng());
         program.AddScene(std::move(scene));
     }
     for (const auto& scene : program.Scenes)
@@ -228,6 +190,58 @@ TEST_F(Fade, ProgramsHoldOneFadeStateAndPlayAsTheRule)
         ++fadeCount;
         ref.tick(active->Channel, active->RealTime, fadeCount);
         ASSERT_TRUE(same(ref, *active, out)) << "tick " << tick;
+    }
+}
+
+// Fades where whole blocks of channels start on their targets or land early, through
+// filters that copy the fade whole (written straight into the frame) and filters that
+// do not, with targets edited during the fade: every tick as the rule, in every pass.
+TEST_F(Fade, SettledBlocksAndEditedTargetsFollowTheRule)
+{
+    const QString filters[] = {QStringLiteral("0;1;;;0;"), QStringLiteral("0;1;;;1;")};
+    for (const FadePass& mode : fadePasses) {
+        mode.allow();
+        for (const QString& text : filters) {
+            SCOPED_TRACE(std::string(mode.name) + " " + text.toStdString());
+            TFilter filter;
+            filter.SetAsText(text);
+            const bool greaterThan0 = text.endsWith(QStringLiteral("1;"));
+            std::mt19937 rng(29);
+            for (const int time : {12, 300}) {
+                TDMXArray from;
+                TDMXArray target;
+                for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                    const int block = (c - 1) / 64;
+                    from[c] = static_cast<std::uint8_t>(rng());
+                    // Blocks 0 mod 3 start settled, 1 mod 3 land after one step of one.
+                    target[c] = block % 3 == 0   ? from[c]
+                                : block % 3 == 1 ? static_cast<std::uint8_t>(from[c] ^ 1)
+                                                 : static_cast<std::uint8_t>(rng());
+                }
+                TTamorinScene scene;
+                ReferenceFade ref;
+                startFade(scene, ref, time, from, target);
+                for (std::int32_t count = 1; count <= time; ++count) {
+                    if (count == 5 || count == time - 3) {
+                        // An edit of the target during the fade, in settled blocks too.
+                        TDMXArray& edited = scene.Channel.Edit();
+                        for (int c = 1 + count % 7; c <= CHANNEL_COUNT; c += 97)
+                            edited[c] = static_cast<std::uint8_t>(rng());
+                    }
+                    TDMXArray out;
+                    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                        out[c] = static_cast<std::uint8_t>(c * 7);
+                    scene.ProcessTransitionDMX(out, count, filter);
+                    ref.tick(scene.Channel, scene.RealTime, count);
+                    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                        const int expected = greaterThan0 && ref.running[c] == 0 ? (c * 7) & 0xFF : ref.running[c];
+                        ASSERT_EQ(out[c], expected) << time << " ticks, count " << count << ", channel " << c;
+                        ASSERT_EQ(scene.StartDMXValues[c], ref.running[c]) << count << ", channel " << c;
+                        ASSERT_EQ(scene.ChannelDelay[c], ref.wait[c]) << count << ", channel " << c;
+                    }
+                }
+            }
+        }
     }
 }
 

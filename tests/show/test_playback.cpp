@@ -6,7 +6,9 @@
 #include "show/classstate.h"
 #include "show/engine.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,7 @@ protected:
         TTamorinProgram* p = programs.Add(name);
         for (int v : ch1Values) {
             auto scene = std::make_unique<TTamorinScene>();
-            scene->Channel[1] = static_cast<std::uint8_t>(v);
+            scene->Channel.Edit()[1] = static_cast<std::uint8_t>(v);
             scene->SetSceneTime(time);
             p->AddScene(std::move(scene));
         }
@@ -341,6 +343,163 @@ TEST_F(Playback, ClearEmptiesThePlaybackButKeepsTheFrame)
     EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 10);
     pb->SetState(nullptr);
     EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+}
+
+
+// A rig of playbacks playing programs with value scenes, fades, start, stop and loop
+// scenes, play counts, fixture filters, greater-than-0 and time factors, in parallel
+// and in continuous mode. Two rigs built alike play tick for tick the same frames.
+struct SharingRig {
+    TDeviceList devices;
+    TGroups groups;
+    TPrograms programs{&devices, &groups};
+    TPadSettings pad;
+    std::vector<std::unique_ptr<TState>> states;
+    std::vector<std::unique_ptr<TPlayback>> playbacks;
+
+    static constexpr int PROGRAMS = 6;
+    static constexpr int CHANNELS = 48;
+
+    SharingRig()
+    {
+        for (int f = 0; f < 4; ++f) {
+            auto d = std::make_unique<TDevice>();
+            d->DeviceName = QStringLiteral("Fix%1").arg(f);
+            d->StartChannel = 1 + f * 12;
+            d->ChannelCount = 12;
+            devices.push_back(std::move(d));
+        }
+        for (int p = 0; p < PROGRAMS; ++p) {
+            TTamorinProgram* program = programs.Add(QStringLiteral("P%1").arg(p));
+            for (int k = 0; k < 7; ++k) {
+                auto scene = std::make_unique<TTamorinScene>();
+                scene->SceneType = (k + p) % 3 == 1 ? stTransition : stValue;
+                scene->SetSceneTime(1 + (k * 5 + p * 3) % 13);
+                TDMXArray& values = scene->Channel.Edit();
+                for (int c = 1; c <= CHANNELS; ++c)
+                    values[c] = static_cast<std::uint8_t>((c * (k + 2) * 37 + p * 91) % 7 == 0 ? 0 : (c * 29 + k * 53 + p * 17) & 0xFF);
+                program->AddScene(std::move(scene));
+            }
+        }
+        const QStringList all{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"),
+                              QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P5")};
+        for (int s = 0; s < 3; ++s) {
+            auto state = std::make_unique<TState>();
+            state->ProgramPlayEnabled = true;
+            state->SceneDirectMode = s == 1; // continuous
+            state->TimerDelay = s * 30 - 20;
+            state->ProgramSequence = s == 2 ? all.mid(2) : all;
+            for (int p = 0; p < PROGRAMS; ++p) {
+                const QString name = all[p];
+                const QString filters[] = {QStringLiteral("0;1;;;0;"), QStringLiteral("0;1;;;1;"),
+                                           QStringLiteral("0;0;Fix1,fix3;;1;"), QStringLiteral("0;0;Fix0;;0;")};
+                state->ProgramFilter.Add(name, filters[(p + s) % 4]);
+                state->ProgramPlayCount.Add(name, QString::number((p + s) % 3));
+                state->ProgramStartScene.Add(name, QString::number((p + s) % 4));
+                if (p % 2 == 0)
+                    state->ProgramLoopScene.Add(name, QString::number(2));
+                if (p == 3)
+                    state->ProgramStopScene.Add(name, QString::number(5));
+            }
+            for (int c = 1; c <= CHANNELS; ++c)
+                state->ChannelSwitch[c] = static_cast<std::uint8_t>((c + s) % 5 != 0);
+            states.push_back(std::move(state));
+        }
+        for (int s = 0; s < 3; ++s) {
+            auto pb = std::make_unique<TPlayback>(&devices, &groups, &programs, &pad);
+            pb->SetTimeFactor(s * 10);
+            pb->SetState(states[static_cast<std::size_t>(s)].get());
+            pb->SetDimmer(static_cast<std::uint8_t>(100 - s * 20));
+            playbacks.push_back(std::move(pb));
+        }
+    }
+
+    void tick()
+    {
+        for (auto& pb : playbacks)
+            pb->Execute();
+    }
+};
+
+// Every scene of every playback's copies takes values of its own: a playback that
+// copies, as the reference for one that shares.
+void ownEveryScene(SharingRig& rig)
+{
+    for (auto& pb : rig.playbacks)
+        for (auto& program : pb->PlaybackPrograms.Programs)
+            for (auto& scene : program->Scenes)
+                scene->Channel.Edit();
+}
+
+TEST(PlaybackSharing, CopiesShareTheStoredValuesAndPlayAsCopiesWould)
+{
+    SharingRig shared;
+    SharingRig copied;
+    ownEveryScene(copied);
+
+    const TTamorinScene* stored = shared.programs.GetProgram(QStringLiteral("P1"))->GetScene(2);
+    const TTamorinScene* copy = shared.playbacks[0]->PlaybackPrograms.GetProgram(QStringLiteral("P1"))->GetScene(2);
+    ASSERT_NE(copy, stored);
+    EXPECT_TRUE(copy->Channel.SharesWith(stored->Channel)) << "a playback's copy takes no values of its own";
+
+    for (int t = 0; t < 400; ++t) {
+        shared.tick();
+        copied.tick();
+        for (std::size_t p = 0; p < shared.playbacks.size(); ++p)
+            ASSERT_EQ(shared.playbacks[p]->ProcessOutput.ChannelOutArray,
+                      copied.playbacks[p]->ProcessOutput.ChannelOutArray)
+                << "playback " << p << ", tick " << t;
+    }
+}
+
+// Edits of the show's programs made after the playbacks loaded them (in edit-DMX mode,
+// by the wizards, or a new show freeing them all) never reach the playing copies, and
+// freeing the values the copies shared leaves nothing dangling (checked under ASan).
+TEST(PlaybackSharing, EditingOrFreeingStoredProgramsLeavesPlaybacksAsLoaded)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SharingRig&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"values written", [](SharingRig& r) {
+             for (auto& program : r.programs.Programs)
+                 for (auto& scene : program->Scenes)
+                     for (int c = 1; c <= SharingRig::CHANNELS; ++c)
+                         scene->Channel.Edit()[c] = static_cast<std::uint8_t>(255 - scene->Channel[c]);
+         }},
+        {"values filled", [](SharingRig& r) {
+             for (auto& program : r.programs.Programs)
+                 for (auto& scene : program->Scenes)
+                     scene->Channel.fill(0);
+         }},
+        {"channel blocks moved", [](SharingRig& r) { r.programs.ChangeSceneChannel(1, 20, 12); }},
+        {"scenes deleted", [](SharingRig& r) {
+             for (auto& program : r.programs.Programs)
+                 while (program->SceneCount() > 1)
+                     program->DeleteScene(program->GetScene(0));
+         }},
+        {"programs deleted", [](SharingRig& r) {
+             r.programs.DeleteProgram(QStringLiteral("P1"));
+             r.programs.DeleteProgram(QStringLiteral("P4"));
+         }},
+        {"new show", [](SharingRig& r) { r.programs.Clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SharingRig edited;
+        SharingRig untouched;
+        for (int t = 0; t < 400; ++t) {
+            if (t == 7 || t == 150)
+                c.edit(edited);
+            edited.tick();
+            untouched.tick();
+            for (std::size_t p = 0; p < edited.playbacks.size(); ++p)
+                ASSERT_EQ(edited.playbacks[p]->ProcessOutput.ChannelOutArray,
+                          untouched.playbacks[p]->ProcessOutput.ChannelOutArray)
+                    << "playback " << p << ", tick " << t;
+        }
+    }
 }
 
 } // namespace

@@ -24,7 +24,7 @@ std::unique_ptr<TTamorinScene> valueScene(int time, std::initializer_list<std::p
     auto s = std::make_unique<TTamorinScene>();
     s->SetSceneTime(time);
     for (auto [channel, value] : values)
-        s->Channel[channel] = static_cast<std::uint8_t>(value);
+        s->Channel.Edit()[channel] = static_cast<std::uint8_t>(value);
     return s;
 }
 
@@ -198,7 +198,7 @@ TEST_F(ProgramList, ParallelProgramsLoopOnTheirOwnAndTwiceNamedRunsTwice)
     a->AddScene(valueScene(2, {{1, 20}}));
     TTamorinProgram* b = single("B", 0, 3);
     b->Filter.SetAsText(QStringLiteral("0;1;;;0;"));
-    b->GetScene(0)->Channel[2] = 5;
+    b->GetScene(0)->Channel.Edit()[2] = 5;
     programs.ProgramSequence = {"A", "A", "B"};
     programs.SetActive(true);
     std::vector<int> ch1;
@@ -340,6 +340,12 @@ TEST_F(ProgramList, NamesDeleteRenameAndComplete)
     EXPECT_EQ(programs.Count(), 0);
     EXPECT_EQ(programs.ProgramSequence, QStringList{"a"});
     EXPECT_EQ(programs.ProgramFilter.Count(), 1);
+
+    // Only the ASCII letters fold, as for every name: a name from a file that differs
+    // in the case of another letter is another program.
+    programs.Add(QString::fromUtf8("Ära"));
+    EXPECT_TRUE(programs.ProgramNameInUse(QString::fromUtf8("ÄRA")));
+    EXPECT_FALSE(programs.ProgramNameInUse(QString::fromUtf8("ära")));
 }
 
 TEST_F(ProgramList, NewName)
@@ -486,7 +492,7 @@ TEST_F(ProgramList, SceneLibraryLinks)
     EXPECT_EQ(none.Max, -1);
     programs.UpdateScenesWithLibrary(library); // without a progress window
 
-    library.GetScene(0)->Channel[1] = 99;
+    library.GetScene(0)->Channel.Edit()[1] = 99;
     programs.RemoveLibName(QStringLiteral("X"), library); // not in the library: nothing
     EXPECT_EQ(intro->GetScene(0)->LibName, QStringLiteral("L"));
     programs.RemoveLibName(QStringLiteral("L"), library);

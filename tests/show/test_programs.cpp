@@ -23,7 +23,7 @@ std::unique_ptr<TTamorinScene> valueScene(int time, std::initializer_list<std::p
     auto s = std::make_unique<TTamorinScene>();
     s->SetSceneTime(time);
     for (auto [channel, value] : values)
-        s->Channel[channel] = static_cast<std::uint8_t>(value);
+        s->Channel.Edit()[channel] = static_cast<std::uint8_t>(value);
     return s;
 }
 

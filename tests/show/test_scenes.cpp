@@ -108,7 +108,7 @@ TEST_F(Scenes, TransitionTickByTick)
         t.SceneType = stTransition;
         t.SetSceneTime(c.realTime);
         t.StartDMXValues[7] = static_cast<std::uint8_t>(c.from);
-        t.Channel[7] = static_cast<std::uint8_t>(c.to);
+        t.Channel.Edit()[7] = static_cast<std::uint8_t>(c.to);
         TDMXArray dmx;
         for (std::size_t tick = 0; tick < c.ticks.size(); ++tick) {
             t.ProcessTransitionDMX(dmx, static_cast<std::int32_t>(tick + 1), filter);
@@ -124,16 +124,16 @@ TEST_F(Scenes, FadeCutShortLandsOnItsTarget)
         TTamorinScene t;
         t.SceneType = stTransition;
         t.SetSceneTime(10);
-        t.Channel[1] = 100;
+        t.Channel.Edit()[1] = 100;
         t.StartDMXValues[2] = 200;
-        t.Channel[3] = 1; // a slow channel with a wait pending
+        t.Channel.Edit()[3] = 1; // a slow channel with a wait pending
         TDMXArray dmx;
         for (int count = 1; count <= 3; ++count)
             t.ProcessTransitionDMX(dmx, count, filter);
         EXPECT_EQ(dmx[1], 33);
         EXPECT_EQ(dmx[2], 134);
         EXPECT_EQ(dmx[3], 1);
-        t.Channel[3] = 2;
+        t.Channel.Edit()[3] = 2;
         // The run length drops below the count: no tick remains.
         t.SetTimeFactor(factor);
         ASSERT_LE(t.RealTime, 3);
@@ -173,7 +173,7 @@ TEST_F(Scenes, TransitionWritesOnlyItsFilterChannels)
 TEST_F(Scenes, ValueSceneWithAndWithoutFilter)
 {
     TTamorinScene s;
-    s.Channel[1] = 10;
+    s.Channel.Edit()[1] = 10;
     TDMXArray dmx;
     dmx.fill(9);
     s.ProcessValueDMX(dmx, allChannels(true), true);
@@ -186,7 +186,7 @@ TEST_F(Scenes, ValueSceneWithAndWithoutFilter)
 TEST_F(Scenes, Element)
 {
     TTamorinScene s;
-    s.Channel[3] = 10;
+    s.Channel.Edit()[3] = 10;
     pugi::xml_document doc;
     s.GetXML(doc);
     EXPECT_EQ(xmlOf(doc.first_child()), "<scene value=\"00000A\" type=\"0\" time=\"50\"/>");
@@ -242,7 +242,7 @@ TEST_F(Scenes, ReadingMalformedElements)
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string(c.xml.c_str())) << c.xml;
         TTamorinScene s;
-        s.Channel[1] = 77;
+        s.Channel.Edit()[1] = 77;
         s.Define(doc.first_child());
         EXPECT_EQ(s.SceneType, c.type) << c.xml.substr(0, 60);
         EXPECT_EQ(s.SceneTime(), c.time) << c.xml.substr(0, 60);
@@ -266,7 +266,7 @@ TEST_F(Scenes, DefineAndDuplicateKeepTheTargetsTimeFactor)
     TTamorinScene source;
     source.SetTimeFactor(-50);
     source.SetSceneTime(7);
-    source.Channel[2] = 4;
+    source.Channel.Edit()[2] = 4;
     source.SceneType = stTransition;
     source.LibName = QStringLiteral("lib");
     source.SceneName = QStringLiteral("name");

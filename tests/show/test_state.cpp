@@ -332,12 +332,12 @@ TEST_F(Override, AutomaticMaskFollowsWhatTheStateDrives)
     TPrograms programs(&devices, &groups);
     TTamorinProgram* p = programs.Add(QStringLiteral("P"));
     auto scene = std::make_unique<TTamorinScene>();
-    scene->Channel[7] = 50;
-    scene->Channel[8] = 50;
+    scene->Channel.Edit()[7] = 50;
+    scene->Channel.Edit()[8] = 50;
     p->AddScene(std::move(scene));
     TTamorinProgram* unused = programs.Add(QStringLiteral("Unused"));
     auto other = std::make_unique<TTamorinScene>();
-    other->Channel[30] = 9;
+    other->Channel.Edit()[30] = 9;
     unused->AddScene(std::move(other));
 
     TState s;

@@ -97,7 +97,7 @@ void BM_PlayChaser48Dimmers(benchmark::State& state)
         auto scene = std::make_unique<TTamorinScene>();
         scene->SetSceneTime(25); // half a second a step
         for (int c = 1; c <= kDimmers; ++c)
-            scene->Channel[c] = (c - 1) % kSteps == s ? 255 : 0;
+            scene->Channel.Edit()[c] = (c - 1) % kSteps == s ? 255 : 0;
         chaser->AddScene(std::move(scene));
     }
     chaser->Filter.SetAllChannels(true);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QButtonGroup;
 class QMenu;
 class TDevice;
 class TdeviceListButtons;
@@ -52,6 +53,7 @@ public:
     void MouseUpHandler(TdeviceButton* Sender, QPoint GlobalPos);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -105,6 +107,10 @@ public:
     void UnselectAll(bool Notify);
     void Select(const QString& Name, bool Notify);
     void ToggleButtons();
+    // While held, the buttons keep their look and take the selection in one pass
+    // when let go: a restored selection repaints once, and not at all when it
+    // ends as it began.
+    void HoldSync(bool Hold);
     int SelectedDevicesCount() const { return Selection.SelectedDevicesCount(); }
     QString GetDeviceName(int Index) const { return Selection.GetDeviceName(Index); }
     QStringList SelectedDevicesList() const { return Selection.SelectedDevicesList(); }
@@ -119,6 +125,8 @@ public:
     const std::vector<TdeviceButton*>& Buttons() const { return buttons_; }
     // The first button whose fixture is named Name exactly; nullptr when none.
     TdeviceButton* ButtonOf(const QString& Name) const;
+    // Whether any part of Button lies in the visible part of the page.
+    bool InView(const QWidget* Button) const;
     // The scrolled page the buttons sit on.
     QWidget* Page() const { return widget(); }
 
@@ -129,6 +137,8 @@ protected:
 
 private:
     void syncButtons();
+    void syncButton(TdeviceButton* Button);
+    QButtonGroup* newGroup();
     void growRanges(const QRect& Geometry);
     void updatePageSize();
 
@@ -139,6 +149,9 @@ private:
     int lastTakenIndex_ = -1;
     bool madeNew_ = false;
     bool stackInOrder_ = true;
+    QButtonGroup* group_;
+    bool holdSync_ = false;
+    bool syncPending_ = false;
     bool cursorSet_ = false;
     bool dragMoved_ = false;
 };

@@ -554,19 +554,27 @@ TOpenResult TShow::Open(const QString& FileName)
         PErr(name + QStringLiteral(": ") + error);
         return TOpenResult::Failed;
     }
-    return OpenBytes(f.readAll(), name);
+    QByteArray data = f.readAll();
+    return openBuffer(data, name);
 }
 
 TOpenResult TShow::OpenBytes(const QByteArray& Data, const QString& FileName)
+{
+    QByteArray own(Data.constData(), Data.size());
+    return openBuffer(own, FileName);
+}
+
+TOpenResult TShow::openBuffer(QByteArray& Data, const QString& FileName)
 {
     // Only the change of show holds the engine and the pump; questions and error
     // boxes come outside it, so no window stops the output while it waits.
     LogInfo(QStringLiteral("OPEN FILE: ") + FileName);
     Modified = false;
 
+    // Parsed in place: a large show is not copied once more before it is read.
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(Data.constData(), static_cast<size_t>(Data.size()), PARSE_OPTIONS, pugi::encoding_auto);
+        doc.load_buffer_inplace(Data.data(), static_cast<size_t>(Data.size()), PARSE_OPTIONS, pugi::encoding_auto);
     LastShowFile = FileName;
 
     QString error;

@@ -408,7 +408,9 @@ void TFixtureArea::RefreshDeviceList()
     if (!show_)
         return;
     DeviceList->setUpdatesEnabled(false);
-    DeviceList->Clear();
+    // The buttons of fixtures still in the show are kept: one fixture more or less
+    // costs one button, not the whole panel.
+    DeviceList->BeginRebuild();
     // The processor's pan/tilt, dimmer and blackout channels follow the fixtures.
     if (output_)
         output_->ClearDeviceFlags();
@@ -422,6 +424,7 @@ void TFixtureArea::RefreshDeviceList()
         if (device->FixtureType == ftLEDFrame && !device->OnlyFor3D)
             emit LedFrameVerified(*device);
     }
+    DeviceList->EndRebuild();
     emit LedVerifyEnded();
     RefreshPanTilt();
     // The rebuilt panel has no selection, so the order list has nothing to show.

@@ -7,8 +7,8 @@
 // changes: every fader's state loaded at its level.
 //
 // BM_PlaybackSwitch times each switch (median and worst, on the wall clock and in the
-// thread's processor time, which leaves out waiting for a core), the slowest first engine tick
-// after a switch ("first_tick_worst_ms", not part of the switch), and the resident
+// thread's processor time, which leaves out waiting for a core), the first engine tick after
+// a switch (median and worst, "first_tick_*_ms", not part of the switch), and the resident
 // memory the first switch added to the loaded show ("rss_growth_MiB") and the most any
 // switch held above it ("rss_peak_growth_MiB").
 
@@ -137,7 +137,8 @@ void BM_PlaybackSwitch(benchmark::State& state)
     double peakGrowth = 0;
     std::vector<double> times;
     std::vector<double> cpu;
-    double worstTick = 0;
+    std::vector<double> ticks;
+    std::vector<double> tickCpu;
     for (auto _ : state) {
         const double cpuStart = ThreadMicros();
         const auto start = Clock::now();
@@ -148,10 +149,12 @@ void BM_PlaybackSwitch(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         times.push_back(std::chrono::duration<double, std::milli>(took).count());
         // The first tick after the switch: 16 playbacks start 2,400 programs at once.
+        const double tickCpuStart = ThreadMicros();
         const auto tickStart = Clock::now();
         show.engine->tmrTimeBaseTimer();
         benchmark::DoNotOptimize(ChannelOut.data());
-        worstTick = std::max(worstTick, std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
+        ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
+        tickCpu.push_back((ThreadMicros() - tickCpuStart) / 1e3);
         const double growth = ResidentMiB() - before;
         if (firstGrowth < 0)
             firstGrowth = growth;
@@ -164,7 +167,12 @@ void BM_PlaybackSwitch(benchmark::State& state)
     std::sort(cpu.begin(), cpu.end());
     state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
     state.counters["cpu_worst_ms"] = cpu.back();
-    state.counters["first_tick_worst_ms"] = worstTick;
+    std::sort(ticks.begin(), ticks.end());
+    state.counters["first_tick_median_ms"] = ticks[ticks.size() / 2];
+    state.counters["first_tick_worst_ms"] = ticks.back();
+    std::sort(tickCpu.begin(), tickCpu.end());
+    state.counters["first_tick_cpu_median_ms"] = tickCpu[tickCpu.size() / 2];
+    state.counters["first_tick_cpu_worst_ms"] = tickCpu.back();
     state.counters["rss_show_MiB"] = before;
     state.counters["rss_growth_MiB"] = firstGrowth;
     state.counters["rss_peak_growth_MiB"] = peakGrowth;

@@ -2,6 +2,9 @@
 
 function(korvane_compile_options)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  if(KORVANE_WERROR)
+    add_compile_options(-Werror)
+  endif()
   if(KORVANE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

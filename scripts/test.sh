@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Korvane with clang under AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, runs each fuzz target briefly on its seeds, and builds the benchmarks.
+# every warning an error, runs every test, runs each fuzz target briefly on its
+# seeds, and builds the benchmarks.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -10,7 +11,7 @@ jobs="$(nproc)"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
+  -DKORVANE_SANITIZE=ON -DKORVANE_FUZZ=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON -DKORVANE_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

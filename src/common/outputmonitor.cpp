@@ -1,21 +1,9 @@
 #include "common/outputmonitor.h"
 
 #include "common/dmxpublic.h"
+#include "common/names.h"
 
 #include <QSet>
-
-namespace {
-
-QString asciiUpper(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - u'a' + u'A');
-    return out;
-}
-
-} // namespace
 
 QStringList TOutputMonitor::GetListOfChannelNames() const
 {
@@ -25,7 +13,7 @@ QStringList TOutputMonitor::GetListOfChannelNames() const
         const QString name = ChannelName(c).trimmed();
         if (name.isEmpty())
             continue;
-        const QString key = asciiUpper(name);
+        const QString key = AsciiUpper(name);
         if (seen.contains(key))
             continue;
         seen.insert(key);

@@ -1,5 +1,7 @@
 #include "common/xmlutil.h"
 
+#include "common/names.h"
+
 #include <QByteArray>
 #include <QLocale>
 
@@ -7,28 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-
-namespace {
-
-bool asciiEqualNoCase(const char* a, const QByteArray& b)
-{
-    const std::size_t n = std::strlen(a);
-    if (n != static_cast<std::size_t>(b.size()))
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i];
-        char y = b[static_cast<qsizetype>(i)];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool XmlNestedDeeperThan(pugi::xml_node Node, int MaxDepth)
 {
@@ -65,9 +45,10 @@ pugi::xml_node FindNode(pugi::xml_node Node, const QString& Name)
 {
     if (!Node)
         return {};
-    const QByteArray name = Name.toUtf8();
+    const QByteArray utf8 = Name.toUtf8();
+    const std::string_view name(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     for (pugi::xml_node child : ElementChildren(Node))
-        if (asciiEqualNoCase(child.name(), name))
+        if (CompareNames(std::string_view(child.name()), name) == 0)
             return child;
     return {};
 }
@@ -142,7 +123,7 @@ bool GetAttributeBoolean(pugi::xml_node Node, const QString& Name)
     if (!Node)
         return false;
     pugi::xml_attribute a = Node.attribute(Name.toUtf8().constData());
-    return a && asciiEqualNoCase(a.value(), QByteArrayLiteral("TRUE"));
+    return a && CompareNames(std::string_view(a.value()), std::string_view("TRUE")) == 0;
 }
 
 double GetAttributeFloat(pugi::xml_node Node, const QString& Name)

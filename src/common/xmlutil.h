@@ -11,6 +11,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+// Collects what pugixml writes, appended to Out.
+class TXmlStringWriter : public pugi::xml_writer {
+public:
+    explicit TXmlStringWriter(std::string& Out) : out_(Out) {}
+    void write(const void* Data, size_t Size) override { out_.append(static_cast<const char*>(Data), Size); }
+
+private:
+    std::string& out_;
+};
 
 // The first element child of Node named Name (ASCII letters compared without case).
 pugi::xml_node FindNode(pugi::xml_node Node, const QString& Name);

@@ -3,6 +3,7 @@
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
 #include "common/language.h"
+#include "common/names.h"
 #include "show/classchannelgroup.h"
 #include "show/classchannelpatches.h"
 #include "show/classminmax.h"
@@ -21,15 +22,6 @@ TNewTableName checkName(const QString& Typed, const std::function<bool(const QSt
         return out;
     out.Name = Clear(Typed);
     out.Result = Taken(out.Name) ? TNewTableName::InUse : TNewTableName::Ok;
-    return out;
-}
-
-QString asciiUpper(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - u'a' + u'A');
     return out;
 }
 
@@ -94,14 +86,14 @@ void AutoChannelGroups(TGroups& Groups, const QStringList& Names, const std::fun
     for (int c = 1; c <= CHANNEL_COUNT; ++c) {
         const QString name = ChannelName(c);
         if (!name.isEmpty())
-            channelsOf[asciiUpper(name)].push_back(c);
+            channelsOf[AsciiUpper(name)].push_back(c);
     }
     for (const QString& name : Names) {
         TGroup* group = Groups.GetGroup(name);
         if (!group)
             group = Groups.Add(name);
         group->ChannelState.fill(0);
-        const auto found = channelsOf.constFind(asciiUpper(name));
+        const auto found = channelsOf.constFind(AsciiUpper(name));
         if (found != channelsOf.constEnd())
             for (const int c : *found)
                 group->ChannelState[c] = 1;

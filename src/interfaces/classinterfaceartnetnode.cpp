@@ -5,7 +5,7 @@
 #include <exception>
 
 TInterfaceArtNetNode::TInterfaceArtNetNode(const QString& Port, bool IsInput, std::unique_ptr<TUdpSocket> Socket)
-    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>(std::move(Socket))), IsInput(IsInput)
+    : TInterfaceArtNetBase(Port, std::move(Socket)), IsInput(IsInput)
 {
 }
 
@@ -50,16 +50,4 @@ void TInterfaceArtNetNode::OnArtDmx(TArtNet& Sender, std::uint16_t& Universe)
     for (int c = 1; c <= INPUT_CHANNEL_COUNT; ++c)
         WPInputDMX[c] = channels[c];
     WPProcessInput = true;
-}
-
-void TInterfaceArtNetNode::Disconnect()
-{
-    TInterfaceBase::Disconnect();
-    if (State != isClosed) {
-        ArtNet->SetOnArtDmx({});
-        ArtNet->Disconnect();
-        State = isClosed;
-        Error = false;
-        Status.clear();
-    }
 }

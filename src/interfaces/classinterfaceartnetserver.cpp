@@ -5,7 +5,7 @@
 #include <exception>
 
 TInterfaceArtNetServer::TInterfaceArtNetServer(const QString& Port, std::unique_ptr<TUdpSocket> Socket)
-    : TInterfaceBase(Port), ArtNet(std::make_unique<TArtNet>(std::move(Socket)))
+    : TInterfaceArtNetBase(Port, std::move(Socket))
 {
 }
 
@@ -52,17 +52,5 @@ void TInterfaceArtNetServer::Process()
         break;
     default:
         break;
-    }
-}
-
-void TInterfaceArtNetServer::Disconnect()
-{
-    TInterfaceBase::Disconnect();
-    if (State != isClosed) {
-        ArtNet->SetOnArtDmx({});
-        ArtNet->Disconnect();
-        State = isClosed;
-        Error = false;
-        Status.clear();
     }
 }

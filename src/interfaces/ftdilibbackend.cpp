@@ -23,26 +23,43 @@ struct TListFree {
 };
 using TList = std::unique_ptr<ftdi_device_list, TListFree>;
 
-// One listing of the devices present, in libusb's order; the index counts in it.
-FT_STATUS listDevices(ftdi_context* ctx, TList& list, std::uint32_t& count)
+// A context of its own and one listing of the devices present through it, in
+// libusb's order; the index counts in it. The list goes before the context.
+struct TListing {
+    TContext Ctx;
+    TList List;
+    std::uint32_t Count = 0;
+};
+
+FT_STATUS listDevices(TListing& listing)
 {
+    listing.Ctx.reset(ftdi_new());
+    if (!listing.Ctx)
+        return FT_INSUFFICIENT_RESOURCES;
     ftdi_device_list* raw = nullptr;
-    const int n = ftdi_usb_find_all(ctx, &raw, kFtdiSearchIds.Vendor, kFtdiSearchIds.Product);
-    list.reset(raw);
+    const int n = ftdi_usb_find_all(listing.Ctx.get(), &raw, kFtdiSearchIds.Vendor, kFtdiSearchIds.Product);
+    listing.List.reset(raw);
     if (n < 0) {
-        count = 0;
+        listing.Count = 0;
         return FT_OTHER_ERROR;
     }
-    count = static_cast<std::uint32_t>(n);
+    listing.Count = static_cast<std::uint32_t>(n);
     return FT_OK;
 }
 
-libusb_device* deviceAt(ftdi_device_list* list, std::uint32_t index)
+// Lists the devices present and finds the one at index in that listing.
+FT_STATUS findDevice(std::uint32_t index, TListing& listing, libusb_device*& device)
 {
-    for (std::uint32_t i = 0; list; list = list->next, ++i)
-        if (i == index)
-            return list->dev;
-    return nullptr;
+    device = nullptr;
+    if (const FT_STATUS st = listDevices(listing); st != FT_OK)
+        return st;
+    std::uint32_t i = 0;
+    for (ftdi_device_list* l = listing.List.get(); l; l = l->next, ++i)
+        if (i == index) {
+            device = l->dev;
+            break;
+        }
+    return device ? FT_OK : FT_DEVICE_NOT_FOUND;
 }
 
 } // namespace
@@ -64,26 +81,18 @@ ftdi_context* TFtdiLibBackend::context(TFtdiDeviceId device)
 
 FT_STATUS TFtdiLibBackend::Count(std::uint32_t& count)
 {
-    count = 0;
-    TContext ctx(ftdi_new());
-    if (!ctx)
-        return FT_INSUFFICIENT_RESOURCES;
-    TList list;
-    return listDevices(ctx.get(), list, count);
+    TListing listing;
+    const FT_STATUS st = listDevices(listing);
+    count = listing.Count;
+    return st;
 }
 
 FT_STATUS TFtdiLibBackend::Description(std::uint32_t index, std::string& text)
 {
-    TContext ctx(ftdi_new());
-    if (!ctx)
-        return FT_INSUFFICIENT_RESOURCES;
-    TList list;
-    std::uint32_t count = 0;
-    if (const FT_STATUS st = listDevices(ctx.get(), list, count); st != FT_OK)
+    TListing listing;
+    libusb_device* dev = nullptr;
+    if (const FT_STATUS st = findDevice(index, listing, dev); st != FT_OK)
         return st;
-    libusb_device* dev = deviceAt(list.get(), index);
-    if (!dev)
-        return FT_DEVICE_NOT_FOUND;
     // get_strings opens and closes the device through the context it is given, so
     // it gets one of its own, apart from any context that holds an open device.
     TContext strings(ftdi_new());
@@ -100,21 +109,15 @@ FT_STATUS TFtdiLibBackend::Description(std::uint32_t index, std::string& text)
 FT_STATUS TFtdiLibBackend::Open(std::uint32_t index, TFtdiDeviceId& device)
 {
     device = 0;
-    TContext ctx(ftdi_new());
-    if (!ctx)
-        return FT_INSUFFICIENT_RESOURCES;
-    TList list;
-    std::uint32_t count = 0;
-    if (const FT_STATUS st = listDevices(ctx.get(), list, count); st != FT_OK)
+    TListing listing;
+    libusb_device* dev = nullptr;
+    if (const FT_STATUS st = findDevice(index, listing, dev); st != FT_OK)
         return st;
-    libusb_device* dev = deviceAt(list.get(), index);
-    if (!dev)
-        return FT_DEVICE_NOT_FOUND;
-    if (ftdi_usb_open_dev(ctx.get(), dev) < 0)
+    if (ftdi_usb_open_dev(listing.Ctx.get(), dev) < 0)
         return FT_DEVICE_NOT_OPENED;
     std::lock_guard<std::mutex> g(lock_);
     device = next_++;
-    open_[device] = ctx.release();
+    open_[device] = listing.Ctx.release();
     return FT_OK;
 }
 

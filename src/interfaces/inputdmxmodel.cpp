@@ -141,23 +141,17 @@ bool InputActions::RemoveTable(TActionsHandler& Handler, const TActionsList* Lis
     return true;
 }
 
-namespace {
-struct TStringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-};
-} // namespace
-
 bool InputActions::ExportFile(const TActionsList& List, const QString& FileName, QString& Error)
 {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(RootName);
     List.ExportXML(root);
-    TStringWriter writer;
+    std::string text;
+    TXmlStringWriter writer(text);
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(writer.text.data(), static_cast<qint64>(writer.text.size())) != static_cast<qint64>(writer.text.size())
+        || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())
         || !file.commit()) {
         Error = file.errorString() + QStringLiteral(": ") + FileName;
         return false;

@@ -7,12 +7,47 @@
 
 #include <algorithm>
 
+namespace {
+
+// Names that compare equal ignoring case share this key: each character folded as
+// the case-insensitive comparison folds it.
+QString foldedKey(const QString& Name)
+{
+    QString key;
+    key.reserve(Name.size());
+    const qsizetype n = Name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Name.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && Name.at(i + 1).isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, Name.at(i + 1)));
+            key.append(QChar::fromUcs4(folded));
+            ++i;
+        } else {
+            key.append(QChar(static_cast<char16_t>(QChar::toCaseFolded(char32_t(c.unicode())))));
+        }
+    }
+    return key;
+}
+
+} // namespace
+
 void TDeviceSelection::Add(const QString& Name, bool Visible)
 {
     TEntry e;
     e.Name = Name;
     e.Visible = Visible;
+    byName_[foldedKey(Name)].push_back(static_cast<int>(entries_.size()));
     entries_.push_back(e);
+    panelOrderKnown_ = false;
+}
+
+void TDeviceSelection::Clear()
+{
+    entries_.clear();
+    byName_.clear();
+    highest_ = 0;
+    highestKnown_ = true;
+    panelOrderKnown_ = false;
 }
 
 void TDeviceSelection::Click(int Index)
@@ -21,31 +56,42 @@ void TDeviceSelection::Click(int Index)
     DeviceClickWORefresh(Index);
 }
 
-void TDeviceSelection::SetDown(int Index, bool Down) { entries_.at(static_cast<std::size_t>(Index)).Down = Down; }
+void TDeviceSelection::SetDown(int Index, bool Down)
+{
+    entries_.at(static_cast<std::size_t>(Index)).Down = Down;
+    panelOrderKnown_ = false;
+}
 
 std::int32_t TDeviceSelection::HighestTag() const
 {
-    std::int32_t m = 0;
-    for (const TEntry& e : entries_)
-        m = std::max(m, e.Tag);
-    return m;
+    if (!highestKnown_) {
+        std::int32_t m = 0;
+        for (const TEntry& e : entries_)
+            m = std::max(m, e.Tag);
+        highest_ = m;
+        highestKnown_ = true;
+    }
+    return highest_;
 }
 
-int TDeviceSelection::findTag(std::int32_t Tag) const
+void TDeviceSelection::setTag(TEntry& Entry, std::int32_t Tag)
 {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].Tag == Tag)
-            return static_cast<int>(i);
-    return -1;
+    if (highestKnown_) {
+        if (Tag >= highest_)
+            highest_ = Tag;
+        else if (Entry.Tag == highest_)
+            highestKnown_ = false;
+    }
+    Entry.Tag = Tag;
 }
 
 void TDeviceSelection::DeviceClickWORefresh(int Index)
 {
     TEntry& e = entries_.at(static_cast<std::size_t>(Index));
     if (e.Down) {
-        e.Tag = HighestTag() + 1;
+        setTag(e, HighestTag() + 1);
     } else {
-        e.Tag = 0;
+        setTag(e, 0);
         ReorganizeSequence();
     }
 }
@@ -53,13 +99,20 @@ void TDeviceSelection::DeviceClickWORefresh(int Index)
 void TDeviceSelection::ReorganizeSequence()
 {
     const std::int32_t m = HighestTag();
+    // Which tags below the highest are held; the first one that is not is a gap.
+    std::vector<bool> held(static_cast<std::size_t>(std::max(m, 0)) + 1, false);
+    for (const TEntry& e : entries_)
+        if (e.Tag >= 1 && e.Tag <= m)
+            held[static_cast<std::size_t>(e.Tag)] = true;
     for (std::int32_t n = 1; n < m; ++n) {
-        if (findTag(n) >= 0)
+        if (held[static_cast<std::size_t>(n)])
             continue;
         // A gap: the rest of the selection is numbered in panel order.
         std::int32_t k = 0;
         for (TEntry& e : entries_)
             e.Tag = e.Down ? ++k : 0;
+        highest_ = k;
+        highestKnown_ = true;
         return;
     }
 }
@@ -72,22 +125,30 @@ void TDeviceSelection::UnselectAll()
         e.Down = false;
         e.Tag = 0;
     }
+    highestKnown_ = false;
+    panelOrderKnown_ = false;
 }
 
-bool TDeviceSelection::Select(const QString& Name)
+bool TDeviceSelection::Select(const QString& Name) { return SelectIndex(Name) >= 0; }
+
+int TDeviceSelection::SelectIndex(const QString& Name)
 {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        TEntry& e = entries_[i];
+    const auto bucket = byName_.constFind(foldedKey(Name));
+    if (bucket == byName_.cend())
+        return -1;
+    for (const int i : *bucket) {
+        TEntry& e = entries_[static_cast<std::size_t>(i)];
         // A hidden (3D-only) button is never selected, so every count agrees.
         if (!e.Visible || e.Name.compare(Name, Qt::CaseInsensitive) != 0)
             continue;
         if (e.Down)
-            return false;
+            return -1;
         e.Down = true;
-        DeviceClickWORefresh(static_cast<int>(i));
-        return true;
+        panelOrderKnown_ = false;
+        DeviceClickWORefresh(i);
+        return i;
     }
-    return false;
+    return -1;
 }
 
 bool TDeviceSelection::ToggleButtons()
@@ -102,34 +163,46 @@ bool TDeviceSelection::ToggleButtons()
         e.Down = down;
         DeviceClickWORefresh(static_cast<int>(i));
     }
+    panelOrderKnown_ = false;
     return true;
 }
 
-int TDeviceSelection::SelectedDevicesCount() const
+const std::vector<int>& TDeviceSelection::panelOrder() const
 {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [](const TEntry& e) { return e.Visible && e.Down; }));
+    if (!panelOrderKnown_) {
+        panelOrder_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].Visible && entries_[i].Down)
+                panelOrder_.push_back(static_cast<int>(i));
+        panelOrderKnown_ = true;
+    }
+    return panelOrder_;
 }
+
+int TDeviceSelection::SelectedDevicesCount() const { return static_cast<int>(panelOrder().size()); }
 
 QString TDeviceSelection::GetDeviceName(int Index) const
 {
-    int k = 0;
-    for (const TEntry& e : entries_) {
-        if (!e.Visible || !e.Down)
-            continue;
-        if (k == Index)
-            return e.Name;
-        ++k;
-    }
-    return QString();
+    const std::vector<int>& down = panelOrder();
+    if (Index < 0 || static_cast<std::size_t>(Index) >= down.size())
+        return QString();
+    return entries_[static_cast<std::size_t>(down[static_cast<std::size_t>(Index)])].Name;
 }
 
 QStringList TDeviceSelection::SelectedDevicesList() const
 {
     QStringList names;
     const std::int32_t m = HighestTag();
+    // The first button of each tag, in panel order.
+    std::vector<int> first(static_cast<std::size_t>(std::max(m, 0)) + 1, -1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::int32_t t = entries_[i].Tag;
+        if (t >= 1 && t <= m && first[static_cast<std::size_t>(t)] < 0)
+            first[static_cast<std::size_t>(t)] = static_cast<int>(i);
+    }
+    names.reserve(m);
     for (std::int32_t n = 1; n <= m; ++n) {
-        const int i = findTag(n);
+        const int i = first[static_cast<std::size_t>(n)];
         if (i < 0)
             return {};
         if (entries_[static_cast<std::size_t>(i)].Visible)

@@ -9,6 +9,7 @@
 // end. Releasing the most recent one keeps the order of the others; releasing any
 // other leaves a gap, and the remaining selection is renumbered in panel order.
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ public:
 
     // Appends a button, up, in panel order.
     void Add(const QString& Name, bool Visible);
-    void Clear() { entries_.clear(); }
+    void Clear();
     int Count() const { return static_cast<int>(entries_.size()); }
     const TEntry& Entry(int Index) const { return entries_.at(static_cast<std::size_t>(Index)); }
 
@@ -49,6 +50,8 @@ public:
     // order; a matching button that is already down stops the search. True when
     // one was selected.
     bool Select(const QString& Name);
+    // The same, giving the index of the button it selected; -1 when none.
+    int SelectIndex(const QString& Name);
     // With more than one button: every visible button takes the opposite of the
     // first button's state, in panel order. False (nothing done) otherwise.
     bool ToggleButtons();
@@ -63,8 +66,20 @@ public:
     std::int32_t HighestTag() const;
 
 private:
-    int findTag(std::int32_t Tag) const;
+    void setTag(TEntry& Entry, std::int32_t Tag);
+    // The visible down buttons in panel order.
+    const std::vector<int>& panelOrder() const;
+
     std::vector<TEntry> entries_;
+    // Each button's index under its name folded as case-insensitive comparison does,
+    // in panel order, so a restored selection of n fixtures costs n look-ups.
+    QHash<QString, std::vector<int>> byName_;
+    // Kept as the tags and down states change, so the next tag and the panel-order
+    // list cost nothing per click.
+    mutable std::int32_t highest_ = 0;
+    mutable bool highestKnown_ = true;
+    mutable std::vector<int> panelOrder_;
+    mutable bool panelOrderKnown_ = false;
 };
 
 // The panel's grid and button size.

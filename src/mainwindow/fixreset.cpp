@@ -2,44 +2,63 @@
 
 #include <algorithm>
 
-namespace {
-
-void markRange(TDMXArray& Mask, std::int64_t First, std::int64_t Last)
+std::vector<TFixResetSource> FixResetSources(const TDeviceList& Devices)
 {
-    for (std::int64_t c = std::max<std::int64_t>(First, 1); c <= std::min<std::int64_t>(Last, CHANNEL_COUNT); ++c)
-        Mask[int(c)] = 1;
-}
-
-} // namespace
-
-TFixResetMenuModel BuildFixResetMenu(const TDeviceList& Devices, const QString& AllCaption)
-{
-    TFixResetMenuModel menu;
-    menu.All.Caption = AllCaption;
+    std::vector<TFixResetSource> sources;
+    sources.reserve(Devices.size());
     for (const auto& d : Devices) {
         if (!d)
             continue;
-        TFixResetFixture fixture;
-        fixture.Title = d->DeviceName;
-        TFixResetEntry all;
-        all.Caption = AllCaption;
         const std::int64_t first = d->StartChannel;
-        const std::int64_t last = first + std::max(d->ChannelCount, 0) - 1;
-        markRange(all.ChannelMask, first, last);
-        markRange(menu.All.ChannelMask, first, last);
-        fixture.Entries.push_back(std::move(all));
-        for (int i = 0; i < d->ChannelDesc.size(); ++i) {
-            const QString text = d->ChannelDesc[i].trimmed();
-            if (text.isEmpty())
-                continue;
-            TFixResetEntry e;
-            e.Caption = text + QStringLiteral(" [") + QString::number(i + 1) + QLatin1Char(']');
-            markRange(e.ChannelMask, first + i, first + i);
-            fixture.Entries.push_back(std::move(e));
-        }
-        menu.Fixtures.push_back(std::move(fixture));
+        sources.push_back({d->DeviceName, {first, first + std::max(d->ChannelCount, 0) - 1}, d->ChannelDesc});
     }
+    return sources;
+}
+
+TFixResetEntry FixResetAllEntry(const std::vector<TFixResetSource>& Sources, const QString& AllCaption)
+{
+    TFixResetEntry all;
+    all.Caption = AllCaption;
+    all.Channels.reserve(Sources.size());
+    for (const TFixResetSource& s : Sources)
+        all.Channels.push_back(s.Channels);
+    return all;
+}
+
+TFixResetFixture FixResetFixtureEntries(const TFixResetSource& Source, const QString& AllCaption)
+{
+    TFixResetFixture fixture;
+    fixture.Title = Source.Title;
+    fixture.Entries.push_back({AllCaption, {Source.Channels}});
+    for (int i = 0; i < Source.ChannelDesc.size(); ++i) {
+        const QString text = Source.ChannelDesc[i].trimmed();
+        if (text.isEmpty())
+            continue;
+        const std::int64_t channel = Source.Channels.First + i;
+        fixture.Entries.push_back(
+            {text + QStringLiteral(" [") + QString::number(i + 1) + QLatin1Char(']'), {{channel, channel}}});
+    }
+    return fixture;
+}
+
+TFixResetMenuModel BuildFixResetMenu(const TDeviceList& Devices, const QString& AllCaption)
+{
+    const std::vector<TFixResetSource> sources = FixResetSources(Devices);
+    TFixResetMenuModel menu;
+    menu.All = FixResetAllEntry(sources, AllCaption);
+    for (const TFixResetSource& s : sources)
+        menu.Fixtures.push_back(FixResetFixtureEntries(s, AllCaption));
     return menu;
+}
+
+TDMXArray FixResetMask(const std::vector<TChannelRange>& Ranges)
+{
+    TDMXArray mask;
+    for (const TChannelRange& r : Ranges)
+        for (std::int64_t c = std::max<std::int64_t>(r.First, 1); c <= std::min<std::int64_t>(r.Last, CHANNEL_COUNT);
+             ++c)
+            mask[int(c)] = 1;
+    return mask;
 }
 
 TFixResetPulse::~TFixResetPulse()

@@ -8,13 +8,21 @@
 #include "show/classdevice.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
-// One entry of the menu: its caption and the channels it resets (1 = reset).
+// A run of channels, both ends included. Channels outside 1..4096 reset nothing.
+struct TChannelRange {
+    std::int64_t First = 0;
+    std::int64_t Last = -1;
+    bool operator==(const TChannelRange&) const = default;
+};
+
+// One entry of the menu: its caption and the channels it resets.
 struct TFixResetEntry {
     QString Caption;
-    TDMXArray ChannelMask;
+    std::vector<TChannelRange> Channels;
 };
 
 // One fixture's submenu: its "Todos" first, then one entry per described channel.
@@ -28,9 +36,24 @@ struct TFixResetMenuModel {
     std::vector<TFixResetFixture> Fixtures; // in fixture-list order
 };
 
-// The menu for the show's fixtures; AllCaption is the "all channels" text.
-// Channels outside 1..4096 are left out of every mask.
+// What the menu is made of, taken from the fixtures when the menu is refreshed and
+// turned into entries only when the menu (or a fixture's submenu) is opened.
+struct TFixResetSource {
+    QString Title;
+    TChannelRange Channels;
+    QStringList ChannelDesc;
+    bool operator==(const TFixResetSource&) const = default;
+};
+std::vector<TFixResetSource> FixResetSources(const TDeviceList& Devices);
+TFixResetEntry FixResetAllEntry(const std::vector<TFixResetSource>& Sources, const QString& AllCaption);
+TFixResetFixture FixResetFixtureEntries(const TFixResetSource& Source, const QString& AllCaption);
+
+// The whole menu for the show's fixtures; AllCaption is the "all channels" text.
 TFixResetMenuModel BuildFixResetMenu(const TDeviceList& Devices, const QString& AllCaption);
+
+// The channels of Ranges as a pulse takes them (1 = reset); those outside 1..4096
+// are left out.
+TDMXArray FixResetMask(const std::vector<TChannelRange>& Ranges);
 
 // The pulse's phases. Each Tick is one period of the reset timer.
 class TFixResetPulse {

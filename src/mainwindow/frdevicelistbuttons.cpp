@@ -3,6 +3,7 @@
 #include "show/classdevice.h"
 #include "show/dmxcolors.h"
 
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -175,6 +176,16 @@ void TdeviceButton::mouseReleaseEvent(QMouseEvent* event)
     QToolButton::mouseReleaseEvent(event);
 }
 
+bool TdeviceButton::event(QEvent* event)
+{
+    // Each button shown posts its own repaint; one scrolled out of view has nothing
+    // to paint (scrolling it in paints it), and thousands of them would each look
+    // at all their siblings.
+    if (event->type() == QEvent::UpdateLater && !panel_->InView(this))
+        return true;
+    return QToolButton::event(event);
+}
+
 void TdeviceButton::paintEvent(QPaintEvent* event)
 {
     QToolButton::paintEvent(event);
@@ -201,6 +212,16 @@ TdeviceListButtons::TdeviceListButtons(QWidget* Parent) : QScrollArea(Parent)
     verticalScrollBar()->setSingleStep(1);
     setWidget(new TDeviceListPage(this));
     FLock = false;
+    // Without a group, every button going up searches all its siblings for an
+    // exclusive partner; in a group that is not exclusive it asks the group.
+    group_ = newGroup();
+}
+
+QButtonGroup* TdeviceListButtons::newGroup()
+{
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(false);
+    return group;
 }
 
 void TdeviceListButtons::Add(TDevice* Device)
@@ -222,6 +243,7 @@ void TdeviceListButtons::Add(TDevice* Device)
         });
     }
     connect(b, &QAbstractButton::clicked, this, [this, b] { DeviceClick(b); });
+    group_->addButton(b);
     b->setVisible(!Device->OnlyFor3D);
     buttons_.push_back(b);
     Selection.Add(Device->DeviceName, !Device->OnlyFor3D);
@@ -231,6 +253,9 @@ void TdeviceListButtons::Add(TDevice* Device)
 void TdeviceListButtons::Clear()
 {
     FLastPopupDevice = nullptr;
+    // A fresh group first: buttons leaving a group one by one would search it each time.
+    delete group_;
+    group_ = newGroup();
     for (TdeviceButton* b : buttons_)
         delete b;
     buttons_.clear();
@@ -243,9 +268,44 @@ void TdeviceListButtons::Clear()
 
 void TdeviceListButtons::syncButtons()
 {
-    for (TdeviceButton* b : buttons_) {
-        const QSignalBlocker block(b);
-        b->setChecked(Selection.Entry(b->Index()).Down);
+    if (holdSync_) {
+        syncPending_ = true;
+        return;
+    }
+    // From the end: a button going up makes the group look for another one down
+    // from the start, which then is found at once.
+    for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
+        syncButton(*it);
+}
+
+void TdeviceListButtons::syncButton(TdeviceButton* Button)
+{
+    if (holdSync_) {
+        syncPending_ = true;
+        return;
+    }
+    const bool down = Selection.Entry(Button->Index()).Down;
+    if (Button->isChecked() == down)
+        return;
+    const QSignalBlocker block(Button);
+    // A button out of view is painted as it stands when it comes into view; marking
+    // it for repainting now would cost a look at all its siblings, for each of them.
+    const bool quiet = !Button->testAttribute(Qt::WA_UpdatesDisabled) && !InView(Button);
+    if (quiet)
+        Button->setAttribute(Qt::WA_UpdatesDisabled, true);
+    Button->setChecked(down);
+    if (quiet)
+        Button->setAttribute(Qt::WA_UpdatesDisabled, false);
+}
+
+void TdeviceListButtons::HoldSync(bool Hold)
+{
+    if (Hold == holdSync_)
+        return;
+    holdSync_ = Hold;
+    if (!Hold && syncPending_) {
+        syncPending_ = false;
+        syncButtons();
     }
 }
 
@@ -259,8 +319,9 @@ void TdeviceListButtons::DeviceClick(TdeviceButton* Sender)
 void TdeviceListButtons::DeviceClickWORefresh(TdeviceButton* Sender)
 {
     Selection.SetDown(Sender->Index(), Sender->isChecked());
+    // Only the clicked button goes up or down; the others change only their order.
     Selection.DeviceClickWORefresh(Sender->Index());
-    syncButtons();
+    syncButton(Sender);
 }
 
 void TdeviceListButtons::ReorganizeSequence() { Selection.ReorganizeSequence(); }
@@ -275,9 +336,11 @@ void TdeviceListButtons::UnselectAll(bool Notify)
 
 void TdeviceListButtons::Select(const QString& Name, bool Notify)
 {
-    if (!Selection.Select(Name))
+    const int selected = Selection.SelectIndex(Name);
+    if (selected < 0)
         return;
-    syncButtons();
+    // Only that button went down: a restored selection of n fixtures costs n.
+    syncButton(buttons_[static_cast<std::size_t>(selected)]);
     if (Notify && TOnStateChange)
         TOnStateChange(this, true);
 }
@@ -376,6 +439,12 @@ void TdeviceListButtons::BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos)
     }
     if (OnPositionsChanged)
         OnPositionsChanged();
+}
+
+bool TdeviceListButtons::InView(const QWidget* Button) const
+{
+    const QWidget* port = viewport();
+    return QRect(Button->mapTo(port, QPoint(0, 0)), Button->size()).intersects(port->rect());
 }
 
 TdeviceButton* TdeviceListButtons::ButtonOf(const QString& Name) const

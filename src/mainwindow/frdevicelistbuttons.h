@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QButtonGroup;
 class QMenu;
 class TDevice;
 class TdeviceListButtons;
@@ -46,6 +47,7 @@ public:
     void MouseUpHandler(TdeviceButton* Sender, QPoint GlobalPos);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -91,6 +93,10 @@ public:
     void UnselectAll(bool Notify);
     void Select(const QString& Name, bool Notify);
     void ToggleButtons();
+    // While held, the buttons keep their look and take the selection in one pass
+    // when let go: a restored selection repaints once, and not at all when it
+    // ends as it began.
+    void HoldSync(bool Hold);
     int SelectedDevicesCount() const { return Selection.SelectedDevicesCount(); }
     QString GetDeviceName(int Index) const { return Selection.GetDeviceName(Index); }
     QStringList SelectedDevicesList() const { return Selection.SelectedDevicesList(); }
@@ -105,6 +111,8 @@ public:
     const std::vector<TdeviceButton*>& Buttons() const { return buttons_; }
     // The first button whose fixture is named Name exactly; nullptr when none.
     TdeviceButton* ButtonOf(const QString& Name) const;
+    // Whether any part of Button lies in the visible part of the page.
+    bool InView(const QWidget* Button) const;
     // The scrolled page the buttons sit on.
     QWidget* Page() const { return widget(); }
 
@@ -115,10 +123,15 @@ protected:
 
 private:
     void syncButtons();
+    void syncButton(TdeviceButton* Button);
+    QButtonGroup* newGroup();
     void growRanges(const QRect& Geometry);
     void updatePageSize();
 
     std::vector<TdeviceButton*> buttons_;
+    QButtonGroup* group_;
+    bool holdSync_ = false;
+    bool syncPending_ = false;
     bool cursorSet_ = false;
     bool dragMoved_ = false;
 };

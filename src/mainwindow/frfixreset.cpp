@@ -32,6 +32,7 @@ TFixReset::TFixReset(QObject* parent, TSpeedButton& Button, QMenu& Menu, const T
     tmrFixReset->setInterval(10000);
     connect(tmrFixReset, &QTimer::timeout, this, Guard("tmrFixReset", [this] { tmrFixResetTimer(); }));
     connect(&button_, &QToolButton::clicked, this, Guard("btFixReset", [this] { btFixResetClick(); }));
+    connect(&menu_, &QMenu::aboutToShow, this, Guard("mnuFixReset", [this] { buildMenu(); }));
     button_.setEnabled(false);
 }
 
@@ -44,31 +45,53 @@ void TFixReset::RefreshFixResetMenu()
         return;
     }
     FRefreshFixResetMenuAtTimerDisable = false;
+    std::vector<TFixResetSource> sources = FixResetSources(devices_);
+    if (sources != sources_ || allCaption_ != LFixResetAll) {
+        sources_ = std::move(sources);
+        allCaption_ = LFixResetAll;
+        clearMenu();
+    }
+    button_.setEnabled(!devices_.empty());
+}
+
+void TFixReset::clearMenu()
+{
     // The top items belong to the menu and go with clear(); the submenus, with
     // their items, are children of the menu and go after it.
     menu_.clear();
     for (QMenu* sub : menu_.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         sub->deleteLater();
-    if (devices_.empty()) {
-        button_.setEnabled(false);
+    built_ = false;
+}
+
+void TFixReset::addItem(QMenu& Into, const TFixResetEntry& Entry)
+{
+    auto* item = new TFixResetMenuItem(&Into);
+    item->setText(menuText(Entry.Caption));
+    item->Channels = Entry.Channels;
+    item->SetOnFixReset([this](TFixResetMenuItem* i) { OnFixReset(i); });
+    Into.addAction(item);
+}
+
+void TFixReset::buildMenu()
+{
+    if (built_ || sources_.empty())
         return;
-    }
-    button_.setEnabled(true);
-    const TFixResetMenuModel model = BuildFixResetMenu(devices_, LFixResetAll);
-    auto addItem = [this](QMenu& into, const TFixResetEntry& entry) {
-        auto* item = new TFixResetMenuItem(&into);
-        item->setText(menuText(entry.Caption));
-        item->ChannelMask = entry.ChannelMask;
-        item->SetOnFixReset([this](TFixResetMenuItem* i) { OnFixReset(i); });
-        into.addAction(item);
-    };
-    addItem(menu_, model.All);
-    for (const TFixResetFixture& f : model.Fixtures) {
-        auto* sub = new QMenu(menuText(f.Title), &menu_);
-        for (const TFixResetEntry& e : f.Entries)
-            addItem(*sub, e);
+    built_ = true;
+    addItem(menu_, FixResetAllEntry(sources_, allCaption_));
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        auto* sub = new QMenu(menuText(sources_[i].Title), &menu_);
+        connect(sub, &QMenu::aboutToShow, this, Guard("mnuFixReset", [this, sub, i] { fillSubmenu(*sub, i); }));
         menu_.addMenu(sub);
     }
+}
+
+void TFixReset::fillSubmenu(QMenu& Sub, std::size_t Fixture)
+{
+    if (!Sub.isEmpty() || Fixture >= sources_.size())
+        return;
+    for (const TFixResetEntry& e : FixResetFixtureEntries(sources_[Fixture], allCaption_).Entries)
+        addItem(Sub, e);
 }
 
 void TFixReset::OnFixReset(TFixResetMenuItem* Item)
@@ -76,7 +99,7 @@ void TFixReset::OnFixReset(TFixResetMenuItem* Item)
     if (!Item)
         return;
     button_.setEnabled(false);
-    pulse_.Start(Item->ChannelMask);
+    pulse_.Start(FixResetMask(Item->Channels));
     tmrFixReset->start();
 }
 

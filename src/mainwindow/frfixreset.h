@@ -11,19 +11,20 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 class QTimer;
 class TSpeedButton;
 
-// A menu item that resets the channels of its mask.
+// A menu item that resets the channels of its ranges.
 class TFixResetMenuItem : public QAction {
     Q_OBJECT
 public:
     using TFixResetEvent = std::function<void(TFixResetMenuItem*)>;
     explicit TFixResetMenuItem(QObject* parent);
 
-    TDMXArray ChannelMask; // 1 = reset this channel
+    std::vector<TChannelRange> Channels;
     void SetOnFixReset(TFixResetEvent Value) { FOnFixReset = std::move(Value); }
 
 private:
@@ -41,7 +42,9 @@ public:
 
     // Opens the menu under the button.
     void btFixResetClick();
-    // Rebuilds the menu from the fixtures; while a pulse runs, only once it ends.
+    // Takes the fixtures the menu offers; while a pulse runs, only once it ends. The
+    // menu's entries are made when it opens, and each fixture's when its submenu opens,
+    // so a state load or an open costs only a look at the fixtures.
     void RefreshFixResetMenu();
     void OnFixReset(TFixResetMenuItem* Item);
     void tmrFixResetTimer();
@@ -51,8 +54,18 @@ public:
     bool FRefreshFixResetMenuAtTimerDisable = false;
 
 private:
+    void clearMenu();
+    void buildMenu();
+    void fillSubmenu(QMenu& Sub, std::size_t Fixture);
+    void addItem(QMenu& Into, const TFixResetEntry& Entry);
+
     TSpeedButton& button_;
     QMenu& menu_;
     const TDeviceList& devices_;
     TFixResetPulse pulse_;
+    // The fixtures as the last refresh found them, with the caption of its time.
+    std::vector<TFixResetSource> sources_;
+    QString allCaption_;
+    // The menu holds the entries of sources_.
+    bool built_ = false;
 };

@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -36,6 +37,17 @@ void AddRow(QListWidget* List, const QString& Text)
 {
     auto* item = new QListWidgetItem(Text, List);
     item->setSizeHint(QSize(0, 16));
+}
+
+// The same rows at once: one insertion, and the heights set before the view lays
+// them out, so thousands of rows cost no more than one pass.
+void AddRows(QListWidget* List, const QStringList& Texts)
+{
+    const int first = List->count();
+    List->addItems(Texts);
+    const QSignalBlocker quiet(List->model());
+    for (int i = first; i < List->count(); ++i)
+        List->item(i)->setSizeHint(QSize(0, 16));
 }
 
 // Lays the edit-control strip out for its height: one column, or two when low.
@@ -440,8 +452,7 @@ void TFixtureArea::devicelistOnStateChange(QObject* Sender, bool pRefreshMoveHea
     }
     lstDevices->setUpdatesEnabled(false);
     lstDevices->clear();
-    for (const QString& name : DeviceList->SelectedDevicesList())
-        AddRow(lstDevices, name);
+    AddRows(lstDevices, DeviceList->SelectedDevicesList());
     lstDevices->setUpdatesEnabled(true);
 }
 
@@ -546,9 +557,11 @@ void TFixtureArea::lstGroupsClick()
     const int index = lstGroups->currentRow();
     if (index >= 0 && index < lstGroupsDevices->count()) {
         const QStringList names = CommaTextToStrings(lstGroupsDevices->item(index)->text());
+        DeviceList->HoldSync(true);
         DeviceList->UnselectAll(false);
         for (const QString& name : names)
             DeviceList->Select(name, false);
+        DeviceList->HoldSync(false);
     }
     devicelistOnStateChange(this, true);
 }

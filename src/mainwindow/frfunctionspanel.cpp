@@ -298,6 +298,16 @@ std::vector<const TDevice*> TFunctionsPanel::SelectedDevices() const
         return found;
     const int n = SelectedDevicesCount();
     found.reserve(static_cast<std::size_t>(qMax(0, n)));
+    if (GetDevices) {
+        // A large selection looked up name by name would cost its size times the show's.
+        QStringList names;
+        names.reserve(qMax(0, n));
+        for (int i = 0; i < n; ++i)
+            names.append(GetDeviceName(i));
+        for (const TDevice* d : GetDevices(names))
+            found.push_back(d);
+        return found;
+    }
     for (int i = 0; i < n; ++i)
         if (const TDevice* d = GetDevice(GetDeviceName(i)))
             found.push_back(d);

@@ -122,6 +122,8 @@ public:
     std::function<int()> SelectedDevicesCount;
     std::function<QString(int)> GetDeviceName;
     std::function<TDevice*(const QString&)> GetDevice;
+    // GetDevice for many names at once; when set, the selection is looked up with it.
+    std::function<std::vector<TDevice*>(const QStringList&)> GetDevices;
     TProcessOutput* Output = nullptr;
     // The pad's label, whose status the panel shows too.
     QLabel* PadLabel = nullptr;

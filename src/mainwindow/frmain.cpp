@@ -406,6 +406,13 @@ void TfrmMain::connectPanels()
     FunctionsPanel->SelectedDevicesCount = [this] { return FixtureArea->DeviceList->SelectedDevicesCount(); };
     FunctionsPanel->GetDeviceName = [this](int i) { return FixtureArea->DeviceList->GetDeviceName(i); };
     FunctionsPanel->GetDevice = [this](const QString& Name) { return GetDevice(Name); };
+    FunctionsPanel->GetDevices = [this](const QStringList& Names) {
+        QStringList cut;
+        cut.reserve(Names.size());
+        for (const QString& name : Names)
+            cut.append(name.left(255));
+        return ::GetDevices(Show->Devices, cut);
+    };
     FunctionsPanel->PadLabel = PadPanel->lbPad;
 }
 

@@ -29,6 +29,7 @@ void TMainSurface::BeginSelection()
     if (!holding_) {
         heldNotification_ = std::move(fixtures_.DeviceList->TOnStateChange);
         fixtures_.DeviceList->TOnStateChange = nullptr;
+        fixtures_.DeviceList->HoldSync(true);
         holding_ = true;
     }
     fixtures_.DeviceList->UnselectAll(false);
@@ -40,6 +41,7 @@ void TMainSurface::EndSelection()
 {
     if (!holding_)
         return;
+    fixtures_.DeviceList->HoldSync(false);
     fixtures_.DeviceList->TOnStateChange = std::move(heldNotification_);
     heldNotification_ = nullptr;
     holding_ = false;

@@ -1,24 +1,9 @@
 #include "mainwindow/keycommand.h"
 
+#include "common/names.h"
+
 #include <algorithm>
 #include <cstdint>
-
-namespace {
-
-int AsciiCompareNoCase(const QString& A, const QString& B)
-{
-    const auto fold = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
-    const qsizetype n = std::min(A.size(), B.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar a = fold(A[i]);
-        const QChar b = fold(B[i]);
-        if (a != b)
-            return a.unicode() < b.unicode() ? -1 : 1;
-    }
-    return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
-}
-
-} // namespace
 
 QString KeyCommandValueText(const QString& Text)
 {
@@ -84,9 +69,9 @@ bool KeyCommandMatches(const QString& ButtonCode, const QString& Typed)
 
 bool KeyCommandEntryLess(const QString& CodeA, const QString& HintA, const QString& CodeB, const QString& HintB)
 {
-    if (const int c = AsciiCompareNoCase(CodeA, CodeB))
+    if (const int c = CompareNames(CodeA, CodeB))
         return c < 0;
-    return AsciiCompareNoCase(HintA, HintB) < 0;
+    return CompareNames(HintA, HintB) < 0;
 }
 
 QString ClearHint(const QString& Hint)

@@ -2,6 +2,7 @@
 
 #include "common/dmxutils.h"
 #include "common/language.h"
+#include "common/names.h"
 #include "common/reporter.h"
 #include "show/classprocessoutput.h"
 #include "show/classprogramscene.h"
@@ -86,7 +87,7 @@ bool TProgramCommands::RenameProgram(const QString& OldNameRef) const
         return false;
     // The program itself does not count: only its letter case may change.
     const bool taken = std::any_of(Programs().Programs.begin(), Programs().Programs.end(), [&](const auto& p) {
-        return p.get() != program && p->ProgramName.compare(name, Qt::CaseInsensitive) == 0;
+        return p.get() != program && SameName(p->ProgramName, name);
     });
     if (taken) {
         PErr(LErrProgramAlreadyExists);
@@ -364,7 +365,8 @@ void TProgramCommands::FilterClear(TTamorinProgram& Program) const
 
 void TProgramCommands::ChangeProgramFilter(const TTamorinProgram& Program) const
 {
-    if (Programs().ProgramSequence.contains(Program.ProgramName, Qt::CaseInsensitive))
+    const QStringList& sequence = Programs().ProgramSequence;
+    if (std::any_of(sequence.begin(), sequence.end(), [&](const QString& n) { return SameName(n, Program.ProgramName); }))
         Programs().ProgramFilter.Add(Program.ProgramName, Program.Filter.AsText());
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/classlog.h"
 #include "common/dmxpublic.h"
+#include "common/names.h"
 #include "common/xmlutil.h"
 #include "interfaces/classinterfaceinfo.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,7 +85,7 @@ std::string TSettings::Text() const
     std::vector<pugi::xml_node> kept;
     for (pugi::xml_node child : root_.children()) {
         const bool own = child.type() == pugi::node_element
-            && QByteArray(child.name()).compare("interfaces", Qt::CaseInsensitive) == 0;
+            && CompareNames(std::string_view(child.name()), std::string_view("interfaces")) == 0;
         if (own) {
             root.append_copy(child);
             continue;
@@ -93,21 +93,24 @@ std::string TSettings::Text() const
         root.append_child(pugi::node_pi).set_name(("korvane-kept-" + std::to_string(kept.size())).c_str());
         kept.push_back(child);
     }
-    std::ostringstream indented;
-    shell.save(indented, "  ", pugi::format_default, pugi::encoding_utf8);
-    std::string text = indented.str();
+    std::string indented;
+    TXmlStringWriter toIndented(indented);
+    shell.save(toIndented, "  ", pugi::format_default, pugi::encoding_utf8);
+    // One pass: the text between placeholders is copied and each kept node printed
+    // straight into the result, so the close costs what the file holds.
+    std::string text;
+    TXmlStringWriter toText(text);
     std::size_t from = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const std::string placeholder = "<?korvane-kept-" + std::to_string(i) + "?>";
-        const std::size_t at = text.find(placeholder, from);
+        const std::size_t at = indented.find(placeholder, from);
         if (at == std::string::npos)
             continue;
-        std::ostringstream compact;
-        kept[i].print(compact, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-        const std::string raw = compact.str();
-        text.replace(at, placeholder.size(), raw);
-        from = at + raw.size();
+        text.append(indented, from, at - from);
+        kept[i].print(toText, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        from = at + placeholder.size();
     }
+    text.append(indented, from, std::string::npos);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/dmxpublic.h"
 #include "common/language.h"
+#include "common/names.h"
 #include "common/xmlutil.h"
 #include "show/classchannelgroup.h"
 
@@ -318,7 +319,7 @@ TActionsList* TActionsHandler::GetListByName(const QString& Name) const
 {
     const QString name = ShortText(Name);
     for (const auto& list : ActionsLists)
-        if (SameNameAsciiNoCase(list->Name, name))
+        if (SameName(list->Name, name))
             return list.get();
     return nullptr;
 }

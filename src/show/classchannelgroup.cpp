@@ -1,24 +1,9 @@
 #include "show/classchannelgroup.h"
 
+#include "common/names.h"
 #include "common/xmlutil.h"
 
 #include <algorithm>
-
-namespace {
-
-char16_t asciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-} // namespace
-
-bool SameNameAsciiNoCase(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (asciiUpper(a[i].unicode()) != asciiUpper(b[i].unicode()))
-            return false;
-    return true;
-}
 
 void TGroup::Define(pugi::xml_node pXMLNode)
 {
@@ -68,7 +53,7 @@ void TGroups::Remove(const QString& pChannelName)
 std::int32_t TGroups::GetGroupID(const QString& pGroupName) const
 {
     for (std::size_t i = 0; i < ChannelGroups.size(); ++i)
-        if (SameNameAsciiNoCase(ChannelGroups[i]->GroupName, pGroupName))
+        if (SameName(ChannelGroups[i]->GroupName, pGroupName))
             return static_cast<std::int32_t>(i);
     return -1;
 }

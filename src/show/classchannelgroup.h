@@ -48,6 +48,3 @@ public:
     std::int32_t DuplicateGroupChannel(std::int32_t OChannel, std::int32_t DestChannel, std::int32_t ChannelCount);
 };
 
-// Compares two names with only the ASCII letters a-z folded to upper case, as the
-// group and filter lookups do.
-bool SameNameAsciiNoCase(const QString& a, const QString& b);

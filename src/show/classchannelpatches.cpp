@@ -1,7 +1,7 @@
 #include "show/classchannelpatches.h"
 
+#include "common/names.h"
 #include "common/xmlutil.h"
-#include "show/classchannelgroup.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -139,7 +139,7 @@ void TchannelPatchProfiles::Clear()
 TchannelPatchProfile* TchannelPatchProfiles::GetChannelPatchProfileByName(const QString& Name) const
 {
     for (const auto& profile : ProfilesList)
-        if (SameNameAsciiNoCase(profile->Name, Name))
+        if (SameName(profile->Name, Name))
             return profile.get();
     return nullptr;
 }

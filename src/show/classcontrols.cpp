@@ -52,18 +52,22 @@ const TDeviceParameter* TParameterLibrary::Find(const QString& Name) const
     return i < 0 ? nullptr : &items_[static_cast<std::size_t>(i)];
 }
 
-int TParameterLibrary::IndexOf(const QString& Name) const
-{
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].ParameterName == Name)
-            return static_cast<int>(i);
-    return -1;
-}
+int TParameterLibrary::IndexOf(const QString& Name) const { return index_.value(Name, -1); }
 
 void TParameterLibrary::Add(const QString& Name, const QString& Image)
 {
     items_.push_back({ShortText(Name), Image});
     images_.append(TamorinImageToImage(Image));
+    if (!index_.contains(items_.back().ParameterName))
+        index_.insert(items_.back().ParameterName, static_cast<int>(items_.size()) - 1);
+}
+
+void TParameterLibrary::reindex()
+{
+    index_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (!index_.contains(items_[i].ParameterName))
+            index_.insert(items_[i].ParameterName, static_cast<int>(i));
 }
 
 void TParameterLibrary::SetImage(int Index, const QString& Image)
@@ -80,12 +84,14 @@ void TParameterLibrary::Remove(int Index)
         return;
     items_.erase(items_.begin() + Index);
     images_.removeAt(Index);
+    reindex();
 }
 
 void TParameterLibrary::Clear()
 {
     items_.clear();
     images_.clear();
+    index_.clear();
 }
 
 void TParameterLibraries::Clear()
@@ -165,7 +171,10 @@ void TDeviceParametersValues::Define(pugi::xml_node Node, TParameterLibrary& Lib
         if (std::strcmp(e.name(), "parameter") != 0)
             continue;
         const QString name = ShortText(GetAttributeString(e, QStringLiteral("name")));
-        const QString icon = normalIcon(GetAttributeString(e, QStringLiteral("image")));
+        // The picture (a kilobyte of text) is read only when something needs it:
+        // most ranges name an entry the library already has.
+        const pugi::xml_attribute image = e.attribute("image");
+        auto icon = [&image] { return normalIcon(image ? QString::fromUtf8(image.value()) : QString()); };
         const std::uint8_t min = byteAttribute(e, "value");
         const std::uint8_t max = HasAttribute(e, QStringLiteral("maxvalue")) ? byteAttribute(e, "maxvalue") : min;
         TColor color = 0;
@@ -176,9 +185,9 @@ void TDeviceParametersValues::Define(pugi::xml_node Node, TParameterLibrary& Lib
         // written without a colour reads back with the colour it had.
         const TDeviceParameter* known = Library.Find(name);
         if (ColorFromIcon && color == 0)
-            color = TamorinCToC((known ? normalIcon(known->Image) : icon).at(ICON_COLOR_LETTER));
+            color = TamorinCToC((known ? normalIcon(known->Image) : icon()).at(ICON_COLOR_LETTER));
         if (!known)
-            Library.Add(name, icon);
+            Library.Add(name, icon());
         ParametersValues.push_back({name, min, max, color});
     }
 }

@@ -6,6 +6,7 @@
 
 #include "common/dmxcolor.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -48,8 +49,12 @@ public:
     void Clear();
 
 private:
+    void reindex();
+
     std::vector<TDeviceParameter> items_;
     QList<QImage> images_;
+    // The first entry of each name: a show reads one look-up per value range.
+    QHash<QString, int> index_;
 };
 
 // The four lists of the parameter library. The program keeps one (ParameterLibrary());

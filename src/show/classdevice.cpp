@@ -6,6 +6,8 @@
 #include "show/classprocessoutput.h"
 #include "show/dmxcolors.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -608,6 +610,28 @@ void TDevice::PAutoChannelName()
 }
 
 void TDevice::PDefaultImage() { Image = DefaultDeviceImage(FixtureType); }
+
+std::vector<TDevice*> GetDevices(const TDeviceList& DeviceList, const QStringList& Names)
+{
+    std::vector<TDevice*> found;
+    found.reserve(static_cast<std::size_t>(Names.size()));
+    if (Names.size() < 8) {
+        for (const QString& name : Names)
+            if (TDevice* d = GetDevice(&DeviceList, name))
+                found.push_back(d);
+        return found;
+    }
+    // The first fixture of each name, as GetDevice finds it.
+    QHash<QString, TDevice*> byName;
+    byName.reserve(static_cast<qsizetype>(DeviceList.size()));
+    for (const auto& d : DeviceList)
+        if (d && !byName.contains(d->DeviceName))
+            byName.insert(d->DeviceName, d.get());
+    for (const QString& name : Names)
+        if (TDevice* d = byName.value(name))
+            found.push_back(d);
+    return found;
+}
 
 TDevice* GetDevice(const TDeviceList* DeviceList, const QString& pName)
 {

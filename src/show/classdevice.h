@@ -189,6 +189,9 @@ using TDeviceList = std::vector<std::unique_ptr<TDevice>>;
 // The first fixture whose DeviceName is exactly pName (letter case counts); nullptr
 // when there is none or no list.
 TDevice* GetDevice(const TDeviceList* DeviceList, const QString& pName);
+// GetDevice for each of Names, in order, leaving out the names no fixture has; one
+// pass over the list whatever the number of names.
+std::vector<TDevice*> GetDevices(const TDeviceList& DeviceList, const QStringList& Names);
 inline TDevice* GetDevice(const TDeviceList& DeviceList, const QString& pName)
 {
     return GetDevice(&DeviceList, pName);

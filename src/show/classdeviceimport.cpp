@@ -2,6 +2,7 @@
 
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
+#include "common/names.h"
 #include "show/classdevice.h"
 #include "show/dmxcolors.h"
 
@@ -69,16 +70,6 @@ std::optional<std::int32_t> toChannelCount(const QString& s)
     if (n && *n >= 0 && *n <= MAX_DEVICE_CHANNELS)
         return n;
     return std::nullopt;
-}
-
-// Only a to z: range names are then cleaned byte by byte, and no other letter may
-// turn into one that survives the cleaning.
-QString asciiUpper(QString s)
-{
-    for (QChar& c : s)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - u'a' + u'A');
-    return s;
 }
 
 bool isUtf8(const QByteArray& bytes)
@@ -361,7 +352,7 @@ void TDevice::LoadFromAvolites(const QString& Text, TParameterLibraries& Library
                 state = TState::Header;
                 break;
             }
-            const QString name = ClearSpaces(Clear(asciiUpper(field(3))));
+            const QString name = ClearSpaces(Clear(AsciiUpper(field(3))));
             const auto first = toInteger(key);
             const auto last = toInteger(field(2));
             if (!first || !last || *first < 0 || *first > 255 || *last < 0 || *last > 255)

@@ -1,7 +1,7 @@
 #include "show/classminmax.h"
 
+#include "common/names.h"
 #include "common/xmlutil.h"
-#include "show/classchannelgroup.h"
 
 #include <algorithm>
 
@@ -88,7 +88,7 @@ void TMinMaxTables::Clear()
 TMinMaxTable* TMinMaxTables::GetMinMaxTableByName(const QString& Name) const
 {
     for (const auto& table : MinMaxTables)
-        if (SameNameAsciiNoCase(table->Name, Name))
+        if (SameName(table->Name, Name))
             return table.get();
     return nullptr;
 }

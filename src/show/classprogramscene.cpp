@@ -1,9 +1,11 @@
 #include "show/classprogramscene.h"
 
 #include "common/language.h"
+#include "common/names.h"
 #include "common/xmlutil.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -1045,7 +1047,7 @@ TTamorinProgram* TPrograms::GetProgram(const QString& Name) const
 bool TPrograms::ProgramNameInUse(const QString& Name) const
 {
     return std::any_of(Programs.begin(), Programs.end(), [&](const auto& p) {
-        return p->ProgramName.compare(Name, Qt::CaseInsensitive) == 0;
+        return SameName(p->ProgramName, Name);
     });
 }
 
@@ -1090,11 +1092,16 @@ void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names, bool CopyFi
     if (!Dest || Dest == this)
         return;
     Dest->Clear();
-    std::optional<TKeyIndex> names;
-    if (Names)
-        names.emplace(*Names);
+    // Programs are named by the one name rule: the same name up to ASCII letter case.
+    std::optional<QSet<QString>> names;
+    if (Names) {
+        names.emplace();
+        names->reserve(Names->size());
+        for (const QString& n : *Names)
+            names->insert(AsciiUpper(n));
+    }
     for (const auto& program : Programs) {
-        if (names && !names->Contains(program->ProgramName))
+        if (names && !names->contains(AsciiUpper(program->ProgramName)))
             continue;
         auto copy = CreateProgram();
         program->Duplicate(copy.get(), CopyFilters);

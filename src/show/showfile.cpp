@@ -58,12 +58,6 @@ constexpr int OPEN_STEPS = 19;
 // comment nor whitespace is ever an item.
 constexpr unsigned PARSE_OPTIONS = pugi::parse_default | pugi::parse_comments;
 
-class TStringWriter : public pugi::xml_writer {
-public:
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    std::string text;
-};
-
 // Straight into the file, without holding the whole text in memory a second time.
 class TFileWriter : public pugi::xml_writer {
 public:
@@ -353,9 +347,10 @@ QByteArray TShow::SaveToBytes() const
 {
     pugi::xml_document doc;
     GetXML(doc);
-    TStringWriter writer;
+    std::string text;
+    TXmlStringWriter writer(text);
     saveDocument(doc, writer);
-    return QByteArray(writer.text.data(), static_cast<qsizetype>(writer.text.size()));
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString TShow::SaveFileName(const QString& FileName)
@@ -559,19 +554,27 @@ TOpenResult TShow::Open(const QString& FileName)
         PErr(name + QStringLiteral(": ") + error);
         return TOpenResult::Failed;
     }
-    return OpenBytes(f.readAll(), name);
+    QByteArray data = f.readAll();
+    return openBuffer(data, name);
 }
 
 TOpenResult TShow::OpenBytes(const QByteArray& Data, const QString& FileName)
+{
+    QByteArray own(Data.constData(), Data.size());
+    return openBuffer(own, FileName);
+}
+
+TOpenResult TShow::openBuffer(QByteArray& Data, const QString& FileName)
 {
     // Only the change of show holds the engine and the pump; questions and error
     // boxes come outside it, so no window stops the output while it waits.
     LogInfo(QStringLiteral("OPEN FILE: ") + FileName);
     Modified = false;
 
+    // Parsed in place: a large show is not copied once more before it is read.
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
-        doc.load_buffer(Data.constData(), static_cast<size_t>(Data.size()), PARSE_OPTIONS, pugi::encoding_auto);
+        doc.load_buffer_inplace(Data.data(), static_cast<size_t>(Data.size()), PARSE_OPTIONS, pugi::encoding_auto);
     LastShowFile = FileName;
 
     QString error;

@@ -149,6 +149,8 @@ public:
 
 private:
     class TBusy;
+    // OpenBytes on bytes of its own, which the reading parses where they lie.
+    TOpenResult openBuffer(QByteArray& Data, const QString& FileName);
     void moveNext(const QString& Text) const;
     void writeSection(pugi::xml_node Root, const char* Name, const pugi::xml_document& Raw,
                       const TShowSection* Owner) const;

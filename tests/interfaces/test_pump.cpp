@@ -283,7 +283,7 @@ class PumpArtNetTest : public KorvaneTest {};
 TEST_F(PumpArtNetTest, ManyDatagramsWaitingInOneRun)
 {
     TUdpMemoryNetwork net;
-    TInterfacesInfo list(TInterfaceIO{net.Factory()});
+    TInterfacesInfo list(TInterfaceIO{net.Factory(), nullptr});
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(R"~(<interfaces>
         <interface port="ANServer (0.0.0.0 1)" interfacetype="7" startchannel="1" channelcount="512"/>

@@ -82,6 +82,170 @@ TEST(DeviceSelection, CountAndNamesAreInPanelOrderAndSkipHiddenButtons)
     EXPECT_EQ(s.HighestTag(), 0);
 }
 
+// The selection rules written plainly, each step a walk over every button, to hold
+// the kept look-ups and counts of TDeviceSelection against.
+struct TPlainSelection {
+    std::vector<TDeviceSelection::TEntry> e;
+    std::int32_t highest() const
+    {
+        std::int32_t m = 0;
+        for (const auto& x : e)
+            m = std::max(m, x.Tag);
+        return m;
+    }
+    int find(std::int32_t tag) const
+    {
+        for (std::size_t i = 0; i < e.size(); ++i)
+            if (e[i].Tag == tag)
+                return static_cast<int>(i);
+        return -1;
+    }
+    void reorganize()
+    {
+        const std::int32_t m = highest();
+        for (std::int32_t n = 1; n < m; ++n)
+            if (find(n) < 0) {
+                std::int32_t k = 0;
+                for (auto& x : e)
+                    x.Tag = x.Down ? ++k : 0;
+                return;
+            }
+    }
+    void refresh(int i)
+    {
+        if (e[std::size_t(i)].Down)
+            e[std::size_t(i)].Tag = highest() + 1;
+        else {
+            e[std::size_t(i)].Tag = 0;
+            reorganize();
+        }
+    }
+    void select(const QString& name)
+    {
+        for (std::size_t i = 0; i < e.size(); ++i) {
+            if (!e[i].Visible || e[i].Name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (e[i].Down)
+                return;
+            e[i].Down = true;
+            refresh(static_cast<int>(i));
+            return;
+        }
+    }
+    void unselectAll()
+    {
+        for (auto& x : e)
+            if (x.Visible) {
+                x.Down = false;
+                x.Tag = 0;
+            }
+    }
+    void toggle()
+    {
+        if (e.size() <= 1)
+            return;
+        const bool down = !e.front().Down;
+        for (std::size_t i = 0; i < e.size(); ++i)
+            if (e[i].Visible && e[i].Down != down) {
+                e[i].Down = down;
+                refresh(static_cast<int>(i));
+            }
+    }
+    QStringList list() const
+    {
+        QStringList names;
+        for (std::int32_t n = 1; n <= highest(); ++n) {
+            const int i = find(n);
+            if (i < 0)
+                return {};
+            if (e[std::size_t(i)].Visible)
+                names << e[std::size_t(i)].Name;
+        }
+        return names;
+    }
+    QStringList panelOrder() const
+    {
+        QStringList names;
+        for (const auto& x : e)
+            if (x.Visible && x.Down)
+                names << x.Name;
+        return names;
+    }
+};
+
+TEST(DeviceSelection, KeptLookUpsAgreeWithThePlainRulesOverLongClickSequences)
+{
+    // Names equal ignoring case in several scripts (a pair of surrogates among
+    // them), a hidden twin, a name twice.
+    const QStringList names = {"Spot 1", "SPOT 1", "-spot 1", "Wash", "wash", "\u00c4rger", "Sigma \u03a3",
+                               "\U00010400", "Bar", "Bar", "Dim", "-Dim"};
+    const QStringList asked = {"spot 1", "WASH", "\u00e4RGER", "sigma \u03c3", "sigma \u03c2",
+                               "\U00010428", "bar", "dim", "none", "Spot 1"};
+    for (std::uint32_t seed : {1u, 7u, 42u, 1234u}) {
+        SCOPED_TRACE(seed);
+        TDeviceSelection s;
+        TPlainSelection plain;
+        for (const QString& n : names) {
+            const bool visible = !n.startsWith(QLatin1Char('-'));
+            const QString name = visible ? n : n.mid(1);
+            s.Add(name, visible);
+            plain.e.push_back({name, visible, false, 0});
+        }
+        std::uint32_t r = seed;
+        auto next = [&r](std::uint32_t n) {
+            r = r * 1664525u + 1013904223u;
+            return (r >> 8) % n;
+        };
+        for (int step = 0; step < 3000; ++step) {
+            const int i = static_cast<int>(next(static_cast<std::uint32_t>(names.size())));
+            switch (next(10)) {
+            case 0:
+                s.UnselectAll();
+                plain.unselectAll();
+                break;
+            case 1:
+                s.ToggleButtons();
+                plain.toggle();
+                break;
+            case 2:
+            case 3:
+            case 4: {
+                const QString name = asked[static_cast<int>(next(static_cast<std::uint32_t>(asked.size())))];
+                s.Select(name);
+                plain.select(name);
+                break;
+            }
+            case 5: {
+                // The toolkit's own down state, then the order (a button clicked twice
+                // by the toolkit without the panel seeing the first).
+                const bool down = next(2) == 0;
+                s.SetDown(i, down);
+                s.DeviceClickWORefresh(i);
+                plain.e[std::size_t(i)].Down = down;
+                plain.refresh(i);
+                break;
+            }
+            default:
+                if (!plain.e[std::size_t(i)].Visible)
+                    break;
+                s.Click(i);
+                plain.e[std::size_t(i)].Down = !plain.e[std::size_t(i)].Down;
+                plain.refresh(i);
+            }
+            ASSERT_EQ(s.HighestTag(), plain.highest()) << step;
+            for (int k = 0; k < s.Count(); ++k) {
+                ASSERT_EQ(s.Entry(k).Down, plain.e[std::size_t(k)].Down) << step << " " << k;
+                ASSERT_EQ(s.Entry(k).Tag, plain.e[std::size_t(k)].Tag) << step << " " << k;
+            }
+            ASSERT_EQ(s.SelectedDevicesList(), plain.list()) << step;
+            const QStringList inPanel = plain.panelOrder();
+            ASSERT_EQ(s.SelectedDevicesCount(), inPanel.size()) << step;
+            for (int k = 0; k <= inPanel.size(); ++k)
+                ASSERT_EQ(s.GetDeviceName(k), inPanel.value(k)) << step;
+        }
+    }
+}
+
 TEST(DeviceSelection, ArrangeSnapsToTheGridAndMovesRightPastTakenCells)
 {
     struct Case {

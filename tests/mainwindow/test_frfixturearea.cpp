@@ -11,6 +11,7 @@
 #include "mainwindow/frpadpanel.h"
 #include "mainwindow/frmainwidgets.h"
 #include "show/classdevice.h"
+#include "show/classstate.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -217,6 +218,48 @@ TEST_F(FixtureAreaTest, ClickSequencesShowTheSelectionOrder)
     EXPECT_EQ(panel().SelectedDevicesList(), QStringList{"B"});
     EXPECT_EQ(w.GetDevice(QStringLiteral("b")), nullptr);
     EXPECT_EQ(w.GetDevice(QStringLiteral("B")), w.Show->Devices[1].get());
+}
+
+TEST_F(FixtureAreaTest, ARestoredStateSelectsItsFixturesInItsOrderOnButtonsInAndOutOfView)
+{
+    // Forty fixtures, half of them far beyond the visible part of the panel.
+    QList<TTestFixture> fixtures;
+    for (int i = 0; i < 40; ++i)
+        fixtures.append({QStringLiteral("F%1").arg(i), i < 20 ? i * 50 : 4000 + i * 50, 0, 1 + i * 4});
+    fixtures.append({QStringLiteral("Ghost"), 0, 50, 200, 0, 0, 0, 0, true});
+    TfrmMain& w = startWith(fixtures);
+
+    struct Case {
+        const char* name;
+        QStringList stored;
+        QStringList order;
+    } cases[] = {
+        {"some, out of panel order, names in another case", {"F30", "f2", "F25", "F1", "Nobody", "Ghost", "F2"},
+         {"F30", "F2", "F25", "F1"}},
+        {"the same again", {"F30", "F2", "F25", "F1"}, {"F30", "F2", "F25", "F1"}},
+        {"nothing", {}, {}},
+        {"every fixture, last first", {}, {}},
+        {"one of them", {"F39"}, {"F39"}},
+    };
+    for (int i = 39; i >= 0; --i)
+        cases[3].stored << QStringLiteral("F%1").arg(i);
+    cases[3].order = cases[3].stored;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TState state;
+        state.SelectedDevices = c.stored;
+        w.PLoadState(state);
+        EXPECT_EQ(panel().SelectedDevicesList(), c.order);
+        EXPECT_EQ(shownOrder(), c.order);
+        for (TdeviceButton* b : panel().Buttons()) {
+            EXPECT_EQ(b->isChecked(), c.order.contains(b->Caption())) << b->Caption().toStdString();
+            // Buttons out of view still repaint once they come into view.
+            EXPECT_TRUE(b->updatesEnabled()) << b->Caption().toStdString();
+        }
+    }
+    // Clicks still tell the window after a restore.
+    QTest::mouseClick(button("F0"), Qt::LeftButton);
+    EXPECT_EQ(shownOrder(), (QStringList{"F39", "F0"}));
 }
 
 TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtTheEdges)

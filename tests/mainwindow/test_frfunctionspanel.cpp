@@ -540,11 +540,12 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }},
                {"B", 20, [](TDevice& d) { d.IrisAvailable = true; d.IrisChannel = 1; }}});
     TFunctionsPanel& p = panel();
-    auto lookUp = p.GetDevice;
+    auto lookUp = p.GetDevices;
+    ASSERT_TRUE(lookUp);
     bool changed = false;
     // While the rebuild for A looks its fixtures up, the operator picks B and the
     // rebuild is asked for again.
-    p.GetDevice = [&](const QString& name) {
+    p.GetDevices = [&](const QStringList& names) {
         if (!changed && p.WRefreshing) {
             changed = true;
             TdeviceListButtons& list = *window->FixtureArea->DeviceList;
@@ -552,7 +553,7 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
             list.Select(QStringLiteral("B"), false);
             p.ProcessList();
         }
-        return lookUp(name);
+        return lookUp(names);
     };
     select({"A"});
     EXPECT_TRUE(changed);
@@ -560,7 +561,7 @@ TEST_F(FunctionsPanelTest, ASelectionChangeDuringARebuildEndsOnTheLastSelection)
     EXPECT_FALSE(fader(frDimmer)->isVisible());
     EXPECT_TRUE(fader(frIris)->isVisible());
     // Names that find no fixture are skipped.
-    p.GetDevice = lookUp;
+    p.GetDevices = lookUp;
     window->Show->Devices.erase(window->Show->Devices.begin());
     window->ProcessList();
     EXPECT_TRUE(fader(frIris)->isVisible());

@@ -246,6 +246,14 @@ protected:
         return out;
     }
     void tick() { w->tmrTimeBaseTimer(); }
+    // The items of Menu as the operator sees them: opened, then closed again.
+    static QList<QAction*> opened(QMenu* Menu)
+    {
+        Menu->popup(QPoint(0, 0));
+        const QList<QAction*> items = Menu->actions();
+        Menu->hide();
+        return items;
+    }
 
     TTestReporter* reporter = nullptr;
     std::unique_ptr<TfrmMain> w;
@@ -537,12 +545,12 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     addFixture("F&2", 10, 2);
     w->RefreshFixResetMenu();
     EXPECT_TRUE(t.btFixReset->isEnabled());
-    const QList<QAction*> top = t.mnuFixReset->actions();
+    const QList<QAction*> top = opened(t.mnuFixReset);
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "Todos");
     EXPECT_EQ(top[2]->text(), "F&&2");
     ASSERT_NE(top[1]->menu(), nullptr);
-    const QList<QAction*> f1 = top[1]->menu()->actions();
+    const QList<QAction*> f1 = opened(top[1]->menu());
     ASSERT_EQ(f1.size(), 2);
     EXPECT_EQ(f1[1]->text(), "Dimmer [2]");
 
@@ -567,7 +575,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     // A rebuild asked for during the pulse waits for its end.
     w->Show->Devices.pop_back();
     w->RefreshFixResetMenu();
-    EXPECT_EQ(t.mnuFixReset->actions().size(), 3);
+    EXPECT_EQ(opened(t.mnuFixReset).size(), 3);
     w->tmrFixResetTimer();
     tick();
     EXPECT_EQ(ChannelOut[1], 10);
@@ -576,14 +584,14 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     w->tmrFixResetTimer();
     EXPECT_FALSE(w->FixReset->tmrFixReset->isActive());
     EXPECT_TRUE(t.btFixReset->isEnabled());
-    EXPECT_EQ(t.mnuFixReset->actions().size(), 2);
+    EXPECT_EQ(opened(t.mnuFixReset).size(), 2);
     proc().SetBlackout(false);
     tick();
     EXPECT_EQ(ChannelOut[2], 50);
     EXPECT_EQ(ChannelOut[11], 0);
 
     // One described channel only.
-    t.mnuFixReset->actions()[1]->menu()->actions()[1]->trigger();
+    opened(opened(t.mnuFixReset)[1]->menu())[1]->trigger();
     tick();
     EXPECT_EQ(ChannelOut[2], 255);
     EXPECT_EQ(ChannelOut[3], 0);
@@ -594,7 +602,61 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     w->Show->Modified = false;
     ASSERT_TRUE(w->PNewShow(false));
     EXPECT_FALSE(t.btFixReset->isEnabled());
-    EXPECT_TRUE(t.mnuFixReset->actions().isEmpty());
+    EXPECT_TRUE(opened(t.mnuFixReset).isEmpty());
+}
+
+TEST_F(SignalPanelTest, TheResetMenuOpenedAfterAnyRefreshOffersTheFixturesOfThatRefresh)
+{
+    TMainToolBar& t = *w->ToolBar;
+    addFixture("F1", 1, 3, {"Pan", "", "Lamp"});
+    addFixture("Edge", 4095, 3, {"a", "b", "c"});
+    w->RefreshFixResetMenu();
+
+    // What each entry resets: every channel it stands for, and none past 4096.
+    struct Case {
+        const char* name;
+        int fixture; // -1: the top "Todos"
+        int item;
+        std::vector<int> channels;
+    } cases[] = {
+        {"all fixtures", -1, 0, {1, 2, 3, 4095, 4096}},
+        {"one fixture", 0, 0, {1, 2, 3}},
+        {"a described channel", 0, 2, {3}},
+        {"a fixture past the end", 1, 0, {4095, 4096}},
+        {"a channel past the end", 1, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<QAction*> top = opened(t.mnuFixReset);
+        ASSERT_EQ(top.size(), 3);
+        QAction* item = c.fixture < 0 ? top[0] : opened(top[1 + c.fixture]->menu()).value(c.item);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        std::vector<int> reset;
+        for (int ch = 1; ch <= CHANNEL_COUNT; ++ch)
+            if (ChannelReset[ch])
+                reset.push_back(ch);
+        EXPECT_EQ(reset, c.channels);
+        w->tmrFixResetTimer();
+        w->tmrFixResetTimer();
+    }
+
+    // A state load finds the same fixtures: the menu stays as it was opened.
+    const QList<QAction*> before = opened(t.mnuFixReset);
+    w->RefreshFixResetMenu();
+    EXPECT_EQ(t.mnuFixReset->actions(), before);
+
+    // Changed fixtures are offered at the next opening after the refresh.
+    w->Show->Devices[0]->DeviceName = QStringLiteral("Spot");
+    w->Show->Devices[0]->ChannelDesc[1] = QStringLiteral("Tilt");
+    w->RefreshFixResetMenu();
+    const QList<QAction*> top = opened(t.mnuFixReset);
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[1]->text(), "Spot");
+    QStringList captions;
+    for (QAction* a : opened(top[1]->menu()))
+        captions << a->text();
+    EXPECT_EQ(captions, QStringList({"Todos", "Pan [1]", "Tilt [2]", "Lamp [3]"}));
 }
 
 TEST_F(SignalPanelTest, TheInterfaceStripStandsAtTheRightEnd)

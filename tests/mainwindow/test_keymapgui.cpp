@@ -37,7 +37,6 @@ constexpr quint32 Scan3 = 12;
 constexpr quint32 Scan9 = 18;
 constexpr quint32 Scan0 = 19;
 constexpr quint32 ScanA = 38;
-constexpr quint32 ScanC = 54;
 constexpr quint32 ScanT = 28;
 constexpr quint32 ScanSpace = 65;
 constexpr quint32 ScanF1 = 67;

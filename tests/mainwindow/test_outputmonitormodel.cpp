@@ -288,26 +288,35 @@ TEST_F(OutputMonitorModelTest, FixResetMenuHoldsEveryFixtureAndItsDescribedChann
     const TFixResetMenuModel menu = BuildFixResetMenu(devices, "Todos");
 
     EXPECT_EQ(menu.All.Caption, "Todos");
+    const TDMXArray all = FixResetMask(menu.All.Channels);
     for (int c : {1, 4, 10, 11, 4095, 4096})
-        EXPECT_EQ(menu.All.ChannelMask[c], 1) << c;
+        EXPECT_EQ(all[c], 1) << c;
     for (int c : {5, 9, 12, 4094})
-        EXPECT_EQ(menu.All.ChannelMask[c], 0) << c;
+        EXPECT_EQ(all[c], 0) << c;
 
     ASSERT_EQ(menu.Fixtures.size(), 3u);
     const TFixResetFixture& f1 = menu.Fixtures[0];
     EXPECT_EQ(f1.Title, "F1");
     ASSERT_EQ(f1.Entries.size(), 2u);
     EXPECT_EQ(f1.Entries[0].Caption, "Todos");
+    TDMXArray first4;
+    for (int c = 1; c <= 4; ++c)
+        first4[c] = 1;
+    EXPECT_EQ(FixResetMask(f1.Entries[0].Channels), first4);
     EXPECT_EQ(f1.Entries[1].Caption, "Dimmer [2]");
     TDMXArray only2;
     only2[2] = 1;
-    EXPECT_EQ(f1.Entries[1].ChannelMask, only2);
+    EXPECT_EQ(FixResetMask(f1.Entries[1].Channels), only2);
     ASSERT_EQ(menu.Fixtures[1].Entries.size(), 1u);
     const TFixResetFixture& edge = menu.Fixtures[2];
     ASSERT_EQ(edge.Entries.size(), 5u);
     EXPECT_EQ(edge.Entries[4].Caption, "d [4]");
-    EXPECT_EQ(edge.Entries[4].ChannelMask, TDMXArray()); // channel 4098 is left out
-    EXPECT_EQ(edge.Entries[2].ChannelMask[4096], 1);
+    EXPECT_EQ(FixResetMask(edge.Entries[4].Channels), TDMXArray()); // channel 4098 is left out
+    EXPECT_EQ(FixResetMask(edge.Entries[2].Channels)[4096], 1);
+    TDMXArray edgeAll;
+    edgeAll[4095] = 1;
+    edgeAll[4096] = 1;
+    EXPECT_EQ(FixResetMask(edge.Entries[0].Channels), edgeAll);
 
     EXPECT_TRUE(BuildFixResetMenu({}, "Todos").Fixtures.empty());
 }

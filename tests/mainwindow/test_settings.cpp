@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -156,6 +157,51 @@ TEST_F(SettingsTest, KeptElementsNeverGrowTheFile)
     again.Load(configFile());
     ASSERT_TRUE(again.Save(configFile()));
     EXPECT_EQ(readFile(configFile()), first);
+}
+
+// Many kept elements of every kind (attributes, children, text, CDATA, escapes, a name
+// like the close's own placeholders) go out each exactly as read and in their order;
+// the interface list, read in another letter case amid them, is replaced and goes last.
+TEST_F(SettingsTest, EveryKeptElementIsWrittenBackAsReadAndInOrder)
+{
+    std::vector<QByteArray> kept;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        switch (i % 5) {
+        case 0: kept.push_back("<plugin name=\"p" + n + "\"/>"); break;
+        case 1: kept.push_back("<window id=\"" + n + "\" caption=\"A &amp; &quot;B&quot;\"><title>T &lt;" + n + "&gt;</title><s/></window>"); break;
+        case 2: kept.push_back("<raw><![CDATA[<" + n + "> & ]]>tail</raw>"); break;
+        case 3: kept.push_back("<deep><a><b><c x=\"" + n + "\">\xc3\xa4</c></b></a></deep>"); break;
+        default: kept.push_back("<korvane-kept-" + n + ">?</korvane-kept-" + n + ">"); break;
+        }
+    }
+    QByteArray read = "<config language=\"en\">";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        read += kept[i];
+        if (i == kept.size() / 2)
+            read += "<Interfaces><interface port=\"IP (127.0.0.9)\"/></Interfaces>";
+    }
+    read += "</config>";
+    writeFile(configFile(), read);
+    TSettings s;
+    s.Load(configFile());
+    ASSERT_FALSE(s.Unreadable());
+    TInterfacesInfo list;
+    list.AddIP(QStringLiteral("127.0.0.1"));
+    s.ReplaceInterfaces(list);
+    ASSERT_TRUE(s.Save(configFile()));
+
+    const QByteArray written = readFile(configFile());
+    qsizetype from = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const qsizetype at = written.indexOf("  " + kept[i] + "\n", from);
+        ASSERT_GE(at, from) << "element " << i << ": " << kept[i].constData();
+        from = at + kept[i].size();
+    }
+    EXPECT_FALSE(written.contains("127.0.0.9"));
+    EXPECT_TRUE(written.contains("<interface port=\"IP (127.0.0.1)\""));
+    EXPECT_LT(written.indexOf("127.0.0.1"), written.indexOf("</config>"));
+    EXPECT_GT(written.indexOf("127.0.0.1"), from);
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsThePreviousFileAndSaysSo)

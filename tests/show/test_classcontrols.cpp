@@ -120,6 +120,27 @@ TEST_F(ControlsTest, LibraryKeepsTheFirstIconOfANameAndWritesIt)
                   + "\"/><parameter name=\"Unknown\" value=\"3\" maxvalue=\"4\" colori=\"1193046\"/></colori>");
 }
 
+TEST_F(ControlsTest, LibraryLookUpsFollowAddsAndRemovals)
+{
+    TParameterLibrary library;
+    for (const char* name : {"Red", "Blue", "Red", "Green"})
+        library.Add(name, "A");
+    EXPECT_EQ(library.IndexOf("Red"), 0);
+    EXPECT_EQ(library.IndexOf("Green"), 3);
+    EXPECT_EQ(library.IndexOf("red"), -1);
+    library.Remove(0);
+    // The second "Red" is the first now, and every later entry moved up one.
+    EXPECT_EQ(library.IndexOf("Red"), 1);
+    EXPECT_EQ(library.IndexOf("Blue"), 0);
+    EXPECT_EQ(library.IndexOf("Green"), 2);
+    ASSERT_NE(library.Find("Green"), nullptr);
+    EXPECT_EQ(library.Find("Green")->ParameterName, "Green");
+    library.Clear();
+    EXPECT_EQ(library.Find("Blue"), nullptr);
+    library.Add("Blue", "G");
+    EXPECT_EQ(library.IndexOf("Blue"), 0);
+}
+
 // A colour range named like a library entry with another picture: the colour comes
 // from the picture the range is written with, so what is written reads back to itself.
 TEST_F(ControlsTest, ColourFromIconOfAKnownNameUsesTheLibraryPicture)

@@ -524,6 +524,22 @@ TEST_F(DeviceTest, FixturesAreFoundByTheirExactName)
     EXPECT_EQ(GetDevice(&list, "spot"), list[1].get());
     EXPECT_EQ(GetDevice(list, "SPOT"), nullptr);
     EXPECT_EQ(GetDevice(nullptr, "Spot"), nullptr);
+
+    // Many names at once find what GetDevice finds, name by name, in their order;
+    // short and long lists alike.
+    for (int copies : {1, 4}) {
+        SCOPED_TRACE(copies);
+        QStringList names;
+        std::vector<TDevice*> expected;
+        for (int k = 0; k < copies; ++k)
+            for (const char* n : {"spot", "SPOT", "Spot", "Nobody", "Spot"}) {
+                names << n;
+                if (TDevice* d = GetDevice(list, n))
+                    expected.push_back(d);
+            }
+        EXPECT_EQ(GetDevices(list, names), expected);
+    }
+    EXPECT_TRUE(GetDevices(list, {}).empty());
 }
 
 TEST_F(DeviceTest, FixtureTypeNames)

@@ -1,9 +1,9 @@
 // The fade against the plain per-channel rule, tick by tick, over many random fades.
+#include "support/fadereference.h"
 #include "support/testsupport.h"
 
 #include "show/classprogramscene.h"
 
-#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -45,39 +45,6 @@ TFilter allChannels()
     return f;
 }
 
-// The rule written out channel by channel: a channel that waits counts down; one that
-// has a distance of at least the ticks left moves by distance div ticks (toward zero);
-// a shorter one moves by 1 and then waits FadeWait ticks; with no tick left it lands.
-struct ReferenceFade {
-    std::vector<int> running = std::vector<int>(CHANNEL_COUNT + 1, 0);
-    std::vector<std::int64_t> wait = std::vector<std::int64_t>(CHANNEL_COUNT + 1, 0);
-
-    void tick(const TDMXArray& target, std::int64_t realTime, std::int64_t count)
-    {
-        const std::int64_t r = std::min<std::int64_t>(realTime - count, std::numeric_limits<std::int32_t>::max());
-        for (int c = 1; c <= CHANNEL_COUNT; ++c) {
-            if (r <= 0) {
-                running[c] = target[c];
-                wait[c] = 0;
-                continue;
-            }
-            if (wait[c] > 0) {
-                --wait[c];
-                continue;
-            }
-            const int d = target[c] - running[c];
-            if (d == 0)
-                continue;
-            if (std::abs(d) >= r) {
-                running[c] += static_cast<int>(d / r);
-            } else {
-                running[c] += d > 0 ? 1 : -1;
-                wait[c] = FadeWait(std::abs(d), static_cast<std::int32_t>(r));
-            }
-        }
-    }
-};
-
 // A transition scene about to fade from one frame to another over time ticks, and the
 // rule's fade from the same frame.
 void startFade(TTamorinScene& scene, ReferenceFade& ref, int time, const TDMXArray& from, const TDMXArray& target)
@@ -89,32 +56,6 @@ void startFade(TTamorinScene& scene, ReferenceFade& ref, int time, const TDMXArr
     scene.Channel = target;
     for (int c = 1; c <= CHANNEL_COUNT; ++c)
         ref.running[c] = from[c];
-}
-
-// Compares every channel's output, running value and wait.
-::testing::AssertionResult same(const ReferenceFade& ref, const TTamorinScene& scene, const TDMXArray& out)
-{
-    for (int c = 1; c <= CHANNEL_COUNT; ++c)
-        if (out[c] != ref.running[c] || scene.StartDMXValues[c] != ref.running[c] || scene.ChannelDelay[c] != ref.wait[c])
-            return ::testing::AssertionFailure() << "channel " << c << ": output " << int(out[c]) << " running "
-                                                 << int(scene.StartDMXValues[c]) << " wait " << scene.ChannelDelay[c]
-                                                 << ", expected " << ref.running[c] << " wait " << ref.wait[c];
-    return ::testing::AssertionSuccess();
-}
-
-// Every from/to pair of values lies on some channel of fades 0..15; later fades are random.
-void fillFade(int fade, std::mt19937& rng, TDMXArray& from, TDMXArray& to)
-{
-    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
-        if (fade < 16) {
-            const int pair = fade * CHANNEL_COUNT + c - 1;
-            from[c] = static_cast<std::uint8_t>(pair >> 8);
-            to[c] = static_cast<std::uint8_t>(pair & 0xFF);
-        } else {
-            from[c] = static_cast<std::uint8_t>(rng());
-            to[c] = static_cast<std::uint8_t>(rng() % 4 == 0 ? from[c] + rng() % 9 - 4 : rng());
-        }
-    }
 }
 
 // Many random fades, every tick compared with the rule.

@@ -379,6 +379,12 @@ TEST_F(ProgramList, NamesDeleteRenameAndComplete)
     EXPECT_EQ(programs.Count(), 0);
     EXPECT_EQ(programs.ProgramSequence, QStringList{"a"});
     EXPECT_EQ(programs.ProgramFilter.Count(), 1);
+
+    // Only the ASCII letters fold, as for every name: a name from a file that differs
+    // in the case of another letter is another program.
+    programs.Add(QString::fromUtf8("Ära"));
+    EXPECT_TRUE(programs.ProgramNameInUse(QString::fromUtf8("ÄRA")));
+    EXPECT_FALSE(programs.ProgramNameInUse(QString::fromUtf8("ära")));
 }
 
 TEST_F(ProgramList, NewName)

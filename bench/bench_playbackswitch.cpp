@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,18 +162,15 @@ void BM_PlaybackSwitch(benchmark::State& state)
         peakGrowth = std::max(peakGrowth, growth);
         WPMode = pmZezeDIR;
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["worst_ms"] = times.back();
-    std::sort(cpu.begin(), cpu.end());
-    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
-    state.counters["cpu_worst_ms"] = cpu.back();
-    std::sort(ticks.begin(), ticks.end());
-    state.counters["first_tick_median_ms"] = ticks[ticks.size() / 2];
-    state.counters["first_tick_worst_ms"] = ticks.back();
-    std::sort(tickCpu.begin(), tickCpu.end());
-    state.counters["first_tick_cpu_median_ms"] = tickCpu[tickCpu.size() / 2];
-    state.counters["first_tick_cpu_worst_ms"] = tickCpu.back();
+    const auto medianAndWorst = [&](const char* prefix, std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        state.counters[std::string(prefix) + "median_ms"] = values[values.size() / 2];
+        state.counters[std::string(prefix) + "worst_ms"] = values.back();
+    };
+    medianAndWorst("", times);
+    medianAndWorst("cpu_", cpu);
+    medianAndWorst("first_tick_", ticks);
+    medianAndWorst("first_tick_cpu_", tickCpu);
     state.counters["rss_show_MiB"] = before;
     state.counters["rss_growth_MiB"] = firstGrowth;
     state.counters["rss_peak_growth_MiB"] = peakGrowth;

@@ -97,9 +97,8 @@ QString longProgramShow(TfrmMain& w, int Scenes)
     TTamorinProgram* program = w.Show->Programs.Add(QStringLiteral("Recording"));
     for (int s = 0; s < Scenes; ++s) {
         auto scene = std::make_unique<TTamorinScene>();
-        TDMXArray& values = scene->Channel.Edit();
-        values[1 + s % 512] = static_cast<std::uint8_t>(s);
-        values[600] = 255;
+        scene->Channel.Edit()[1 + s % 512] = static_cast<std::uint8_t>(s);
+        scene->Channel.Edit()[600] = 255;
         scene->SetSceneTime(2);
         program->AddScene(std::move(scene));
     }

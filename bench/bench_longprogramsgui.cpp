@@ -97,8 +97,8 @@ QString longProgramShow(TfrmMain& w, int Scenes)
     TTamorinProgram* program = w.Show->Programs.Add(QStringLiteral("Recording"));
     for (int s = 0; s < Scenes; ++s) {
         auto scene = std::make_unique<TTamorinScene>();
-        scene->Channel[1 + s % 512] = static_cast<std::uint8_t>(s);
-        scene->Channel[600] = 255;
+        scene->Channel.Edit()[1 + s % 512] = static_cast<std::uint8_t>(s);
+        scene->Channel.Edit()[600] = 255;
         scene->SetSceneTime(2);
         program->AddScene(std::move(scene));
     }

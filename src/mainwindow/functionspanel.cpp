@@ -474,19 +474,21 @@ TColor RoleStatusColor(TChannelStatus Status)
 
 QString PadCaption(TChannelStatus Status) { return LPad + StatusSuffix(Status) + QStringLiteral("Shift+Esc"); }
 
-TDescriptionStatus DescriptionStatus(const std::vector<TParameterGroup>& Groups, int NameIndex,
-                                     const TProcessOutput& Output)
+std::vector<TDescriptionStatus> DescriptionStatuses(const std::vector<TParameterGroup>& Groups, int Count,
+                                                    const TProcessOutput& Output)
 {
-    TDescriptionStatus s;
+    // One walk over the channels: the descriptions page can hold thousands of faders.
+    std::vector<TDescriptionStatus> statuses(static_cast<std::size_t>(std::max(0, Count)));
     for (const TParameterGroup& g : Groups) {
-        if (g.NameIndex != NameIndex)
+        if (g.NameIndex < 0 || g.NameIndex >= Count)
             continue;
+        TDescriptionStatus& s = statuses[static_cast<std::size_t>(g.NameIndex)];
         if (SwitchOn(Output, g.Channel))
             s.Scene = true;
         else
             s.Manual = true;
     }
-    return s;
+    return statuses;
 }
 
 QString DescriptionSuffix(bool Manual, bool Scene)

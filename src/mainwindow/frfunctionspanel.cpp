@@ -273,7 +273,28 @@ void TFunctionsPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The pages are laid out for their width and height: a new size rebuilds them.
+    // Put away with its column (playback mode) while the window shows, the panel
+    // is rebuilt once it shows again, for the size its column then gives it: the
+    // size it gets on the way is not the one it keeps.
+    if (!isVisible() && window()->isVisible()) {
+        rebuildOnShow_ = true;
+        return;
+    }
     Guarded(QStringLiteral("pnlParametersResize"), [this] { ProcessList(); });
+}
+
+void TFunctionsPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (rebuildOnShow_)
+        QMetaObject::invokeMethod(
+            this,
+            Guard("pnlParametersResize",
+                  [this] {
+                      if (rebuildOnShow_)
+                          ProcessList();
+                  }),
+            Qt::QueuedConnection);
 }
 
 // Both pages fill the panel below the page buttons, beside their scroll bar; the
@@ -327,6 +348,7 @@ void TFunctionsPanel::ProcessList()
         rebuildAsked_ = true;
         return;
     }
+    rebuildOnShow_ = false;
     for (int round = 0; round < 4; ++round) {
         rebuildAsked_ = false;
         rebuild();
@@ -374,7 +396,7 @@ void TFunctionsPanel::rebuild()
     pnlF->setUpdatesEnabled(false);
     WPositionF = 0;
     placeStatic();
-    RefreshLabels();
+    refreshLabels(devices);
 
     for (qsizetype i = 0; i < Content.MacroNames.size(); ++i) {
         auto* b = new QToolButton(pnlF);
@@ -411,7 +433,7 @@ void TFunctionsPanel::rebuild()
     if (!pnlDescriptions->isHidden())
         makeDescriptionFaders();
     // The faders stood for the fixtures before; they show these ones'.
-    RefreshPositions();
+    refreshPositions(devices, true);
 }
 
 const std::vector<TParameterInterface*>& TFunctionsPanel::DescriptionFaders()
@@ -483,9 +505,12 @@ void TFunctionsPanel::placeStatic()
 
 void TFunctionsPanel::RefreshLabels()
 {
-    if (!Output)
-        return;
-    const std::vector<const TDevice*> devices = SelectedDevices();
+    if (Output)
+        refreshLabels(SelectedDevices());
+}
+
+void TFunctionsPanel::refreshLabels(const std::vector<const TDevice*>& devices)
+{
     const TSwitchCounts counts = CountSwitches(devices, *Output);
     for (int r = 0; r < ROLE_COUNT; ++r) {
         const TChannelStatus s = RoleStatus(counts, r);
@@ -519,9 +544,12 @@ void TFunctionsPanel::RefreshLabels()
 
 void TFunctionsPanel::RefreshPositions(bool WithMixing)
 {
-    if (!Output)
-        return;
-    const std::vector<const TDevice*> devices = SelectedDevices();
+    if (Output)
+        refreshPositions(SelectedDevices(), WithMixing);
+}
+
+void TFunctionsPanel::refreshPositions(const std::vector<const TDevice*>& devices, bool WithMixing)
+{
     for (int i = 0; i < (WithMixing ? FADER_COUNT : FADER_C); ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (Layout.FaderTop[at] < 0)

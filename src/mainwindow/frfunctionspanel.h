@@ -179,13 +179,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
     void placeStatic();
     void clearDynamic();
     void makeDescriptionFaders();
+    void refreshLabels(const std::vector<const TDevice*>& devices);
+    void refreshPositions(const std::vector<const TDevice*>& devices, bool WithMixing);
     bool rebuildAsked_ = false;
+    bool rebuildOnShow_ = false;
     // What each description's fader shows, kept while its fader is not made yet.
     struct TDescriptionShown {
         std::uint8_t Position = 0;

@@ -650,7 +650,11 @@ TEST_F(FunctionsPanelTest, DescriptionFadersMadeWhenShownShowTheRefreshesBefore)
 {
     startWith({{"A", 1, [](TDevice& d) { d.ChannelDesc = QStringList{"Red", "Green", "Blue"}; }},
                {"B", 20, [](TDevice& d) { d.ChannelDesc = QStringList{"red", "Green"}; }}});
-    auto made = [this] { return panel().pnlD->findChildren<TParameterInterface*>().size(); };
+    // Faders put away by a rebuild are hidden until they go.
+    auto made = [this] {
+        const auto all = panel().pnlD->findChildren<TParameterInterface*>();
+        return std::count_if(all.begin(), all.end(), [](QWidget* w) { return !w->isHidden(); });
+    };
     select({"A", "B"});
     EXPECT_EQ(made(), 0);
     // Red on scene, Green half on scene, Blue on manual.
@@ -680,6 +684,27 @@ TEST_F(FunctionsPanelTest, DescriptionFadersMadeWhenShownShowTheRefreshesBefore)
     ASSERT_EQ(made(), 2);
     EXPECT_EQ(panel().DescriptionFaders()[0]->FURLLabel->text(), QStringLiteral("red [not all] "));
     EXPECT_EQ(panel().DescriptionFaders()[1]->FSlider->value(), 0);
+}
+
+// Put away in playback mode and shown again, the panel is laid out for the width
+// its column gives it then.
+TEST_F(FunctionsPanelTest, BackInEditModeThePanelFitsItsColumn)
+{
+    startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }}});
+    window->resize(1200, 800);
+    window->show();
+    QApplication::processEvents();
+    select({"A"});
+    const int width = fader(frDimmer)->width();
+    ASSERT_GT(width, 28);
+    window->btPlaybackClick();
+    QApplication::processEvents();
+    window->btZezeDIRClick();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    // (The state loaded on the way back chose the selection.)
+    EXPECT_EQ(fader(frDimmer)->width(), panel().PageWidth() - 28);
+    EXPECT_EQ(fader(frDimmer)->width(), width);
 }
 
 TEST_F(FunctionsPanelTest, AReopenedShowsFadersShowItsManualValues)

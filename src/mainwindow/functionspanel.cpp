@@ -416,10 +416,14 @@ TSwitchCounts CountSwitches(const std::vector<const TDevice*>& Devices, const TP
     TSwitchCounts c;
     for (const TDevice* d : Devices) {
         ++c.Found;
-        for (int r = 0; r < ROLE_COUNT; ++r)
-            for (int f : FadersOf(r))
+        // Each role's faders, as FadersOf gives them, without a list per fixture and role.
+        for (int r = 0; r < ROLE_COUNT; ++r) {
+            const int first = r == frCMY ? FADER_C : r;
+            const int last = r == frCMY ? FADER_Y : r;
+            for (int f = first; f <= last; ++f)
                 if (const auto ch = FaderChannel(*d, f); ch && SwitchOn(Output, *ch))
                     ++c.Sum[static_cast<std::size_t>(r)];
+        }
         const std::pair<bool, std::int32_t> pad[] = {{d->PanAvailable, d->PanChannel},
                                                      {d->TiltAvailable, d->TiltChannel},
                                                      {d->FinePanAvailable, d->FinePanChannel},

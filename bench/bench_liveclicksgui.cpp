@@ -166,9 +166,8 @@ QByteArray roleShow()
         TTamorinProgram* program = show.Programs.Add(QStringLiteral("Program %1").arg(p + 1));
         for (int s = 0; s < SCENES; ++s) {
             auto scene = std::make_unique<TTamorinScene>();
-            auto& channel = scene->Channel.Edit();
             for (int c = 1; c <= SCENE_CHANNELS; ++c)
-                channel[c] = static_cast<std::uint8_t>(1 + (c * 13 + s * 7 + p) % 255);
+                scene->Channel.Edit()[c] = static_cast<std::uint8_t>(1 + (c * 13 + s * 7 + p) % 255);
             scene->SceneType = s % 5 == 4 ? stTransition : stValue;
             scene->SetSceneTime(10 + s);
             program->AddScene(std::move(scene));

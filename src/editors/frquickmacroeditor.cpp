@@ -332,12 +332,20 @@ void TfrmQuickMacroEditor::RefreshQuickMacroItems()
     lstMacro->clear();
     if (!WMacro)
         return;
+    // The rows go in unsorted and are sorted once after, in the column and order
+    // the operator chose: a sorted list would sort again at every row.
+    lstMacro->setSortingEnabled(false);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(WMacro->MacroItems.size()));
     for (const TMacroItem& item : WMacro->MacroItems) {
-        auto* row = new QTreeWidgetItem(lstMacro);
+        auto* row = new QTreeWidgetItem;
         row->setText(0, QuickMacroItemText(item.Channel));
         row->setText(1, QuickMacroItemText(item.Value));
         row->setText(2, GetFullChannelDescription(item.Channel));
+        rows.append(row);
     }
+    lstMacro->addTopLevelItems(rows);
+    lstMacro->setSortingEnabled(true);
 }
 
 void TfrmQuickMacroEditor::edChannelChange()
@@ -370,15 +378,21 @@ void TfrmQuickMacroEditor::edValueChange()
 
 void TfrmQuickMacroEditor::btAddClick()
 {
+    if (addItem())
+        RefreshQuickMacroItems();
+}
+
+bool TfrmQuickMacroEditor::addItem()
+{
     if (!WMacro)
-        return;
+        return false;
     if (!AddQuickMacroItem(*WMacro, static_cast<std::uint16_t>(edChannel->value()),
                            static_cast<std::uint8_t>(edValue->value()))) {
         PErr(LErrQuickMacro);
-        return;
+        return false;
     }
     markModified();
-    RefreshQuickMacroItems();
+    return true;
 }
 
 void TfrmQuickMacroEditor::btRemoveClick()
@@ -411,12 +425,18 @@ void TfrmQuickMacroEditor::CopyDeviceClick(const QString& DeviceName)
     const TDevice* device = GetDevice(WDevices, DeviceName);
     if (!device)
         return;
+    // The list is rebuilt once at the end. Emptied at the first add, as a rebuild
+    // would leave it, so no row stays selected for the value box to write to.
+    bool emptied = false;
     for (std::int32_t k = 0; k < device->ChannelCount; ++k) {
         const std::int64_t channel = std::int64_t(device->StartChannel) + k;
         edChannel->setValue(static_cast<int>(std::clamp<std::int64_t>(channel, 1, 4096)));
         edValue->setValue(channel >= 1 && channel <= 4096 ? WProcessOutput->ValuesToProcess[static_cast<int>(channel)]
                                                           : 0);
-        btAddClick();
+        if (addItem() && !emptied) {
+            lstMacro->clear();
+            emptied = true;
+        }
     }
     RefreshQuickMacroItems();
 }

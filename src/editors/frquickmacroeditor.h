@@ -90,6 +90,9 @@ public:
 private:
     int key() const;
     void markModified();
+    // Adds the channel and value of the boxes to the macro, without refreshing the
+    // list; false (after the error) when the channel is taken.
+    bool addItem();
     void edQuickMacroNameChange();
     void rdPressClick();
     void rdColorIClick();

@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <unordered_set>
+
 // ---------------------------------------------------------------------------
 // The DIP switch
 
@@ -221,24 +223,64 @@ void TfrmShowSetUp::RefreshList()
     // The rebuild is not a selection by the operator: the buttons stay as they are.
     const QSignalBlocker block(lst);
     lst->setUpdatesEnabled(false);
-    lst->clear();
     imgDevice.clear();
+    // The rows of fixtures still listed are kept and brought up to date, and the
+    // icons of the last build used again: a change of one fixture costs one row,
+    // whatever the size of the show.
+    QHash<QString, TRowIcon> icons;
+    auto iconOf = [&](const QString& Text) -> const TRowIcon& {
+        if (const auto at = icons.constFind(Text); at != icons.constEnd())
+            return *at;
+        if (const auto at = icons_.constFind(Text); at != icons_.constEnd())
+            return *icons.insert(Text, *at);
+        const QImage image = TamorinImageToImage(Text);
+        return *icons.insert(Text, {image, QIcon(QPixmap::fromImage(image))});
+    };
+    constexpr int DeviceRole = Qt::UserRole;
+    constexpr int ImageRole = Qt::UserRole + 1;
+    auto deviceOf = [&](int Row) {
+        return reinterpret_cast<const TDevice*>(lst->topLevelItem(Row)->data(0, DeviceRole).value<quintptr>());
+    };
+    std::unordered_set<const TDevice*> listed;
+    for (const auto& device : show_.Devices)
+        if (device)
+            listed.insert(device.get());
     // Row i is the fixture at index i of the list.
+    int at = 0;
     for (const auto& device : show_.Devices) {
-        auto* row = new QTreeWidgetItem(lst);
+        // Rows of fixtures gone from the show go first.
+        while (at < lst->topLevelItemCount() && (!deviceOf(at) || !listed.count(deviceOf(at))))
+            delete lst->takeTopLevelItem(at);
+        QTreeWidgetItem* row = at < lst->topLevelItemCount() && device && deviceOf(at) == device.get()
+                                   ? lst->topLevelItem(at)
+                                   : nullptr;
+        if (!row) {
+            row = new QTreeWidgetItem;
+            lst->insertTopLevelItem(at, row);
+        }
+        ++at;
         if (!device) {
-            imgDevice.append(TamorinImageToImage(QString()));
+            imgDevice.append(iconOf(QString()).Image);
             continue;
         }
-        imgDevice.append(TamorinImageToImage(device->Image));
+        const TRowIcon& icon = iconOf(device->Image);
+        imgDevice.append(icon.Image);
+        row->setData(0, DeviceRole, QVariant::fromValue(reinterpret_cast<quintptr>(device.get())));
         row->setText(0, device->DeviceName);
         row->setText(1, device->Manufacturer + QLatin1Char('/') + device->Model);
         row->setText(2, QString::number(device->StartChannel));
         row->setText(3, QString::number(device->ChannelCount));
         for (int c = 1; c < 4; ++c)
             row->setTextAlignment(c, Qt::AlignCenter);
-        row->setIcon(0, QIcon(QPixmap::fromImage(imgDevice.back())));
+        // An icon never compares equal to another: it is set only when its text changed.
+        if (row->data(0, ImageRole).toString() != device->Image || row->icon(0).isNull()) {
+            row->setData(0, ImageRole, device->Image);
+            row->setIcon(0, icon.Icon);
+        }
     }
+    while (lst->topLevelItemCount() > at)
+        delete lst->takeTopLevelItem(at);
+    icons_ = std::move(icons);
     lst->clearSelection();
     lst->setCurrentItem(nullptr);
     lst->setUpdatesEnabled(true);

@@ -8,6 +8,8 @@
 #include "show/classdevice.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QWidget>
@@ -111,6 +113,12 @@ private:
     int selectedRow() const;
     void refreshDeviceList();
 
+    // The decoded icon of an icon text, kept for the icons the list shows.
+    struct TRowIcon {
+        QImage Image;
+        QIcon Icon;
+    };
+    QHash<QString, TRowIcon> icons_;
     TShow& show_;
     TProcessOutput& output_;
     TTamorinProgram* sceneLibrary_;

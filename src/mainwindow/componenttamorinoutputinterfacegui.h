@@ -3,7 +3,8 @@
 // the final output and the channel delay as bars. The operator draws manual values
 // (left button), delays (Ctrl + left) and flips a channel between its manual and
 // scene value (right button); Shift keeps the drag on the channel it began on.
-// It also keeps the show's channel names and fixture ranges.
+// It also keeps the show's channel names and fixture ranges. It paints itself
+// whole (opaque) and every 200 ms repaints only the columns whose values changed.
 
 #include "common/outputmonitor.h"
 #include "mainwindow/outputmonitormodel.h"
@@ -12,7 +13,10 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
+class QFontMetrics;
 class QTimer;
 class TDevice;
 class TProcessOutput;
@@ -51,9 +55,28 @@ protected:
 private:
     void onTimer();
     TOutputMonitorModel::TMouse mouseOf(const QMouseEvent& event) const;
+    // What a column shows of the live arrays, and what the whole monitor shows
+    // apart from them; a repaint is asked only for what differs from the last paint.
+    std::uint64_t columnKey(int Channel) const;
+    std::uint64_t viewKey() const;
 
     TProcessOutput* FProcessOutput = nullptr;
     TOutputMonitorModel model_;
     bool WCanRepaint = true;
     QFont font_; // made once: a repaint allocates nothing of its own
+    // By channel: the column key last painted (NotPainted when the column may show
+    // anything), and the view key those were painted under.
+    static constexpr std::uint64_t NotPainted = ~std::uint64_t(0);
+    std::vector<std::uint64_t> painted_;
+    std::uint64_t paintedView_ = NotPainted;
+    std::vector<bool> wanted_; // by column of a paint: whether it is painted
+    // Text widths, measured once: by channel for the names (-1 until measured; the
+    // names change with the fixtures) and the numbers, by value for the values.
+    void takeValueWidths(const QFontMetrics& Metrics);
+    static constexpr int TextSlack = 2; // pixels a glyph may reach past its advance
+    std::vector<std::int16_t> nameWidths_;
+    std::vector<std::int16_t> numberWidths_;
+    std::array<std::int16_t, 256> valueWidths_{};
+    int valueWidthsFor_ = -1; // the percent setting the value widths are for
+    int valueOverhang_ = OutputMonitorGeometry::ColumnWidth / 2; // how far a value text reaches past its column
 };

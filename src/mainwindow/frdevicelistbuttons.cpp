@@ -91,6 +91,30 @@ void TdeviceButton::SetDeviceName(const QString& Name)
     setText(shown);
 }
 
+void TdeviceButton::SetImage(const QString& Image)
+{
+    if (imageSet_ && image_ == Image)
+        return;
+    image_ = Image;
+    imageSet_ = true;
+    setIcon(QIcon(QPixmap::fromImage(TamorinImageToImage(Image))));
+}
+
+void TdeviceButton::Reuse(int Index)
+{
+    index_ = Index;
+    {
+        const QSignalBlocker block(this);
+        setChecked(false);
+        setDown(false);
+    }
+    MouseMoving = false;
+    dragged_ = false;
+    PosOld = PosNew = QPoint();
+    SetPanInv(false);
+    SetTiltInv(false);
+}
+
 void TdeviceButton::SetPanInv(bool Value)
 {
     if (FPanInv == Value)
@@ -228,21 +252,34 @@ void TdeviceListButtons::Add(TDevice* Device)
 {
     if (!Device)
         return;
-    auto* b = new TdeviceButton(this, widget(), static_cast<int>(buttons_.size()));
+    TdeviceButton* b = nullptr;
+    if (const auto spare = spare_.find(Device); spare != spare_.end()) {
+        b = spare->second;
+        spare_.erase(spare);
+        // Buttons stack in the order they were made; taken back out of order, or
+        // after a new one, they must be restacked.
+        if (madeNew_ || b->Index() < lastTakenIndex_)
+            stackInOrder_ = false;
+        lastTakenIndex_ = b->Index();
+        b->Reuse(static_cast<int>(buttons_.size()));
+    } else {
+        b = new TdeviceButton(this, widget(), static_cast<int>(buttons_.size()));
+        madeNew_ = true;
+        connect(b, &QAbstractButton::clicked, this, [this, b] { DeviceClick(b); });
+    }
     b->setObjectName(QStringLiteral("DeviceButton%1").arg(buttons_.size()));
     b->move(Device->X, Device->Y);
     b->resize(DEVICE_BUTTON_SIZE, DEVICE_BUTTON_SIZE);
     b->SetDeviceName(Device->DeviceName);
-    b->setIcon(QIcon(QPixmap::fromImage(TamorinImageToImage(Device->Image))));
+    b->SetImage(Device->Image);
     b->Device = Device;
-    if (DevicePopup) {
+    if (DevicePopup && b->contextMenuPolicy() != Qt::CustomContextMenu) {
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint& at) {
             if (DevicePopup)
                 DevicePopup->popup(b->mapToGlobal(at));
         });
     }
-    connect(b, &QAbstractButton::clicked, this, [this, b] { DeviceClick(b); });
     group_->addButton(b);
     b->setVisible(!Device->OnlyFor3D);
     buttons_.push_back(b);
@@ -252,18 +289,42 @@ void TdeviceListButtons::Add(TDevice* Device)
 
 void TdeviceListButtons::Clear()
 {
+    BeginRebuild();
+    EndRebuild();
+}
+
+void TdeviceListButtons::BeginRebuild()
+{
     FLastPopupDevice = nullptr;
-    // A fresh group first: buttons leaving a group one by one would search it each time.
+    // A fresh group first: buttons leaving a group one by one would search it each
+    // time. The buttons kept aside join the new group as they are taken back.
     delete group_;
     group_ = newGroup();
-    for (TdeviceButton* b : buttons_)
+    for (TdeviceButton* b : buttons_) {
+        if (b->Device && spare_.emplace(b->Device, b).second)
+            continue;
         delete b;
+    }
     buttons_.clear();
+    lastTakenIndex_ = -1;
+    madeNew_ = false;
+    stackInOrder_ = true;
     Selection.Clear();
     if (cursorSet_)
         QGuiApplication::restoreOverrideCursor();
     cursorSet_ = false;
     dragMoved_ = false;
+}
+
+void TdeviceListButtons::EndRebuild()
+{
+    for (const auto& [device, b] : spare_)
+        delete b;
+    spare_.clear();
+    if (!stackInOrder_)
+        for (TdeviceButton* b : buttons_)
+            b->raise();
+    stackInOrder_ = true;
 }
 
 void TdeviceListButtons::syncButtons()

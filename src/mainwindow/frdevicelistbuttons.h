@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QButtonGroup;
@@ -34,6 +35,11 @@ public:
     // The fixture's name: the key by which the rest of the program finds it.
     const QString& Caption() const { return caption_; }
     void SetDeviceName(const QString& Name);
+    // The icon of the icon text; decoded only when the text changes.
+    void SetImage(const QString& Image);
+    // The button taken over for another place in the panel, up and undragged as a
+    // new one (its name, icon and fixture are set by the panel).
+    void Reuse(int Index);
     void SetPanInv(bool Value);
     void SetTiltInv(bool Value);
     // 0 while up, else the place in the selection order.
@@ -57,6 +63,8 @@ private:
     TdeviceListButtons* panel_;
     int index_;
     QString caption_;
+    QString image_;
+    bool imageSet_ = false;
     // The press became a drag: its release is not a click.
     bool dragged_ = false;
 };
@@ -85,6 +93,12 @@ public:
 
     void Add(TDevice* Device);
     void Clear();
+    // A rebuild that keeps the buttons of the fixtures still listed: BeginRebuild
+    // empties the panel as Clear does but keeps its buttons aside, each Add takes
+    // its fixture's button back, and EndRebuild frees the buttons not taken. The
+    // panel then looks as if every button had been made anew.
+    void BeginRebuild();
+    void EndRebuild();
     void SetLock(bool Value) { FLock = Value; }
 
     void DeviceClick(TdeviceButton* Sender);
@@ -129,6 +143,12 @@ private:
     void updatePageSize();
 
     std::vector<TdeviceButton*> buttons_;
+    // During a rebuild: the buttons set aside by fixture, and whether the buttons
+    // taken back still stack in panel order (a later button over an earlier one).
+    std::unordered_map<const TDevice*, TdeviceButton*> spare_;
+    int lastTakenIndex_ = -1;
+    bool madeNew_ = false;
+    bool stackInOrder_ = true;
     QButtonGroup* group_;
     bool holdSync_ = false;
     bool syncPending_ = false;

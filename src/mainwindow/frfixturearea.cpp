@@ -399,7 +399,9 @@ void TFixtureArea::RefreshDeviceList()
     if (!show_)
         return;
     DeviceList->setUpdatesEnabled(false);
-    DeviceList->Clear();
+    // The buttons of fixtures still in the show are kept: one fixture more or less
+    // costs one button, not the whole panel.
+    DeviceList->BeginRebuild();
     if (ClearDevices)
         ClearDevices();
     if (LedFramesStartVerify)
@@ -411,6 +413,7 @@ void TFixtureArea::RefreshDeviceList()
         if (device->FixtureType == ftLEDFrame && !device->OnlyFor3D && LedFramesVerify)
             LedFramesVerify(*device);
     }
+    DeviceList->EndRebuild();
     if (LedFramesEndVerify)
         LedFramesEndVerify();
     RefreshPanTilt();

@@ -1,6 +1,7 @@
 #include "mainwindow/frprogramscenegrid.h"
 
 #include "mainwindow/frmainwidgets.h"
+#include "show/classprogramscene.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -37,9 +38,13 @@ public:
         const bool selected = (option.state & QStyle::State_Selected) != 0;
         const bool focused = view && view->currentIndex() == index;
         const QFont font = view ? view->font() : option.font;
+        const TTamorinScene* scene = grid_->SceneAt(index.row(), index.column());
         PaintGridCell(*painter, option.rect, fixed, selected, focused,
-                      fixed ? grid_->CellText(index.row(), index.column()) : QString(),
-                      grid_->SceneAt(index.row(), index.column()), grid_->ShowSceneNames(), font, colors);
+                      fixed ? grid_->CellText(index.row(), index.column()) : QString(), scene,
+                      grid_->ShowSceneNames(), font, colors);
+        // A scene step repaints the cells whose mark is to go: this one is among them.
+        if (scene && scene->ActiveScene)
+            grid_->MarkPainted(index.row(), index.column());
     }
 
 private:

@@ -331,9 +331,10 @@ void TProgramsPanel::Bind(TShow* Show, TEngine* Engine, TTamorinProgram* SceneLi
     commands_.reset();
     if (show_ && engine_)
         commands_ = std::make_unique<TProgramCommands>(*show_, engine_->WProcessOutput, library_);
-    // A scene change only asks for a repaint; the cells find their scenes when painted.
+    // A scene change only asks for a repaint of the cells whose mark moved; the
+    // cells find their scenes when painted.
     if (engine_)
-        engine_->OnSceneChange = [this] { Grid()->Repaint(); };
+        engine_->OnSceneChange = [this] { Grid()->RepaintActiveScenes(); };
     Grid()->SetPrograms(show_ ? &show_->Programs : nullptr);
     RefreshProgramList();
 }

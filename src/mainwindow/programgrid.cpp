@@ -45,6 +45,7 @@ void TProgramGrid::Rebuild()
     rows_ = programs_ ? programs_->ProgramSequence : QStringList();
     cols_ = (programs_ ? programs_->GetMaxSceneCount() : 0) + GRID_FIXED_COLS + 2;
     endResetModel();
+    forgetShownMarks();
 }
 
 void TProgramGrid::RefreshScenes()
@@ -64,9 +65,59 @@ void TProgramGrid::RefreshScenes()
 
 void TProgramGrid::Repaint()
 {
+    forgetShownMarks();
     if (!rows_.isEmpty())
         emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, cols_ - 1));
     emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+}
+
+std::vector<int> TProgramGrid::activeColumns(int Row) const
+{
+    std::vector<int> cols;
+    if (const TTamorinProgram* p = ProgramAt(Row))
+        for (int s = 0; s < p->SceneCount() && s + GRID_FIXED_COLS < cols_; ++s)
+            if (p->Scenes[static_cast<std::size_t>(s)]->ActiveScene)
+                cols.push_back(s + GRID_FIXED_COLS);
+    return cols;
+}
+
+void TProgramGrid::forgetShownMarks()
+{
+    // Every cell is repainted: the marks shown from now on are those the view
+    // reports as it paints them.
+    activeShown_.assign(static_cast<std::size_t>(rows_.size()), {});
+}
+
+void TProgramGrid::MarkPainted(int Row, int Col)
+{
+    if (Row < 0 || Row >= rows_.size())
+        return;
+    activeShown_.resize(static_cast<std::size_t>(rows_.size()));
+    std::vector<int>& shown = activeShown_[static_cast<std::size_t>(Row)];
+    if (std::find(shown.begin(), shown.end(), Col) == shown.end())
+        shown.push_back(Col);
+}
+
+void TProgramGrid::RepaintActiveScenes()
+{
+    // Only the marks move with a step; the rest of every cell stays as painted.
+    activeShown_.resize(static_cast<std::size_t>(rows_.size()));
+    for (int r = 0; r < rows_.size(); ++r) {
+        std::vector<int> now = activeColumns(r);
+        std::vector<int>& shown = activeShown_[static_cast<std::size_t>(r)];
+        if (now == shown)
+            continue;
+        auto repaint = [&](const std::vector<int>& Cols, const std::vector<int>& Except) {
+            for (int c : Cols)
+                if (c < cols_ && std::find(Except.begin(), Except.end(), c) == Except.end()) {
+                    const QModelIndex cell = index(r, c);
+                    emit dataChanged(cell, cell);
+                }
+        };
+        repaint(shown, now); // marks to go
+        repaint(now, shown); // marks to come
+        shown = std::move(now);
+    }
 }
 
 int TProgramGrid::rowCount(const QModelIndex& parent) const

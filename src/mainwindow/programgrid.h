@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <vector>
+
 class QPainter;
 class TPrograms;
 class TTamorinProgram;
@@ -55,6 +57,11 @@ public:
     void RefreshScenes();
     // Cells show the model's current state: a plain repaint of every cell.
     void Repaint();
+    // After a scene step: repaints only the cells whose active-scene mark is to
+    // appear or to go.
+    void RepaintActiveScenes();
+    // The view painted the active-scene mark in a cell.
+    void MarkPainted(int Row, int Col);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -77,7 +84,13 @@ public:
     QList<TTamorinScene*> SelectedScenes(const TGridRect& Rect) const;
 
 private:
+    // The scene columns of a row whose scene bears the active-scene mark.
+    std::vector<int> activeColumns(int Row) const;
+    void forgetShownMarks();
+
     TPrograms* programs_ = nullptr;
+    // By row: the columns that may show the active-scene mark.
+    std::vector<std::vector<int>> activeShown_;
     QStringList rows_;
     int cols_ = GRID_FIXED_COLS + 2;
     bool showSceneNames_ = false;

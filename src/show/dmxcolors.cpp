@@ -56,8 +56,22 @@ QImage TamorinImageToImage(const QString& Text)
     QImage image(ICON_SIZE, ICON_SIZE, QImage::Format_RGB32);
     image.fill(Qt::black);
     if (Text.size() == ICON_LETTERS) {
-        for (int k = 0; k < ICON_LETTERS; ++k)
-            image.setPixel(k % ICON_SIZE, k / ICON_SIZE, TColorToRgb(TamorinCToC(Text.at(k))));
+        // Written row by row from a table of the letters' pixels: large shows decode
+        // an icon per fixture whenever their lists are built.
+        static const auto pixels = [] {
+            std::array<QRgb, 24> t{};
+            for (std::size_t i = 0; i < t.size(); ++i)
+                t[i] = 0xFF000000u | TColorToRgb(TamorinCToC(QChar(static_cast<char16_t>(u'A' + i))));
+            return t;
+        }();
+        const QChar* letter = Text.constData();
+        for (int y = 0; y < ICON_SIZE; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < ICON_SIZE; ++x, ++letter) {
+                const char16_t c = letter->unicode();
+                line[x] = c >= u'A' && c <= u'W' ? pixels[static_cast<std::size_t>(c - u'A')] : pixels[23];
+            }
+        }
     } else if (Text.size() == 1) {
         image.fill(TColorToRgb(TamorinCToC(Text.at(0))));
     }

@@ -225,6 +225,84 @@ TEST_F(QuickMacroEditor, CopyValuesTakesTheFixturesChannelsUpToTheLast)
     EXPECT_EQ(reporter->Errors().size(), 9);
 }
 
+// Copy values adds the channels one by one as Add would, and the list comes out
+// sorted as the operator sorted it, rows of equal values in the macro's order.
+TEST_F(QuickMacroEditor, CopyValuesListsTheItemsSortedAsTheOperatorSortedThem)
+{
+    auto device = std::make_unique<TDevice>();
+    device->DeviceName = QStringLiteral("Bar");
+    device->StartChannel = 8;
+    device->ChannelCount = 5;
+    devices.push_back(std::move(device));
+    const int values[] = {30, 10, 30, 20, 10}; // channels 8 to 12
+    for (int i = 0; i < 5; ++i)
+        output.ValuesToProcess[8 + i] = static_cast<std::uint8_t>(values[i]);
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        QStringList rows;
+    } cases[] = {
+        {0, Qt::AscendingOrder, {"0003=0010", "0008=0030", "0009=0010", "0010=0030", "0011=0020", "0012=0010"}},
+        {0, Qt::DescendingOrder, {"0012=0010", "0011=0020", "0010=0030", "0009=0010", "0008=0030", "0003=0010"}},
+        {1, Qt::AscendingOrder, {"0003=0010", "0009=0010", "0012=0010", "0011=0020", "0008=0030", "0010=0030"}},
+        {1, Qt::DescendingOrder, {"0008=0030", "0010=0030", "0011=0020", "0003=0010", "0009=0010", "0012=0010"}},
+    };
+    for (const auto& c : cases) {
+        macros.Macros.clear();
+        open(1);
+        add(3, 10);
+        editor->lstMacro->sortByColumn(c.column, c.order);
+        editor->mnuDevicesPopup();
+        editor->mnuDevices->actions()[0]->trigger();
+        EXPECT_EQ(rows(), c.rows) << c.column << " " << c.order;
+        EXPECT_EQ(macros.Get(QStringLiteral("F2"))->MacroItems.size(), 6u);
+        // A channel added after keeps the operator's sort.
+        add(1, 15);
+        const int at = c.column == 1 ? 3 : c.order == Qt::AscendingOrder ? 0 : 6;
+        EXPECT_EQ(rows().indexOf(QStringLiteral("0001=0015")), at) << c.column << " " << c.order;
+    }
+    EXPECT_TRUE(reporter->Errors().isEmpty());
+}
+
+// A selected row takes the value box's value only while no channel was added yet:
+// the first add empties the list, as it did when each channel was added with Add.
+TEST_F(QuickMacroEditor, CopyValuesWritesToTheSelectedRowOnlyUntilTheFirstAdd)
+{
+    auto device = std::make_unique<TDevice>();
+    device->DeviceName = QStringLiteral("Bar");
+    device->StartChannel = 10;
+    device->ChannelCount = 4;
+    devices.push_back(std::move(device));
+    for (int c = 10; c <= 13; ++c)
+        output.ValuesToProcess[c] = static_cast<std::uint8_t>(c * 2);
+    const struct {
+        QList<int> taken; // channels in the macro before, each with value 1
+        int selected; // the channel of the row selected before the copy
+        QStringList rows;
+        int errors;
+    } cases[] = {
+        // 10 and 11 refused, then 12 (selected) takes the value before it is refused.
+        {{10, 11, 12}, 12, {"0010=0001", "0011=0001", "0012=0024", "0013=0026"}, 3},
+        // 10 refused, 11 added and the list emptied: 12 keeps its own value.
+        {{10, 12}, 12, {"0010=0001", "0011=0022", "0012=0001", "0013=0026"}, 2},
+    };
+    for (const auto& c : cases) {
+        macros.Macros.clear();
+        reporter->Clear();
+        open(1);
+        for (int ch : c.taken)
+            add(ch, 1);
+        for (int i = 0; i < editor->lstMacro->topLevelItemCount(); ++i)
+            if (editor->lstMacro->topLevelItem(i)->text(0).toInt() == c.selected)
+                editor->lstMacro->setCurrentItem(editor->lstMacro->topLevelItem(i));
+        ASSERT_TRUE(editor->lstMacro->currentItem()->isSelected());
+        editor->mnuDevicesPopup();
+        editor->mnuDevices->actions()[0]->trigger();
+        EXPECT_EQ(rows(), c.rows) << c.selected;
+        EXPECT_EQ(reporter->Errors().size(), c.errors) << c.selected;
+    }
+}
+
 TEST_F(QuickMacroEditor, TheStatePickerShowsTheMacrosStateOrNone)
 {
     addState(0, 0, QStringLiteral("Intro"));

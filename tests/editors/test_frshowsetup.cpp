@@ -14,6 +14,7 @@
 #include "show/dmxcolors.h"
 #include "show/showfile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -21,7 +22,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QScrollBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -352,6 +356,90 @@ TEST_F(ShowSetup, RemoveTakesTheFixtureOutAtOnceWithoutAsking)
     // With nothing selected a second click removes nothing.
     QTest::mouseClick(d->btRemoveFixture, Qt::LeftButton);
     EXPECT_EQ(show.Devices.size(), 2u);
+}
+
+// What the list shows: every row's texts, alignments and icon, and the selection.
+QStringList listState(const TfrmShowSetUp& d)
+{
+    QStringList state;
+    for (int i = 0; i < d.lst->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = d.lst->topLevelItem(i);
+        const QImage icon = row->icon(0).pixmap(ICON_SIZE).toImage();
+        QString line;
+        for (int c = 0; c < 4; ++c)
+            line += row->text(c) + QLatin1Char('|') + QString::number(row->textAlignment(c)) + QLatin1Char('|');
+        line += QString::number(qHashBits(icon.constBits(), static_cast<size_t>(icon.sizeInBytes())));
+        line += QLatin1Char('|') + QString::number(row->isSelected());
+        const QImage kept = d.imgDevice.value(i);
+        line += QLatin1Char('|') + QString::number(qHashBits(kept.constBits(), static_cast<size_t>(kept.sizeInBytes())));
+        state << line;
+    }
+    state << QStringLiteral("images %1 current %2").arg(d.imgDevice.size()).arg(d.lst->currentItem() != nullptr);
+    return state;
+}
+
+// The list keeps the rows of fixtures a change left alone; it must show exactly
+// what a list built anew shows.
+TEST_F(ShowSetup, AfterAChangeTheListShowsWhatAListBuiltAnewShows)
+{
+    const struct {
+        const char* what;
+        std::function<void(TDeviceList&)> change;
+    } cases[] = {
+        {"remove the middle", [](TDeviceList& d) { d.erase(d.begin() + 20); }},
+        {"remove the first", [](TDeviceList& d) { d.erase(d.begin()); }},
+        {"add at the end",
+         [](TDeviceList& d) {
+             auto n = std::make_unique<TDevice>();
+             n->DeviceName = q("New");
+             n->StartChannel = 300;
+             n->ChannelCount = 2;
+             d.push_back(std::move(n));
+         }},
+        {"rename, readdress, new icon",
+         [](TDeviceList& d) {
+             d[5]->DeviceName = q("Renamed");
+             d[5]->StartChannel = 400;
+             d[5]->ChannelCount = 9;
+             d[5]->Model = q("Wash");
+             d[5]->Image = q("C");
+         }},
+        {"swap two", [](TDeviceList& d) { std::swap(d[3], d[30]); }},
+        {"insert before others",
+         [](TDeviceList& d) {
+             auto n = std::make_unique<TDevice>();
+             n->DeviceName = q("Between");
+             d.insert(d.begin() + 2, std::move(n));
+         }},
+        {"an empty place", [](TDeviceList& d) { d.insert(d.begin() + 4, nullptr); }},
+    };
+    for (const auto& c : cases) {
+        show.Devices.clear();
+        for (int i = 0; i < 40; ++i)
+            add(QStringLiteral("F%1").arg(i).toUtf8().constData(), i * 4 + 1, 4,
+                i % 3 ? QStringLiteral("G") : ImageFromNumber(i));
+        auto d = open();
+        d->resize(710, 300);
+        clickRow(*d, 1);
+        QScrollBar* scroll = d->lst->verticalScrollBar();
+        scroll->setValue(scroll->maximum() - 1);
+        const int scrolled = scroll->value();
+        c.change(show.Devices);
+        d->RefreshList();
+        QApplication::processEvents();
+        const QStringList kept = listState(*d);
+        // The list stays where the operator scrolled it.
+        EXPECT_EQ(scroll->value(), std::min(scrolled, scroll->maximum())) << c.what;
+        auto fresh = open();
+        fresh->resize(710, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(kept, listState(*fresh)) << c.what;
+        // A row kept is a row like any other: a click selects its fixture.
+        d->lst->scrollToTop();
+        clickRow(*d, 0);
+        EXPECT_EQ(d->SelectedDevice(), show.Devices[0].get()) << c.what;
+    }
+    show.Devices.clear();
 }
 
 TEST_F(ShowSetup, ChangeIconStoresWhatTheIconEditorReturns)

@@ -12,6 +12,7 @@
 #include "mainwindow/frmainwidgets.h"
 #include "show/classdevice.h"
 #include "show/classstate.h"
+#include "show/dmxcolors.h"
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
@@ -23,6 +24,8 @@
 #include <QTest>
 
 #include <pugixml.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -514,6 +517,106 @@ TEST_F(FixtureAreaTest, InvertedPanReachesTheOutputAndMarksTheButton)
     w.FixtureArea->popupPopup();
     EXPECT_FALSE(w.FixtureArea->mnuInvPan->isEnabled());
     EXPECT_FALSE(w.FixtureArea->mnuInvTilt->isChecked());
+}
+
+// What the panel shows, button by button in panel order and then in stacking order.
+QStringList panelState(TdeviceListButtons& panel)
+{
+    QStringList state;
+    for (const TdeviceButton* b : panel.Buttons()) {
+        const QImage icon = b->icon().pixmap(ICON_SIZE).toImage();
+        state << QStringLiteral("%1 %2 '%3' at %4,%5 %6x%7 visible %8 checked %9 down %10 tag %11 P%12 T%13 icon %14 %15")
+                     .arg(b->objectName(), b->Caption(), b->text())
+                     .arg(b->x())
+                     .arg(b->y())
+                     .arg(b->width())
+                     .arg(b->height())
+                     .arg(b->isVisibleTo(panel.Page()))
+                     .arg(b->isChecked())
+                     .arg(b->isDown())
+                     .arg(b->Tag())
+                     .arg(b->FPanInv)
+                     .arg(b->FTiltInv)
+                     .arg(qHashBits(icon.constBits(), static_cast<size_t>(icon.sizeInBytes())))
+                     .arg(b->Device ? b->Device->DeviceName : QStringLiteral("none"));
+    }
+    QStringList stacking;
+    for (const QObject* o : panel.Page()->children())
+        if (const auto* b = qobject_cast<const TdeviceButton*>(o))
+            stacking << b->Caption();
+    state << stacking.join(QLatin1Char(','));
+    state << QStringLiteral("selected %1 ranges %2x%3")
+                 .arg(panel.SelectedDevicesCount())
+                 .arg(panel.HorzRange)
+                 .arg(panel.VertRange);
+    return state;
+}
+
+// The show setup brings the panel up to date after each change of a fixture; the
+// buttons of the other fixtures are kept, and the panel must look exactly as one
+// built anew from the show.
+TEST_F(FixtureAreaTest, AfterAChangeOfOneFixtureThePanelShowsWhatAPanelBuiltAnewShows)
+{
+    const struct {
+        const char* what;
+        std::function<void(TDeviceList&)> change;
+    } cases[] = {
+        {"remove the middle", [](TDeviceList& d) { d.erase(d.begin() + 1); }},
+        {"remove the first", [](TDeviceList& d) { d.erase(d.begin()); }},
+        {"add at the end",
+         [](TDeviceList& d) {
+             auto n = std::make_unique<TDevice>();
+             n->DeviceName = QStringLiteral("New");
+             n->X = 300;
+             n->StartChannel = 60;
+             n->ChannelCount = 1;
+             n->PDefaultImage();
+             d.push_back(std::move(n));
+         }},
+        {"rename, move, new icon",
+         [](TDeviceList& d) {
+             d[1]->DeviceName = QStringLiteral("Par & Co");
+             d[1]->X = 400;
+             d[1]->Y = 60;
+             d[1]->Image = QStringLiteral("C");
+         }},
+        {"3D only", [](TDeviceList& d) { d[2]->OnlyFor3D = true; }},
+        {"the inverted pan taken away", [](TDeviceList& d) { d[0]->PanAvailable = false; }},
+        {"two fixtures on one place change order", [](TDeviceList& d) { std::swap(d[2], d[3]); }},
+        {"a fixture inserted before others",
+         [](TDeviceList& d) {
+             auto n = std::make_unique<TDevice>();
+             n->DeviceName = QStringLiteral("Between");
+             n->X = 120;
+             n->StartChannel = 70;
+             n->ChannelCount = 1;
+             d.insert(d.begin() + 2, std::move(n));
+         }},
+    };
+    for (const auto& c : cases) {
+        TfrmMain& w = startWith(
+            {{"Head", 0, 0, 1, 1, 2, 3, 4}, {"Par", 60, 0, 20}, {"Wash", 120, 0, 30}, {"Spot", 120, 0, 40}});
+        QTest::mouseClick(button("Head"), Qt::LeftButton);
+        QTest::mouseClick(button("Par"), Qt::LeftButton);
+        w.FixtureArea->btZezeDIR4->click(); // the head's pan inverted
+        ASSERT_TRUE(button("Head")->FPanInv);
+        c.change(w.Show->Devices);
+        w.RefreshDeviceList();
+        QApplication::processEvents();
+        const QStringList kept = panelState(panel());
+        const QImage keptLook = panel().Page()->grab().toImage();
+        // The kept buttons still work: a click selects their fixture.
+        QTest::mouseClick(panel().Buttons().front(), Qt::LeftButton);
+        EXPECT_EQ(panel().SelectedDevicesList(), QStringList{panel().Buttons().front()->Caption()}) << c.what;
+        panel().Clear();
+        w.RefreshDeviceList();
+        QApplication::processEvents();
+        EXPECT_EQ(kept, panelState(panel())) << c.what;
+        EXPECT_TRUE(keptLook == panel().Page()->grab().toImage()) << c.what;
+        w.Show->Modified = false;
+        window->close();
+        window.reset();
+    }
 }
 
 TEST_F(FixtureAreaTest, RoleChannelsOutsideTheChannelSpaceAreSkipped)

@@ -21,17 +21,22 @@
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -196,6 +201,75 @@ TEST_F(OutputMonitorTest, TheLastChannelAndACollapsedMonitorDrawSafely)
     }
     EXPECT_EQ(processor->ValuesManual[2], 0);
     EXPECT_EQ(processor->ChannelDelay[2], 0);
+}
+
+// Each tick of the repaint timer repaints only the columns whose values changed
+// since they were painted; what the monitor then shows is what a whole repaint
+// shows, and it paints every pixel itself.
+TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValues)
+{
+    struct TPaints : QObject {
+        QRegion painted;
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                painted += static_cast<QPaintEvent*>(e)->region();
+                ++count;
+            }
+            return false;
+        }
+    } paints;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
+    EXPECT_TRUE(monitor->testAttribute(Qt::WA_OpaquePaintEvent));
+    monitor->installEventFilter(&paints);
+    monitor->Timer->setInterval(1);
+    auto ticks = [&] {
+        paints.painted = QRegion();
+        paints.count = 0;
+        QTest::qWait(40);
+    };
+    auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    auto column = [](int channel) { return QRect((channel - 1) * 24, 0, 24, 287); };
+    ticks();
+    ticks();
+    EXPECT_EQ(paints.count, 0) << "nothing changed, nothing painted";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QList<int> channels; // the columns that must be repainted
+    } cases[] = {
+        {"a value", [&] { processor->ValuesProcessed[3] = 200; ChannelOut[3] = 200; }, {3}},
+        {"the final value alone", [&] { ChannelOut[5] = 17; }, {5}},
+        {"a delay and a switch", [&] { processor->ChannelDelay[7] = 30; processor->ChannelSwitch[9] = 1; }, {7, 9}},
+        {"playback mode", [&] { monitor->SetPlaybackMode(true); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"the final value in playback mode", [&] { ChannelOut[2] = 99; }, {2}},
+        {"the processor's value, hidden in playback mode", [&] { processor->ValuesProcessed[4] = 1; }, {}},
+        {"back to edit mode", [&] { monitor->SetPlaybackMode(false); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"scrolled", [&] { monitor->SetChPosition(1); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ticks();
+        QRegion expected;
+        QRegion allowed;
+        for (int ch : c.channels) {
+            expected += column(ch);
+            allowed += column(ch).adjusted(-14, 0, 14, 0);
+        }
+        EXPECT_TRUE((expected - paints.painted).isEmpty()) << c.what;
+        EXPECT_TRUE((paints.painted - allowed).isEmpty()) << c.what;
+        const QImage shown = onScreen();
+        EXPECT_TRUE(shown == whole()) << c.what;
+        // The pixel between two columns is the window's colour, painted by the monitor.
+        EXPECT_EQ(shown.pixelColor(23, 50), monitor->palette().color(QPalette::Window)) << c.what;
+    }
+    monitor->removeEventFilter(&paints);
 }
 
 // --- the panels in the main window ------------------------------------------------

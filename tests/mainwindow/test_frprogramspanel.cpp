@@ -21,11 +21,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
 
@@ -761,6 +763,49 @@ TEST_F(ProgramsPanelTest, PlayButtonsShowThePlayStateAndTheProgramsReachTheOutpu
     panel->btSceneAdd->click();
     EXPECT_FALSE(show->Programs.Active());
     EXPECT_FALSE(panel->btPlayContinuous->isChecked());
+}
+
+// A scene step repaints only the cells whose active-scene mark goes or comes, and
+// the grid then shows what a whole repaint shows.
+TEST_F(ProgramsPanelTest, AStepRepaintsTheCellsWhoseMarkMovesAndTheGridShowsTheNewMark)
+{
+    TTamorinProgram* p = addProgram(QStringLiteral("P"), 3);
+    addProgram(QStringLiteral("Q"), 2);
+    for (const auto& scene : p->Scenes)
+        scene->SetSceneTime(2);
+    p->Filter.SetAllChannels(true);
+    panel->RefreshProgramList();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    QList<QPoint> repainted; // (column, row) of each cell asked to repaint
+    QObject::connect(model(), &QAbstractItemModel::dataChanged, panel.get(),
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             for (int c = from.column(); c <= to.column(); ++c)
+                                 repainted.append(QPoint(c, r));
+                     });
+    auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(panel->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    auto whole = [&] { return panel->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    panel->btPlayContinuous->click();
+    QCoreApplication::processEvents();
+    // Steps until the mark has moved three times: scene 0 to 1, 1 to 2, 2 to 0.
+    QList<QList<QPoint>> steps;
+    for (int tick = 0; tick < 40 && steps.size() < 3; ++tick) {
+        repainted.clear();
+        engine->tmrTimeBaseTimer();
+        if (repainted.isEmpty())
+            continue;
+        steps.append(repainted);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(onScreen() == whole()) << "step " << steps.size();
+    }
+    ASSERT_EQ(steps.size(), 3);
+    EXPECT_EQ(steps[0], (QList<QPoint>{{3, 0}, {4, 0}}));
+    EXPECT_EQ(steps[1], (QList<QPoint>{{4, 0}, {5, 0}}));
+    EXPECT_EQ(steps[2], (QList<QPoint>{{5, 0}, {3, 0}}));
+    EXPECT_TRUE(p->GetScene(0)->ActiveScene);
 }
 
 TEST_F(ProgramsPanelTest, TheTimeFactorSetsTheRunLengthsAndItsLabel)

@@ -95,10 +95,9 @@ public:
 
 // The functions panel's fixed controls.
 struct TFunctionsPanelWidgets {
-    // The last rebuild's macro and value-range buttons and description faders.
+    // The last rebuild's macro and value-range buttons.
     std::vector<QToolButton*> MacroButtons;
     std::vector<TParameterButton*> ValueButtons;
-    std::vector<TParameterInterface*> DescriptionFaders;
     QWidget* pnlButtonsParameter;
     TSpeedButton* btFunction;
     TSpeedButton* btDescription;
@@ -137,6 +136,10 @@ public:
     // The last rebuild's sections, lists and places.
     TFunctionsContent Content;
     TFunctionsLayout Layout;
+    // The descriptions page's faders, made first when asked for: a rig of LED panels
+    // describes thousands of channels, and making their faders at every selection
+    // change while the page is hidden would hold the output up.
+    const std::vector<TParameterInterface*>& DescriptionFaders();
     std::int32_t WPositionF = 0;
     std::int32_t WPositionD = 0;
     bool WRefreshing = false;
@@ -190,12 +193,28 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
     void placeStatic();
     void clearDynamic();
+    void makeDescriptionFaders();
+    void refreshLabels(const std::vector<const TDevice*>& devices);
+    void refreshPositions(const std::vector<const TDevice*>& devices, bool WithMixing);
     bool rebuildAsked_ = false;
     // Never null; a test may put its own selection in.
     const TFixtureSelection* selection_;
+    bool rebuildOnShow_ = false;
+    // What each description's fader shows, kept while its fader is not made yet.
+    struct TDescriptionShown {
+        std::uint8_t Position = 0;
+        bool Manual = false;
+        bool Scene = false;
+        // The value label shows the position (else its first "0").
+        bool ValueShown = false;
+    };
+    std::vector<TDescriptionShown> descriptionShown_;
+    bool descriptionFadersMade_ = false;
+    std::vector<TParameterInterface*> descriptionFaders_;
 };

@@ -689,6 +689,10 @@ void TFunctionsPanel::vDescriptionsChange(int Position)
         return;
     }
     const std::size_t start = descriptionWindowStart(Position);
+    // A fader about to stand for another description gives up the keyboard focus, so
+    // the arrow keys never move a description the operator did not pick.
+    if (QWidget* focused = pnlD->window()->focusWidget(); focused && pnlD->isAncestorOf(focused))
+        focused->clearFocus();
     pnlD->setUpdatesEnabled(false);
     descriptionFirst_ = start;
     for (std::size_t i = 0; i < descriptionFaders_.size(); ++i)

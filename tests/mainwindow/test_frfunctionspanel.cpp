@@ -747,6 +747,16 @@ TEST_F(FunctionsPanelTest, ManyDescriptionsShowRightWhereverThePageIsScrolled)
     p.vDescriptions->setValue(299 * row);
     EXPECT_EQ(seenAt(0)->FSlider->value(), 9);
     EXPECT_EQ(seenAt(0)->FValueLabel->text(), QStringLiteral("9"));
+    // A fader with the keyboard focus, taken for another description by a far scroll,
+    // no longer has it: an arrow key moves no description the operator did not pick.
+    seenAt(0)->FSlider->setFocus();
+    ASSERT_TRUE(p.pnlD->isAncestorOf(w.focusWidget()));
+    p.vDescriptions->setValue(0);
+    EXPECT_FALSE(w.focusWidget() && p.pnlD->isAncestorOf(w.focusWidget()));
+    if (QWidget* f = w.focusWidget())
+        QTest::keyClick(f, Qt::Key_Up);
+    EXPECT_EQ(out().ValuesManual[1], 2);
+    EXPECT_EQ(out().ValuesManual[300], 9);
 }
 
 // Put away in playback mode and shown again, the panel is laid out for the width

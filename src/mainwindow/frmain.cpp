@@ -99,6 +99,8 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrProcessInterfaces = new QTimer(this);
     tmrProcessInterfaces->setTimerType(Qt::PreciseTimer);
     tmrKey = new QTimer(this);
+    // Keyed to the pump: started with it, both wake the program at once.
+    tmrKey->setTimerType(Qt::PreciseTimer);
     tmrProcess = new QTimer(this);
     tmrRefreshData = new QTimer(this);
     tmrTimeBase->setInterval(CLOCK_TIME);
@@ -125,7 +127,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     // The playback desk hands its fader button over itself; the others are connected here.
     PlaybackDesk->Command = [this](QWidget* Control) { WKeyCommand->Command(qobject_cast<TSpeedButton*>(Control)); };
     WKeyCommand->ConnectFaderButtons({PlaybackDesk->btFadeTimeFactorPlayback});
-    tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
     Settings.Load(WPConfigFile);
@@ -227,6 +228,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrRefreshData->start();
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
+    tmrKey->start();
     ProgramsPanel->fadeTimeFactorChange();
     ProgramsPanel->fadeSceneTime->setValue(100);
     // Shown, then the hint warning over the shown window, then usable.

@@ -200,6 +200,7 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     const int area = BarArea(H);
     g.setFont(font_);
     g.setPen(Qt::NoPen);
+    texts_.Begin(g);
     const QFontMetrics fm(font_);
     const TVisibleChannels vis = VisibleChannels(model_.FChPosition, width());
     const bool playback = model_.PlaybackMode;

@@ -12,7 +12,7 @@ constexpr qsizetype MaxTexts = 16384;
 
 } // namespace
 
-void TShapedTexts::Draw(QPainter& g, int X, int Baseline, const QString& Text)
+void TShapedTexts::Begin(const QPainter& g)
 {
     const int dpi = g.device() ? g.device()->logicalDpiY() : 0;
     if (g.layoutDirection() != direction_ || dpi != dpi_) {
@@ -20,6 +20,10 @@ void TShapedTexts::Draw(QPainter& g, int X, int Baseline, const QString& Text)
         direction_ = g.layoutDirection();
         dpi_ = dpi;
     }
+}
+
+void TShapedTexts::Draw(QPainter& g, int X, int Baseline, const QString& Text)
+{
     auto it = runs_.constFind(Text);
     if (it == runs_.cend()) {
         if (runs_.size() >= MaxTexts)

@@ -13,6 +13,9 @@ class QPainter;
 class TShapedTexts {
 public:
     explicit TShapedTexts(const QFont& Font) : font_(Font) {}
+    // Takes the painter's direction and resolution before a paint's Draws: the
+    // texts kept for others are shaped afresh.
+    void Begin(const QPainter& g);
     // Draws Text with its baseline starting at (X, Baseline): the same pixels as
     // QPainter::drawText(X, Baseline, Text) in this font.
     void Draw(QPainter& g, int X, int Baseline, const QString& Text);

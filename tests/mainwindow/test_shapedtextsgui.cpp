@@ -32,6 +32,7 @@ void paintShaped(QImage& Image, TShapedTexts& Texts, const QFont& Font, int X, i
     QPainter g(&Image);
     g.setFont(Font);
     g.setPen(Qt::black);
+    Texts.Begin(g);
     Texts.Draw(g, X, Baseline, Text);
 }
 
@@ -43,8 +44,8 @@ TEST(ShapedTexts, DrawTheSamePixelsAsDrawText)
                             QStringLiteral("100%"),       QStringLiteral("Dimmer 12"),  QStringLiteral("Ärger Öl"),
                             QStringLiteral("שלום"),       QStringLiteral("ab עב 12"),   QStringLiteral("fi ffl AV"),
                             QStringLiteral("Wash 3 / R"), QString()};
+    TShapedTexts shaped(font); // one for both resolutions: a change of resolution shapes afresh
     for (const int dpi : {96, 144}) {
-        TShapedTexts shaped(font);
         for (int pass = 0; pass < 2; ++pass) // shaped, then from the cache
             for (const QString& text : texts) {
                 QImage expected = canvas(dpi);

@@ -20,6 +20,7 @@
 #include "interfaces/frsainterfacecopyprogram.h"
 #include "led/classlededitgui.h"
 #include "mainwindow/commanddispatchgui.h"
+#include "interfaces/componenttamorininputinterfacegui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
@@ -99,8 +100,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrProcessInterfaces = new QTimer(this);
     tmrProcessInterfaces->setTimerType(Qt::PreciseTimer);
     tmrKey = new QTimer(this);
-    // Keyed to the pump: started with it, both wake the program at once.
-    tmrKey->setTimerType(Qt::PreciseTimer);
     tmrProcess = new QTimer(this);
     tmrRefreshData = new QTimer(this);
     tmrTimeBase->setInterval(CLOCK_TIME);
@@ -228,7 +227,12 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrRefreshData->start();
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
-    tmrKey->start();
+    // The key timer and the monitors' repaints keep their periods in step with the
+    // engine's: started with it, they wake the program when it wakes anyway.
+    for (QTimer* t : {tmrKey, OutputPanel->Output->Timer, SignalPanel->Input->Timer}) {
+        t->setTimerType(Qt::PreciseTimer);
+        t->start();
+    }
     ProgramsPanel->fadeTimeFactorChange();
     ProgramsPanel->fadeSceneTime->setValue(100);
     // Shown, then the hint warning over the shown window, then usable.

@@ -7,8 +7,8 @@
 // changes: every fader's state loaded at its level.
 //
 // BM_PlaybackSwitch times each switch (median and worst, on the wall clock and in the
-// thread's processor time, which leaves out waiting for a core), the slowest first engine tick
-// after a switch ("first_tick_worst_ms", not part of the switch), and the resident
+// thread's processor time, which leaves out waiting for a core), the first engine tick after
+// a switch (median and worst, "first_tick_*_ms", not part of the switch), and the resident
 // memory the first switch added to the loaded show ("rss_growth_MiB") and the most any
 // switch held above it ("rss_peak_growth_MiB").
 
@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,7 +138,8 @@ void BM_PlaybackSwitch(benchmark::State& state)
     double peakGrowth = 0;
     std::vector<double> times;
     std::vector<double> cpu;
-    double worstTick = 0;
+    std::vector<double> ticks;
+    std::vector<double> tickCpu;
     for (auto _ : state) {
         const double cpuStart = ThreadMicros();
         const auto start = Clock::now();
@@ -148,23 +150,27 @@ void BM_PlaybackSwitch(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         times.push_back(std::chrono::duration<double, std::milli>(took).count());
         // The first tick after the switch: 16 playbacks start 2,400 programs at once.
+        const double tickCpuStart = ThreadMicros();
         const auto tickStart = Clock::now();
         show.engine->tmrTimeBaseTimer();
         benchmark::DoNotOptimize(ChannelOut.data());
-        worstTick = std::max(worstTick, std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
+        ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count());
+        tickCpu.push_back((ThreadMicros() - tickCpuStart) / 1e3);
         const double growth = ResidentMiB() - before;
         if (firstGrowth < 0)
             firstGrowth = growth;
         peakGrowth = std::max(peakGrowth, growth);
         WPMode = pmZezeDIR;
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["worst_ms"] = times.back();
-    std::sort(cpu.begin(), cpu.end());
-    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
-    state.counters["cpu_worst_ms"] = cpu.back();
-    state.counters["first_tick_worst_ms"] = worstTick;
+    const auto medianAndWorst = [&](const char* prefix, std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        state.counters[std::string(prefix) + "median_ms"] = values[values.size() / 2];
+        state.counters[std::string(prefix) + "worst_ms"] = values.back();
+    };
+    medianAndWorst("", times);
+    medianAndWorst("cpu_", cpu);
+    medianAndWorst("first_tick_", ticks);
+    medianAndWorst("first_tick_cpu_", tickCpu);
     state.counters["rss_show_MiB"] = before;
     state.counters["rss_growth_MiB"] = firstGrowth;
     state.counters["rss_peak_growth_MiB"] = peakGrowth;

@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 void SetTextColor(QWidget* W, TColor Color)
@@ -271,7 +273,28 @@ void TFunctionsPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The pages are laid out for their width and height: a new size rebuilds them.
+    // Put away with its column (playback mode) while the window shows, the panel
+    // is rebuilt once it shows again, for the size its column then gives it: the
+    // size it gets on the way is not the one it keeps.
+    if (!isVisible() && window()->isVisible()) {
+        rebuildOnShow_ = true;
+        return;
+    }
     Guarded(QStringLiteral("pnlParametersResize"), [this] { ProcessList(); });
+}
+
+void TFunctionsPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (rebuildOnShow_)
+        QMetaObject::invokeMethod(
+            this,
+            Guard("pnlParametersResize",
+                  [this] {
+                      if (rebuildOnShow_)
+                          ProcessList();
+                  }),
+            Qt::QueuedConnection);
 }
 
 // Both pages fill the panel below the page buttons, beside their scroll bar; the
@@ -325,6 +348,7 @@ void TFunctionsPanel::ProcessList()
         rebuildAsked_ = true;
         return;
     }
+    rebuildOnShow_ = false;
     for (int round = 0; round < 4; ++round) {
         rebuildAsked_ = false;
         rebuild();
@@ -344,13 +368,14 @@ void TFunctionsPanel::clearDynamic()
         b->hide();
         b->deleteLater();
     }
-    for (TParameterInterface* p : DescriptionFaders) {
+    for (TParameterInterface* p : descriptionFaders_) {
         p->hide();
         p->deleteLater();
     }
     MacroButtons.clear();
     ValueButtons.clear();
-    DescriptionFaders.clear();
+    descriptionFaders_.clear();
+    descriptionFadersMade_ = false;
 }
 
 void TFunctionsPanel::rebuild()
@@ -371,7 +396,7 @@ void TFunctionsPanel::rebuild()
     pnlF->setUpdatesEnabled(false);
     WPositionF = 0;
     placeStatic();
-    RefreshLabels();
+    refreshLabels(devices);
 
     for (qsizetype i = 0; i < Content.MacroNames.size(); ++i) {
         auto* b = new QToolButton(pnlF);
@@ -402,24 +427,54 @@ void TFunctionsPanel::rebuild()
     ResetScrollBar(vFunctions, Layout.FunctionsScroll);
     pnlF->setUpdatesEnabled(true);
 
+    descriptionShown_.assign(static_cast<std::size_t>(Content.ParameterDescription.size()), {});
+    WPositionD = 0;
+    ResetScrollBar(vDescriptions, Layout.DescriptionsScroll);
+    if (!pnlDescriptions->isHidden())
+        makeDescriptionFaders();
+    // The faders stood for the fixtures before; they show these ones'.
+    refreshPositions(devices, true);
+}
+
+const std::vector<TParameterInterface*>& TFunctionsPanel::DescriptionFaders()
+{
+    makeDescriptionFaders();
+    return descriptionFaders_;
+}
+
+void TFunctionsPanel::makeDescriptionFaders()
+{
+    if (descriptionFadersMade_)
+        return;
+    descriptionFadersMade_ = true;
     pnlD->setUpdatesEnabled(false);
     const int dw = PageWidth();
-    for (qsizetype i = 0; i < Content.ParameterDescription.size(); ++i) {
+    const auto count = static_cast<std::size_t>(Content.ParameterDescription.size());
+    descriptionShown_.resize(count);
+    descriptionFaders_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TDescriptionShown& shown = descriptionShown_[i];
         auto* p = new TParameterInterface(pnlD);
         p->setObjectName(QStringLiteral("ParameterInterface"));
-        p->SetDescription(Content.ParameterDescription[i]);
-        p->setGeometry(0, Layout.DescriptionTops[static_cast<std::size_t>(i)], dw, DESCRIPTION_HEIGHT);
+        p->FManual = shown.Manual;
+        p->FScene = shown.Scene;
+        p->SetDescription(Content.ParameterDescription[static_cast<qsizetype>(i)]);
+        if (shown.Position != 0) {
+            const QSignalBlocker block(p->FSlider);
+            p->FSlider->setValue(shown.Position);
+        }
+        if (shown.ValueShown)
+            p->RefreshValue();
+        p->setGeometry(0, Layout.DescriptionTops[i] - WPositionD, dw, DESCRIPTION_HEIGHT);
         p->Tag = static_cast<int>(i);
         p->FOnChangeValue = [this](TParameterInterface* s, std::uint8_t v) { ChangeParameter(s, v); };
         p->FOnOriginClick = [this](TParameterInterface* s) { OriginClick(s); };
         p->show();
-        DescriptionFaders.push_back(p);
+        descriptionFaders_.push_back(p);
     }
-    WPositionD = 0;
-    ResetScrollBar(vDescriptions, Layout.DescriptionsScroll);
+    // From here on the faders show it all.
+    descriptionShown_.clear();
     pnlD->setUpdatesEnabled(true);
-    // The faders stood for the fixtures before; they show these ones'.
-    RefreshPositions();
 }
 
 void TFunctionsPanel::placeStatic()
@@ -450,9 +505,12 @@ void TFunctionsPanel::placeStatic()
 
 void TFunctionsPanel::RefreshLabels()
 {
-    if (!Output)
-        return;
-    const std::vector<const TDevice*> devices = SelectedDevices();
+    if (Output)
+        refreshLabels(SelectedDevices());
+}
+
+void TFunctionsPanel::refreshLabels(const std::vector<const TDevice*>& devices)
+{
     const TSwitchCounts counts = CountSwitches(devices, *Output);
     for (int r = 0; r < ROLE_COUNT; ++r) {
         const TChannelStatus s = RoleStatus(counts, r);
@@ -460,10 +518,21 @@ void TFunctionsPanel::RefreshLabels()
         lb->setText(RoleCaption(r, s));
         SetTextColor(lb, RoleStatusColor(s));
     }
-    for (TParameterInterface* p : DescriptionFaders) {
-        const TDescriptionStatus s = DescriptionStatus(Content.ParameterGroups, p->Tag, *Output);
-        p->SetManual(s.Manual);
-        p->SetScene(s.Scene);
+    const auto statuses = DescriptionStatuses(Content.ParameterGroups,
+                                              static_cast<int>(Content.ParameterDescription.size()), *Output);
+    if (descriptionFadersMade_) {
+        for (TParameterInterface* p : descriptionFaders_) {
+            if (p->Tag < 0 || p->Tag >= static_cast<int>(statuses.size()))
+                continue;
+            const TDescriptionStatus& s = statuses[static_cast<std::size_t>(p->Tag)];
+            p->SetManual(s.Manual);
+            p->SetScene(s.Scene);
+        }
+    } else {
+        for (std::size_t i = 0; i < std::min(statuses.size(), descriptionShown_.size()); ++i) {
+            descriptionShown_[i].Manual = statuses[i].Manual;
+            descriptionShown_[i].Scene = statuses[i].Scene;
+        }
     }
     if (PadLabel) {
         const TChannelStatus s = StatusOf(counts.PadSum, counts.PadChannels);
@@ -475,9 +544,12 @@ void TFunctionsPanel::RefreshLabels()
 
 void TFunctionsPanel::RefreshPositions(bool WithMixing)
 {
-    if (!Output)
-        return;
-    const std::vector<const TDevice*> devices = SelectedDevices();
+    if (Output)
+        refreshPositions(SelectedDevices(), WithMixing);
+}
+
+void TFunctionsPanel::refreshPositions(const std::vector<const TDevice*>& devices, bool WithMixing)
+{
     for (int i = 0; i < (WithMixing ? FADER_COUNT : FADER_C); ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (Layout.FaderTop[at] < 0)
@@ -491,7 +563,17 @@ void TFunctionsPanel::RefreshPositions(bool WithMixing)
     }
     const auto values = DescriptionValues(Content.ParameterGroups,
                                           static_cast<int>(Content.ParameterDescription.size()), *Output);
-    for (TParameterInterface* p : DescriptionFaders) {
+    if (!descriptionFadersMade_) {
+        for (std::size_t i = 0; i < std::min(values.size(), descriptionShown_.size()); ++i) {
+            TDescriptionShown& shown = descriptionShown_[i];
+            if (!values[i] || shown.Position == *values[i])
+                continue;
+            shown.Position = *values[i];
+            shown.ValueShown = true;
+        }
+        return;
+    }
+    for (TParameterInterface* p : descriptionFaders_) {
         if (p->Tag < 0 || p->Tag >= static_cast<int>(values.size()))
             continue;
         const auto v = values[static_cast<std::size_t>(p->Tag)];
@@ -508,8 +590,10 @@ void TFunctionsPanel::RefreshValues()
     for (int i = 0; i < FADER_COUNT; ++i)
         ValueLabels[static_cast<std::size_t>(i)]->setText(
             FShowDMXValue(static_cast<std::uint8_t>(Faders[static_cast<std::size_t>(i)]->value())));
-    for (TParameterInterface* p : DescriptionFaders)
+    for (TParameterInterface* p : descriptionFaders_)
         p->RefreshValue();
+    for (TDescriptionShown& shown : descriptionShown_)
+        shown.ValueShown = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -525,6 +609,7 @@ void TFunctionsPanel::btFunctionClick()
 
 void TFunctionsPanel::btDescriptionClick()
 {
+    makeDescriptionFaders();
     pnlFunctions->hide();
     pnlDescriptions->show();
     btFunction->setChecked(false);
@@ -554,7 +639,7 @@ void TFunctionsPanel::vFunctionsChange(int Position)
 void TFunctionsPanel::vDescriptionsChange(int Position)
 {
     const int d = WPositionD - Position;
-    for (TParameterInterface* p : DescriptionFaders)
+    for (TParameterInterface* p : descriptionFaders_)
         p->move(p->x(), p->y() + d);
     WPositionD = Position;
 }

@@ -133,7 +133,10 @@ public:
     TFunctionsLayout Layout;
     std::vector<QToolButton*> MacroButtons;
     std::vector<TParameterButton*> ValueButtons;
-    std::vector<TParameterInterface*> DescriptionFaders;
+    // The descriptions page's faders, made first when asked for: a rig of LED panels
+    // describes thousands of channels, and making their faders at every selection
+    // change while the page is hidden would hold the output up.
+    const std::vector<TParameterInterface*>& DescriptionFaders();
     std::int32_t WPositionF = 0;
     std::int32_t WPositionD = 0;
     bool WRefreshing = false;
@@ -176,10 +179,26 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
     void placeStatic();
     void clearDynamic();
+    void makeDescriptionFaders();
+    void refreshLabels(const std::vector<const TDevice*>& devices);
+    void refreshPositions(const std::vector<const TDevice*>& devices, bool WithMixing);
     bool rebuildAsked_ = false;
+    bool rebuildOnShow_ = false;
+    // What each description's fader shows, kept while its fader is not made yet.
+    struct TDescriptionShown {
+        std::uint8_t Position = 0;
+        bool Manual = false;
+        bool Scene = false;
+        // The value label shows the position (else its first "0").
+        bool ValueShown = false;
+    };
+    std::vector<TDescriptionShown> descriptionShown_;
+    bool descriptionFadersMade_ = false;
+    std::vector<TParameterInterface*> descriptionFaders_;
 };

@@ -416,10 +416,14 @@ TSwitchCounts CountSwitches(const std::vector<const TDevice*>& Devices, const TP
     TSwitchCounts c;
     for (const TDevice* d : Devices) {
         ++c.Found;
-        for (int r = 0; r < ROLE_COUNT; ++r)
-            for (int f : FadersOf(r))
+        // Each role's faders, as FadersOf gives them, without a list per fixture and role.
+        for (int r = 0; r < ROLE_COUNT; ++r) {
+            const int first = r == frCMY ? FADER_C : r;
+            const int last = r == frCMY ? FADER_Y : r;
+            for (int f = first; f <= last; ++f)
                 if (const auto ch = FaderChannel(*d, f); ch && SwitchOn(Output, *ch))
                     ++c.Sum[static_cast<std::size_t>(r)];
+        }
         const std::pair<bool, std::int32_t> pad[] = {{d->PanAvailable, d->PanChannel},
                                                      {d->TiltAvailable, d->TiltChannel},
                                                      {d->FinePanAvailable, d->FinePanChannel},
@@ -474,19 +478,21 @@ TColor RoleStatusColor(TChannelStatus Status)
 
 QString PadCaption(TChannelStatus Status) { return LPad + StatusSuffix(Status) + QStringLiteral("Shift+Esc"); }
 
-TDescriptionStatus DescriptionStatus(const std::vector<TParameterGroup>& Groups, int NameIndex,
-                                     const TProcessOutput& Output)
+std::vector<TDescriptionStatus> DescriptionStatuses(const std::vector<TParameterGroup>& Groups, int Count,
+                                                    const TProcessOutput& Output)
 {
-    TDescriptionStatus s;
+    // One walk over the channels: the descriptions page can hold thousands of faders.
+    std::vector<TDescriptionStatus> statuses(static_cast<std::size_t>(std::max(0, Count)));
     for (const TParameterGroup& g : Groups) {
-        if (g.NameIndex != NameIndex)
+        if (g.NameIndex < 0 || g.NameIndex >= Count)
             continue;
+        TDescriptionStatus& s = statuses[static_cast<std::size_t>(g.NameIndex)];
         if (SwitchOn(Output, g.Channel))
             s.Scene = true;
         else
             s.Manual = true;
     }
-    return s;
+    return statuses;
 }
 
 QString DescriptionSuffix(bool Manual, bool Scene)

@@ -169,8 +169,9 @@ struct TDescriptionStatus {
     bool Manual = false;
     bool Scene = false;
 };
-TDescriptionStatus DescriptionStatus(const std::vector<TParameterGroup>& Groups, int NameIndex,
-                                     const TProcessOutput& Output);
+// By description number (Count of them), in one walk over the channels.
+std::vector<TDescriptionStatus> DescriptionStatuses(const std::vector<TParameterGroup>& Groups, int Count,
+                                                    const TProcessOutput& Output);
 // The caption suffix and colour of a description fader: scene only red, manual
 // only green, both or neither navy.
 QString DescriptionSuffix(bool Manual, bool Scene);

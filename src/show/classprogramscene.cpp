@@ -4,6 +4,7 @@
 #include "common/names.h"
 #include "common/xmlutil.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -1166,13 +1167,37 @@ void TPrograms::ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScen
         return;
     }
     DMX.fill(0);
-    for (const QString& name : ProgramSequence) {
-        TTamorinProgram* program = GetProgram(name);
+    for (TTamorinProgram* program : sequencePrograms()) {
         if (!program || program->Filter.FAsText.isEmpty())
             continue;
         bool ended = false; // every program loops on its own here
         program->ClockCicle(DMX, ChangeScene, true, ended, CanChangeScene, ChangeNow);
     }
+}
+
+const std::vector<TTamorinProgram*>& TPrograms::sequencePrograms()
+{
+    TSequenceLookup& l = FLookup;
+    bool same = l.Sequence == ProgramSequence && l.Programs.size() == Programs.size();
+    for (std::size_t i = 0; same && i < Programs.size(); ++i)
+        same = l.Programs[i] == Programs[i].get() && l.Names[static_cast<qsizetype>(i)] == Programs[i]->ProgramName;
+    if (same)
+        return l.Resolved;
+    l.Sequence = ProgramSequence;
+    l.Programs.clear();
+    l.Names.clear();
+    QHash<QString, TTamorinProgram*> first;
+    for (const auto& program : Programs) {
+        l.Programs.push_back(program.get());
+        l.Names.append(program->ProgramName);
+    }
+    // Backwards, so that of two programs with one name the first is kept.
+    for (auto it = Programs.rbegin(); it != Programs.rend(); ++it)
+        first.insert((*it)->ProgramName, it->get());
+    l.Resolved.clear();
+    for (const QString& name : ProgramSequence)
+        l.Resolved.push_back(first.value(name, nullptr));
+    return l.Resolved;
 }
 
 void TPrograms::nextInSequence()
@@ -1183,9 +1208,10 @@ void TPrograms::nextInSequence()
 
 void TPrograms::clockContinuous(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScene, bool ChangeNow)
 {
+    const std::vector<TTamorinProgram*>& resolved = sequencePrograms();
     bool zeroPlayCount = true;
-    for (const QString& name : ProgramSequence)
-        if (const TTamorinProgram* p = GetProgram(name); p && p->PlayCount != 0) {
+    for (const TTamorinProgram* p : resolved)
+        if (p && p->PlayCount != 0) {
             zeroPlayCount = false;
             break;
         }
@@ -1193,7 +1219,7 @@ void TPrograms::clockContinuous(TDMXArray& DMX, bool& ChangeScene, bool CanChang
         FCurrentProgIndex = 0;
         FCurrentProgCount = 0;
     }
-    TTamorinProgram* program = GetProgram(ProgramSequence[FCurrentProgIndex]);
+    TTamorinProgram* program = resolved[static_cast<std::size_t>(FCurrentProgIndex)];
     if (!program) {
         // An entry that names no program is stepped over, as the skip below does,
         // rather than halting the sequence there for good.
@@ -1214,7 +1240,7 @@ void TPrograms::clockContinuous(TDMXArray& DMX, bool& ChangeScene, bool CanChang
         nextInSequence();
         if (FCurrentProgIndex >= ProgramSequence.size())
             return;
-        program = GetProgram(ProgramSequence[FCurrentProgIndex]);
+        program = resolved[static_cast<std::size_t>(FCurrentProgIndex)];
         if (!program) {
             nextInSequence();
             return;

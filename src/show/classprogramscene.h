@@ -361,6 +361,17 @@ public:
 private:
     void clockContinuous(TDMXArray& DMX, bool& ChangeScene, bool CanChangeScene, bool ChangeNow);
     void nextInSequence();
+    // The program each sequence entry names (GetProgram of it), looked up again only
+    // when the sequence, the list or a program's name has changed since the last time.
+    const std::vector<TTamorinProgram*>& sequencePrograms();
+
+    struct TSequenceLookup {
+        QStringList Sequence;
+        std::vector<const TTamorinProgram*> Programs;
+        QStringList Names;
+        std::vector<TTamorinProgram*> Resolved;
+    };
+    TSequenceLookup FLookup;
 
     std::int32_t FCurrentProgIndex = 0;
     std::int32_t FCurrentProgCount = 0;

@@ -263,10 +263,10 @@ TEST_F(FunctionsPanelTest, MacrosAndDescriptionsInDifferentCaseShareOneControl)
     EXPECT_EQ(out().ValuesManual[32], 7);
     out().ChannelSwitch[30] = 0;
 
-    ASSERT_EQ(panel().DescriptionFaders.size(), 2u);
-    TParameterInterface* red = panel().DescriptionFaders[0];
+    ASSERT_EQ(panel().DescriptionFaders().size(), 2u);
+    TParameterInterface* red = panel().DescriptionFaders()[0];
     EXPECT_EQ(red->FURLLabel->text(), QStringLiteral("Red [not all] "));
-    EXPECT_EQ(panel().DescriptionFaders[1]->FURLLabel->text(), QStringLiteral("Green [not all] "));
+    EXPECT_EQ(panel().DescriptionFaders()[1]->FURLLabel->text(), QStringLiteral("Green [not all] "));
     red->FSlider->setValue(60);
     tick();
     EXPECT_EQ(ChannelOut[10], 60);
@@ -323,7 +323,7 @@ TEST_F(FunctionsPanelTest, SwitchCombinationsShowOnTheLabels)
         window->tmrRefreshDataTimer();
         EXPECT_EQ(label(frDimmer)->text(), QString::fromLatin1(c.dimmer));
         EXPECT_EQ(TextColour(label(frDimmer)), c.colour);
-        TParameterInterface* dim = panel().DescriptionFaders.at(0);
+        TParameterInterface* dim = panel().DescriptionFaders().at(0);
         EXPECT_EQ(dim->FURLLabel->text(), QString::fromLatin1(c.description));
         EXPECT_EQ(TextColour(dim->FURLLabel), c.descriptionColour);
         EXPECT_EQ(pad->text(), QStringLiteral("pan/tilt [manual] Shift+Esc"));
@@ -360,7 +360,7 @@ TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
                 }}});
     select({"A"});
     fader(frDimmer)->setValue(128);
-    panel().DescriptionFaders.at(0)->FSlider->setValue(128);
+    panel().DescriptionFaders().at(0)->FSlider->setValue(128);
     EXPECT_EQ(valueText(frDimmer), QStringLiteral("128"));
     reporter->QueueDialog([](QDialog& d) {
         auto& c = static_cast<TfrmConfig&>(d);
@@ -374,7 +374,7 @@ TEST_F(FunctionsPanelTest, PercentDisplayFollowsTheOptionsDialog)
     ASSERT_TRUE(WPShowDMXAsPercent);
     EXPECT_EQ(valueText(frDimmer), QStringLiteral("50.2"));
     EXPECT_EQ(valueText(FADER_C), QStringLiteral("0"));
-    EXPECT_EQ(panel().DescriptionFaders.at(0)->FValueLabel->text(), QStringLiteral("50.2"));
+    EXPECT_EQ(panel().DescriptionFaders().at(0)->FValueLabel->text(), QStringLiteral("50.2"));
 }
 
 TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
@@ -414,9 +414,9 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_FALSE(p.pnlDescriptions->isHidden());
     QApplication::processEvents();
     ASSERT_GT(p.vDescriptions->maximum(), 10);
-    const int descTop = p.DescriptionFaders[2]->y();
+    const int descTop = p.DescriptionFaders()[2]->y();
     p.vDescriptions->setValue(10);
-    EXPECT_EQ(p.DescriptionFaders[2]->y(), descTop - 10);
+    EXPECT_EQ(p.DescriptionFaders()[2]->y(), descTop - 10);
     EXPECT_EQ(p.WPositionF, 40);
     EXPECT_EQ(p.WPositionD, 10);
 
@@ -426,7 +426,7 @@ TEST_F(FunctionsPanelTest, EachPageKeepsItsOwnScrollPosition)
     EXPECT_EQ(p.WPositionD, 0);
     EXPECT_EQ(p.vFunctions->value(), 0);
     EXPECT_EQ(p.vDescriptions->value(), 0);
-    EXPECT_EQ(p.DescriptionFaders[0]->y(), 0);
+    EXPECT_EQ(p.DescriptionFaders()[0]->y(), 0);
     EXPECT_EQ(p.MacroButtons[0]->y(), 0);
     EXPECT_FALSE(p.pnlDescriptions->isHidden());
     p.btFunction->click();
@@ -635,13 +635,76 @@ TEST_F(FunctionsPanelTest, TheFadersShowWhatTheirChannelsHold)
         c.change();
         EXPECT_EQ(fader(frDimmer)->value(), c.shown);
         EXPECT_EQ(valueText(frDimmer), QString::number(c.shown));
-        ASSERT_EQ(panel().DescriptionFaders.size(), 1u);
-        EXPECT_EQ(panel().DescriptionFaders[0]->FSlider->value(), c.shown);
-        EXPECT_EQ(panel().DescriptionFaders[0]->FValueLabel->text(), QString::number(c.shown));
+        ASSERT_EQ(panel().DescriptionFaders().size(), 1u);
+        EXPECT_EQ(panel().DescriptionFaders()[0]->FSlider->value(), c.shown);
+        EXPECT_EQ(panel().DescriptionFaders()[0]->FValueLabel->text(), QString::number(c.shown));
         window->Show->Modified = false;
         window->close();
         window.reset();
     }
+}
+
+// The description faders are made when their page is first shown (thousands on a
+// rig of LED panels), and then show what the refreshes before found.
+TEST_F(FunctionsPanelTest, DescriptionFadersMadeWhenShownShowTheRefreshesBefore)
+{
+    startWith({{"A", 1, [](TDevice& d) { d.ChannelDesc = QStringList{"Red", "Green", "Blue"}; }},
+               {"B", 20, [](TDevice& d) { d.ChannelDesc = QStringList{"red", "Green"}; }}});
+    // Faders put away by a rebuild are hidden until they go.
+    auto made = [this] {
+        const auto all = panel().pnlD->findChildren<TParameterInterface*>();
+        return std::count_if(all.begin(), all.end(), [](QWidget* w) { return !w->isHidden(); });
+    };
+    select({"A", "B"});
+    EXPECT_EQ(made(), 0);
+    // Red on scene, Green half on scene, Blue on manual.
+    out().ChannelSwitch[1] = out().ChannelSwitch[20] = out().ChannelSwitch[2] = 1;
+    out().ValuesManual[1] = 90;
+    out().ValuesManual[3] = 7;
+    window->tmrRefreshDataTimer();
+    EXPECT_EQ(made(), 0) << "the refreshes make no faders";
+    panel().btDescription->click();
+    ASSERT_EQ(made(), 3);
+    const auto& faders = panel().DescriptionFaders();
+    struct Case {
+        const char* caption;
+        int position;
+        const char* value;
+    } cases[] = {{"Red [program/scene] ", 90, "90"}, {"Green [not all] ", 0, "0"}, {"Blue [manual] ", 7, "7"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].caption);
+        EXPECT_EQ(faders[i]->FURLLabel->text(), QString::fromLatin1(cases[i].caption));
+        EXPECT_EQ(faders[i]->FSlider->value(), cases[i].position);
+        EXPECT_EQ(faders[i]->FValueLabel->text(), QString::fromLatin1(cases[i].value));
+    }
+    faders[2]->FSlider->setValue(40);
+    EXPECT_EQ(out().ValuesManual[3], 40);
+    // With their page shown, a rebuild makes them at once, before any refresh.
+    select({"B"});
+    ASSERT_EQ(made(), 2);
+    EXPECT_EQ(panel().DescriptionFaders()[0]->FURLLabel->text(), QStringLiteral("red [not all] "));
+    EXPECT_EQ(panel().DescriptionFaders()[1]->FSlider->value(), 0);
+}
+
+// Put away in playback mode and shown again, the panel is laid out for the width
+// its column gives it then.
+TEST_F(FunctionsPanelTest, BackInEditModeThePanelFitsItsColumn)
+{
+    startWith({{"A", 1, [](TDevice& d) { Dimmer(d); }}});
+    window->resize(1200, 800);
+    window->show();
+    QApplication::processEvents();
+    select({"A"});
+    const int width = fader(frDimmer)->width();
+    ASSERT_GT(width, 28);
+    window->btPlaybackClick();
+    QApplication::processEvents();
+    window->btZezeDIRClick();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    // (The state loaded on the way back chose the selection.)
+    EXPECT_EQ(fader(frDimmer)->width(), panel().PageWidth() - 28);
+    EXPECT_EQ(fader(frDimmer)->width(), width);
 }
 
 TEST_F(FunctionsPanelTest, AReopenedShowsFadersShowItsManualValues)

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -190,6 +191,44 @@ TEST_F(ProgramList, ParallelMode)
     }
     EXPECT_EQ(off->ActiveScene(), off->GetScene(0)); // never clocked
     EXPECT_EQ(off->SceneTimeCount, 0);
+}
+
+// The programs the sequence names are found again after every change between two
+// ticks: of the sequence in place, of a name, of the list's members and order.
+TEST_F(ProgramList, TheSequenceFollowsChangesBetweenTicks)
+{
+    single("A", 10, 2);
+    single("B", 20, 2);
+    programs.ProgramSequence = {"A"};
+    programs.SetActive(true);
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+        int ch1;
+    } steps[] = {
+        {"as set", [] {}, 10},
+        {"entry changed in place", [&] { programs.ProgramSequence[0] = QStringLiteral("B"); }, 20},
+        {"entry appended", [&] { programs.ProgramSequence.append(QStringLiteral("A")); }, 10},
+        {"program renamed", [&] { programs.GetProgram(QStringLiteral("A"))->ProgramName = QStringLiteral("C"); }, 20},
+        {"renamed back", [&] { programs.GetProgram(QStringLiteral("C"))->ProgramName = QStringLiteral("A"); }, 10},
+        {"a second A added after the first", [&] { single("A", 30, 2); }, 10},
+        {"the first A deleted", [&] { programs.Programs.erase(programs.Programs.begin()); }, 30},
+        {"an A put first", [&] {
+             auto p = programs.CreateProgram();
+             p->ProgramName = QStringLiteral("A");
+             p->AddScene(valueScene(2, {{1, 40}}));
+             p->Filter.SetAsText(QStringLiteral("0;1;;;1;"));
+             programs.Programs.insert(programs.Programs.begin(), std::move(p));
+         }, 40},
+        {"the list emptied", [&] { programs.Clear(); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        dmx.fill(0);
+        bool changed = false;
+        programs.ClockCicle(dmx, changed, true, false);
+        EXPECT_EQ(dmx[1], step.ch1) << step.label;
+    }
 }
 
 TEST_F(ProgramList, ParallelProgramsLoopOnTheirOwnAndTwiceNamedRunsTwice)

@@ -90,9 +90,12 @@ void TEngine::LoadPlaybackStages(const TStates& States, std::int32_t StatePage,
 
 void TEngine::OnZezeDIRProcessed()
 {
-    FHighest.fill(0);
-    for (const auto& q : WQuickMacroPlayback)
-        takeHighest(FHighest.data(), q->ProcessOutput.ChannelOutArray);
+    // The first quick macro playback's frame is the highest so far: one pass less.
+    static_assert(MAX_QUICK_MACRO_PLAYBACK > 0);
+    const TDMXArray& first = WQuickMacroPlayback[0]->ProcessOutput.ChannelOutArray;
+    std::memcpy(FHighest.data(), first.data(), CHANNEL_COUNT);
+    for (std::size_t q = 1; q < WQuickMacroPlayback.size(); ++q)
+        takeHighest(FHighest.data(), WQuickMacroPlayback[q]->ProcessOutput.ChannelOutArray);
     finalMerge(&WProcessOutput.ChannelOutArray);
 }
 

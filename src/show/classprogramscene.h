@@ -21,7 +21,7 @@
 
 class TGroups;
 
-enum TSceneType { stValue = 0, stTransition = 1 };
+enum TSceneType : std::uint8_t { stValue = 0, stTransition = 1 };
 
 // Run length in ticks of a scene time under a time factor (percent added to 100):
 // time x (factor + 100) div 100 in exact integers, at least 1, at most INT32_MAX.
@@ -201,15 +201,17 @@ public:
     TSharedDMXArray Channel;
     // Ticks each channel waits before it moves again during the fade.
     TFadeWaits ChannelDelay;
+    // The type, the flags and the times sit together in as few bytes as they take: a
+    // playback holds a copy of every scene of the programs it took.
     TSceneType SceneType = stValue;
     // Role flags, kept by the owning program.
-    bool StopScene = false;
-    bool LoopScene = false;
-    bool StartScene = false;
-    bool ActiveScene = false;
-    TSceneText LibName; // the linked scene of the scene library; empty = not linked
-    TSceneText SceneName;
+    bool StopScene : 1 = false;
+    bool LoopScene : 1 = false;
+    bool StartScene : 1 = false;
+    bool ActiveScene : 1 = false;
     std::int32_t RealTime = 50; // run length in ticks under the time factor
+    TSceneText LibName;         // the linked scene of the scene library; empty = not linked
+    TSceneText SceneName;
 
     std::int32_t SceneTime() const { return FSceneTime; }
     std::int32_t TimeFactor() const { return FTimeFactor; }
@@ -233,6 +235,8 @@ private:
     std::int32_t FSceneTime = 50;
     std::int32_t FTimeFactor = 0;
 };
+static_assert(sizeof(void*) != 8 || sizeof(TTamorinScene) <= 56,
+              "a scene fits the 64-byte allocation step of the heap with its header");
 
 class TTamorinProgram {
 public:

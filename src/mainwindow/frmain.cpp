@@ -20,6 +20,7 @@
 #include "interfaces/frsainterfacecopyprogram.h"
 #include "led/classlededitgui.h"
 #include "mainwindow/commanddispatchgui.h"
+#include "interfaces/componenttamorininputinterfacegui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/programeditorsgui.h"
 #include "mainwindow/frconfig.h"
@@ -142,7 +143,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     connect(PlaybackDesk, &TPlaybackDesk::CommandRequested, WKeyCommand,
             [this](TSpeedButton* Button) { WKeyCommand->Command(Button); });
     WKeyCommand->ConnectFaderButtons();
-    tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
     Settings.Load(WPConfigFile);
@@ -210,6 +210,12 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrRefreshData->start();
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
+    // The key timer and the monitors' repaints keep their periods in step with the
+    // engine's: started with it, they wake the program when it wakes anyway.
+    tmrKey->setTimerType(Qt::PreciseTimer);
+    tmrKey->start();
+    OutputPanel->StartMonitor();
+    SignalPanel->StartMonitor();
     ProgramsPanel->fadeTimeFactorChange();
     ProgramsPanel->SetSceneTimePosition(100);
     // Shown, then the hint warning over the shown window, then usable.

@@ -252,3 +252,9 @@ void TOutputPanel::ShowMode(bool EditMode)
     Output->SetPlaybackMode(!EditMode);
     pl0->setVisible(EditMode);
 }
+
+void TOutputPanel::StartMonitor()
+{
+    Output->Timer->setTimerType(Qt::PreciseTimer);
+    Output->Timer->start();
+}

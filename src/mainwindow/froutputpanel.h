@@ -96,6 +96,9 @@ public:
     void ToggleBlackout();
     void ToggleSpecialBlackout();
 
+    // The monitor's repaints start, with a precise period.
+    void StartMonitor();
+
     // Scrolls the monitor so that StartChannel is the first column.
     void LocateChannel(std::int32_t StartChannel);
     // Places u0 inside the page for UniverseCount universes (1..4).

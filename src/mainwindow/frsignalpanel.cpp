@@ -369,3 +369,9 @@ void TSignalPanel::RefreshTexts()
 }
 
 void TSignalPanel::ShowMode(bool EditMode) { btRecordDMX->setEnabled(EditMode); }
+
+void TSignalPanel::StartMonitor()
+{
+    Input->Timer->setTimerType(Qt::PreciseTimer);
+    Input->Timer->start();
+}

@@ -61,6 +61,8 @@ public:
     // The show whose tables and programs the page works on; not owned.
     void SetShow(TShow* Show) { show_ = Show; }
 
+    // The input monitor's repaints start, with a precise period.
+    void StartMonitor();
     // Recording DMX input is offered in edit-DMX mode only.
     void ShowMode(bool EditMode);
 

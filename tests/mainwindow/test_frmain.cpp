@@ -9,6 +9,8 @@
 #include "common/dmxutilsgui.h"
 #include "common/frlanguage.h"
 #include "common/language.h"
+#include "interfaces/componenttamorininputinterfacegui.h"
+#include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frintro.h"
@@ -193,6 +195,12 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
         EXPECT_TRUE(t->isActive());
     EXPECT_EQ(Parts(w).tmrTimeBase->interval(), 20);
     EXPECT_EQ(Parts(w).tmrProcessInterfaces->interval(), 50);
+    // The keys and the monitors run at their own periods, started with the engine.
+    EXPECT_EQ(Parts(w).tmrKey->interval(), 50);
+    EXPECT_TRUE(Ui(Parts(w).OutputPanel).Output->Timer->isActive());
+    EXPECT_EQ(Ui(Parts(w).OutputPanel).Output->Timer->interval(), 200);
+    EXPECT_TRUE(Ui(Parts(w).SignalPanel).Input->Timer->isActive());
+    EXPECT_EQ(Ui(Parts(w).SignalPanel).Input->Timer->interval(), 100);
     // Putting the new show's first state on the surface asked for the functions panel's rebuild.
     EXPECT_TRUE(Parts(w).tmrProcess->isActive());
     EXPECT_FALSE(QFile::exists(configFile()));

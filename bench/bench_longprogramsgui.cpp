@@ -1,6 +1,8 @@
-// Long programs and long pad programs in the running main window (offscreen):
+// Long programs and long pad programs in the running main window (offscreen, or on
+// a real display with QT_QPA_PLATFORM=xcb, e.g. under xvfb-run):
 // - open and save a show whose one program holds N scenes (25,000 / 50,000 /
-//   100,000), the program in the sequence so the scene grid shows it;
+//   100,000); an opened show has no program sequence, so putting the program in it
+//   (the scene grid then shows all its scenes) is timed of its own;
 // - a pad program of N points (10,000 / 100,000) with the pad playing: the save,
 //   and the longest gap between two engine ticks while it plays (the output stall);
 // - the pad's program generator: 4 points, trajectory, precision 100, 24 of 200
@@ -127,6 +129,29 @@ void BM_WindowOpenLongProgram(benchmark::State& state)
     }
     if (w.Show->Programs.Count() != 1 || w.Show->Programs.Programs[0]->SceneCount() != scenes)
         state.SkipWithError("the program was not read whole");
+    state.counters["scenes"] = scenes;
+    emptyShow(w);
+}
+
+// An opened show starts with an empty program sequence: the long program reaches the
+// scene grid when it is put in the sequence, as the sequence dialog does.
+void BM_WindowSequenceLongProgram(benchmark::State& state)
+{
+    SetReporter(nullptr);
+    TfrmMain& w = window();
+    const int scenes = static_cast<int>(state.range(0));
+    const QString file = longProgramShow(w, scenes);
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyShow(w);
+        if (w.Open(file) != TOpenResult::Opened)
+            state.SkipWithError("the show did not open");
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.Show->Programs.ProgramSequence = QStringList{QStringLiteral("Recording")};
+        w.RefreshProgramList();
+        QApplication::processEvents();
+    }
     state.counters["scenes"] = scenes;
     emptyShow(w);
 }
@@ -333,6 +358,7 @@ void runs(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_WindowOpenLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowSequenceLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowStartWithLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSaveLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSavePadProgramPlaying)->Arg(10000)->Arg(100000)->Apply(runs);
@@ -347,7 +373,10 @@ BENCHMARK(BM_PadGenerateProgram24Of24)->Apply(runs);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (xcb under Xvfb or a desktop: a real
+    // display may cost what offscreen does not).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KORVANE_BASE_DIR", (baseDir().path() + QLatin1Char('/')).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

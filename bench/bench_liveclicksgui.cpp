@@ -10,12 +10,14 @@
 //            select nothing, states 9-16 select every fixture.
 //   roles:   100 fixtures with every role and six wheels of 80 pictured ranges,
 //            200 programs of 50 scenes, 16 states (only opened; about 57 MB).
-//   leds:    8 LED-frame fixtures of 32 x 32 RGB, 16 states placing the frames.
+//   leds:    8 LED-frame fixtures of 32 x 32 RGB, 16 states placing the frames;
+//            states 1-8 select nothing, states 9-16 select every panel.
 
 #include "benchmain.h"
 #include "common/basedir.h"
 #include "common/dmxpublic.h"
 #include "common/reporter.h"
+#include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/frstaterow.h"
@@ -260,8 +262,10 @@ struct TRuns {
         State.counters["events_typical_ms"] = median(Events);
         State.counters["stall_typical_ms"] = median(Stall);
         State.counters["stall_worst_ms"] = worst(Stall);
-        if (WatchAfter)
+        if (WatchAfter) {
+            State.counters["stall_after_typical_ms"] = median(Later);
             State.counters["stall_after_worst_ms"] = worst(Later);
+        }
     }
 };
 
@@ -418,6 +422,28 @@ void BM_LedRigStateChange(benchmark::State& State)
     runs.report(State);
 }
 BENCHMARK(BM_LedRigStateChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
+
+// The same with the functions panel's descriptions page shown, one fader per
+// described channel (3,072): each timed click goes from selecting nothing to
+// selecting every panel or back, and the panel is rebuilt in the second after it.
+void BM_LedRigStateChangeDescriptionsShown(benchmark::State& State)
+{
+    TRig& r = rig("leds", ledShow);
+    TFunctionsPanel& panel = *r.Window->FunctionsPanel;
+    QTest::mouseClick(panel.btDescription, Qt::LeftButton);
+    drainEvents();
+    TRuns runs;
+    int k = 0;
+    for (auto _ : State) {
+        const int step = k++;
+        const int column = (step % 2 == 0 ? STATES_PER_STAGE / 2 : 0) + step / 2 % (STATES_PER_STAGE / 2);
+        timeClick(State, runs, [&] { clickState(*r.Window, column); });
+    }
+    runs.report(State);
+    QTest::mouseClick(panel.btFunction, Qt::LeftButton);
+    drainEvents();
+}
+BENCHMARK(BM_LedRigStateChangeDescriptionsShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(16);
 
 } // namespace
 

@@ -66,6 +66,26 @@ void ResetScrollBar(QScrollBar* Bar, const TScrollRange& Range)
     Bar->setValue(0);
 }
 
+// The descriptions the page shows at once, counting the two cut at its edges.
+std::size_t DescriptionRowsShown(int PageHeight)
+{
+    return static_cast<std::size_t>(std::max(0, PageHeight)) / (DESCRIPTION_HEIGHT + 1) + 2;
+}
+
+// How many faders stand for descriptions: a few pages' worth, so that a small
+// scroll only moves them, and few enough to be made between two output frames.
+std::size_t DescriptionWindowSize(std::size_t Count, int PageHeight)
+{
+    return std::min(Count, std::max<std::size_t>(3 * DescriptionRowsShown(PageHeight), 32));
+}
+
+// The description at height Y of the page unscrolled (the first above it, or 0).
+std::size_t DescriptionAt(const std::vector<int>& Tops, int Y)
+{
+    const auto at = std::upper_bound(Tops.begin(), Tops.end(), Y);
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, at - Tops.begin() - 1));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -376,6 +396,7 @@ void TFunctionsPanel::clearDynamic()
     ValueButtons.clear();
     descriptionFaders_.clear();
     descriptionFadersMade_ = false;
+    descriptionFirst_ = 0;
 }
 
 void TFunctionsPanel::rebuild()
@@ -447,34 +468,60 @@ void TFunctionsPanel::makeDescriptionFaders()
     if (descriptionFadersMade_)
         return;
     descriptionFadersMade_ = true;
-    pnlD->setUpdatesEnabled(false);
-    const int dw = PageWidth();
     const auto count = static_cast<std::size_t>(Content.ParameterDescription.size());
     descriptionShown_.resize(count);
-    descriptionFaders_.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TDescriptionShown& shown = descriptionShown_[i];
+    descriptionFirst_ = descriptionWindowStart(WPositionD);
+    const std::size_t made = std::min(count - descriptionFirst_, DescriptionWindowSize(count, PageHeight()));
+    pnlD->setUpdatesEnabled(false);
+    descriptionFaders_.reserve(made);
+    for (std::size_t i = 0; i < made; ++i) {
         auto* p = new TParameterInterface(pnlD);
         p->setObjectName(QStringLiteral("ParameterInterface"));
-        p->FManual = shown.Manual;
-        p->FScene = shown.Scene;
-        p->SetDescription(Content.ParameterDescription[static_cast<qsizetype>(i)]);
-        if (shown.Position != 0) {
-            const QSignalBlocker block(p->FSlider);
-            p->FSlider->setValue(shown.Position);
-        }
-        if (shown.ValueShown)
-            p->RefreshValue();
-        p->setGeometry(0, Layout.DescriptionTops[i] - WPositionD, dw, DESCRIPTION_HEIGHT);
-        p->Tag = static_cast<int>(i);
-        p->FOnChangeValue = [this](TParameterInterface* s, std::uint8_t v) { ChangeParameter(s, v); };
+        fillDescriptionFader(p, descriptionFirst_ + i);
+        p->FOnChangeValue = [this](TParameterInterface* s, std::uint8_t v) {
+            // Kept for when another fader stands for this description.
+            if (s->Tag >= 0 && static_cast<std::size_t>(s->Tag) < descriptionShown_.size()) {
+                TDescriptionShown& shown = descriptionShown_[static_cast<std::size_t>(s->Tag)];
+                shown.Position = v;
+                shown.ValueShown = true;
+            }
+            ChangeParameter(s, v);
+        };
         p->FOnOriginClick = [this](TParameterInterface* s) { OriginClick(s); };
         p->show();
         descriptionFaders_.push_back(p);
     }
-    // From here on the faders show it all.
-    descriptionShown_.clear();
     pnlD->setUpdatesEnabled(true);
+}
+
+std::size_t TFunctionsPanel::descriptionWindowStart(int Position) const
+{
+    const auto count = static_cast<std::size_t>(Content.ParameterDescription.size());
+    const std::size_t size = DescriptionWindowSize(count, PageHeight());
+    const std::size_t firstShown = DescriptionAt(Layout.DescriptionTops, Position);
+    // As many faders above the view as below it.
+    const std::size_t rows = DescriptionRowsShown(PageHeight());
+    const std::size_t above = size > rows ? (size - rows) / 2 : 0;
+    const std::size_t start = firstShown > above ? firstShown - above : 0;
+    return std::min(start, count - std::min(count, size));
+}
+
+void TFunctionsPanel::fillDescriptionFader(TParameterInterface* P, std::size_t Index)
+{
+    const TDescriptionShown& shown = descriptionShown_[Index];
+    P->Tag = static_cast<int>(Index);
+    P->FManual = shown.Manual;
+    P->FScene = shown.Scene;
+    P->SetDescription(Content.ParameterDescription[static_cast<qsizetype>(Index)]);
+    {
+        const QSignalBlocker block(P->FSlider);
+        P->FSlider->setValue(shown.Position);
+    }
+    if (shown.ValueShown)
+        P->RefreshValue();
+    else
+        P->FValueLabel->setText(QStringLiteral("0"));
+    P->setGeometry(0, Layout.DescriptionTops[Index] - WPositionD, PageWidth(), DESCRIPTION_HEIGHT);
 }
 
 void TFunctionsPanel::placeStatic()
@@ -520,19 +567,16 @@ void TFunctionsPanel::refreshLabels(const std::vector<const TDevice*>& devices)
     }
     const auto statuses = DescriptionStatuses(Content.ParameterGroups,
                                               static_cast<int>(Content.ParameterDescription.size()), *Output);
-    if (descriptionFadersMade_) {
-        for (TParameterInterface* p : descriptionFaders_) {
-            if (p->Tag < 0 || p->Tag >= static_cast<int>(statuses.size()))
-                continue;
-            const TDescriptionStatus& s = statuses[static_cast<std::size_t>(p->Tag)];
-            p->SetManual(s.Manual);
-            p->SetScene(s.Scene);
-        }
-    } else {
-        for (std::size_t i = 0; i < std::min(statuses.size(), descriptionShown_.size()); ++i) {
-            descriptionShown_[i].Manual = statuses[i].Manual;
-            descriptionShown_[i].Scene = statuses[i].Scene;
-        }
+    for (std::size_t i = 0; i < std::min(statuses.size(), descriptionShown_.size()); ++i) {
+        descriptionShown_[i].Manual = statuses[i].Manual;
+        descriptionShown_[i].Scene = statuses[i].Scene;
+    }
+    for (TParameterInterface* p : descriptionFaders_) {
+        if (p->Tag < 0 || p->Tag >= static_cast<int>(statuses.size()))
+            continue;
+        const TDescriptionStatus& s = statuses[static_cast<std::size_t>(p->Tag)];
+        p->SetManual(s.Manual);
+        p->SetScene(s.Scene);
     }
     if (PadLabel) {
         const TChannelStatus s = StatusOf(counts.PadSum, counts.PadChannels);
@@ -563,24 +607,18 @@ void TFunctionsPanel::refreshPositions(const std::vector<const TDevice*>& device
     }
     const auto values = DescriptionValues(Content.ParameterGroups,
                                           static_cast<int>(Content.ParameterDescription.size()), *Output);
-    if (!descriptionFadersMade_) {
-        for (std::size_t i = 0; i < std::min(values.size(), descriptionShown_.size()); ++i) {
-            TDescriptionShown& shown = descriptionShown_[i];
-            if (!values[i] || shown.Position == *values[i])
-                continue;
-            shown.Position = *values[i];
-            shown.ValueShown = true;
-        }
-        return;
-    }
-    for (TParameterInterface* p : descriptionFaders_) {
-        if (p->Tag < 0 || p->Tag >= static_cast<int>(values.size()))
+    for (std::size_t i = 0; i < std::min(values.size(), descriptionShown_.size()); ++i) {
+        TDescriptionShown& shown = descriptionShown_[i];
+        if (!values[i] || shown.Position == *values[i])
             continue;
-        const auto v = values[static_cast<std::size_t>(p->Tag)];
-        if (!v || p->FSlider->value() == *v)
+        shown.Position = *values[i];
+        shown.ValueShown = true;
+        // A fader shows what is kept for its description.
+        if (i < descriptionFirst_ || i - descriptionFirst_ >= descriptionFaders_.size())
             continue;
+        TParameterInterface* p = descriptionFaders_[i - descriptionFirst_];
         const QSignalBlocker block(p->FSlider);
-        p->FSlider->setValue(*v);
+        p->FSlider->setValue(*values[i]);
         p->RefreshValue();
     }
 }
@@ -639,9 +677,27 @@ void TFunctionsPanel::vFunctionsChange(int Position)
 void TFunctionsPanel::vDescriptionsChange(int Position)
 {
     const int d = WPositionD - Position;
-    for (TParameterInterface* p : descriptionFaders_)
-        p->move(p->x(), p->y() + d);
     WPositionD = Position;
+    // The faders keep their descriptions while the view stays among them; past
+    // them, they stand for the descriptions around the view now.
+    const std::size_t shownFirst = DescriptionAt(Layout.DescriptionTops, Position);
+    const std::size_t shownLast = DescriptionAt(Layout.DescriptionTops, Position + PageHeight() - 1);
+    if (descriptionFaders_.empty()
+        || (shownFirst >= descriptionFirst_ && shownLast < descriptionFirst_ + descriptionFaders_.size())) {
+        for (TParameterInterface* p : descriptionFaders_)
+            p->move(p->x(), p->y() + d);
+        return;
+    }
+    const std::size_t start = descriptionWindowStart(Position);
+    // A fader about to stand for another description gives up the keyboard focus, so
+    // the arrow keys never move a description the operator did not pick.
+    if (QWidget* focused = pnlD->window()->focusWidget(); focused && pnlD->isAncestorOf(focused))
+        focused->clearFocus();
+    pnlD->setUpdatesEnabled(false);
+    descriptionFirst_ = start;
+    for (std::size_t i = 0; i < descriptionFaders_.size(); ++i)
+        fillDescriptionFader(descriptionFaders_[i], start + i);
+    pnlD->setUpdatesEnabled(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -133,9 +133,10 @@ public:
     TFunctionsLayout Layout;
     std::vector<QToolButton*> MacroButtons;
     std::vector<TParameterButton*> ValueButtons;
-    // The descriptions page's faders, made first when asked for: a rig of LED panels
-    // describes thousands of channels, and making their faders at every selection
-    // change while the page is hidden would hold the output up.
+    // The descriptions page's faders, in description order, made first when asked for.
+    // A rig of LED panels describes thousands of channels, and making a fader for each
+    // at every selection change would hold the output up: faders stand only for the
+    // descriptions around the page's view, and are filled with others as it scrolls.
     const std::vector<TParameterInterface*>& DescriptionFaders();
     std::int32_t WPositionF = 0;
     std::int32_t WPositionD = 0;
@@ -186,11 +187,15 @@ private:
     void placeStatic();
     void clearDynamic();
     void makeDescriptionFaders();
+    // The first description of the faders for the page scrolled to Position.
+    std::size_t descriptionWindowStart(int Position) const;
+    // Shows description Index on fader P, where the page is scrolled to now.
+    void fillDescriptionFader(TParameterInterface* P, std::size_t Index);
     void refreshLabels(const std::vector<const TDevice*>& devices);
     void refreshPositions(const std::vector<const TDevice*>& devices, bool WithMixing);
     bool rebuildAsked_ = false;
     bool rebuildOnShow_ = false;
-    // What each description's fader shows, kept while its fader is not made yet.
+    // What each description's fader shows, whether a fader stands for it now or not.
     struct TDescriptionShown {
         std::uint8_t Position = 0;
         bool Manual = false;
@@ -201,4 +206,6 @@ private:
     std::vector<TDescriptionShown> descriptionShown_;
     bool descriptionFadersMade_ = false;
     std::vector<TParameterInterface*> descriptionFaders_;
+    // The description of descriptionFaders_[0].
+    std::size_t descriptionFirst_ = 0;
 };

@@ -686,6 +686,79 @@ TEST_F(FunctionsPanelTest, DescriptionFadersMadeWhenShownShowTheRefreshesBefore)
     EXPECT_EQ(panel().DescriptionFaders()[1]->FSlider->value(), 0);
 }
 
+// A rig of LED panels describes thousands of channels: with the descriptions page
+// shown, a selection change makes faders only around the view, and scrolling shows
+// every description with what the refreshes found and what its fader was moved to.
+TEST_F(FunctionsPanelTest, ManyDescriptionsShowRightWhereverThePageIsScrolled)
+{
+    constexpr int COUNT = 400;
+    TfrmMain& w = startWith({{"A", 1, [](TDevice& d) {
+                                  d.ChannelCount = COUNT;
+                                  for (int i = 1; i <= COUNT; ++i)
+                                      d.ChannelDesc << QStringLiteral("D%1").arg(i);
+                              }}});
+    w.resize(750, 400);
+    QApplication::processEvents();
+    TFunctionsPanel& p = panel();
+    p.btDescription->click();
+    // Every channel on scene but one; values the refresh finds.
+    for (int c = 1; c <= COUNT; ++c) {
+        out().ChannelSwitch[c] = c == 300 ? 0 : 1;
+        out().ValuesManual[c] = static_cast<std::uint8_t>(c % 200 + 1);
+    }
+    select({"A"});
+    const auto shown = p.pnlD->findChildren<TParameterInterface*>();
+    const auto made = std::count_if(shown.begin(), shown.end(), [](QWidget* f) { return !f->isHidden(); });
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, COUNT / 4) << "faders made for descriptions far from the view";
+    window->tmrRefreshDataTimer();
+    // The fader the user sees at the top of the page, Y pixels down.
+    auto seenAt = [&p](int Y) -> TParameterInterface* {
+        for (TParameterInterface* f : p.pnlD->findChildren<TParameterInterface*>())
+            if (!f->isHidden() && f->y() <= Y && Y < f->y() + f->height())
+                return f;
+        return nullptr;
+    };
+    const int row = DESCRIPTION_HEIGHT + 1;
+    struct Case {
+        int description; // from 1
+        const char* caption;
+    } cases[] = {{1, "D1 [program/scene] "}, {300, "D300 [manual] "}, {COUNT, "D400 [program/scene] "},
+                 {150, "D150 [program/scene] "}, {2, "D2 [program/scene] "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        p.vDescriptions->setValue(std::min(p.vDescriptions->maximum(), (c.description - 1) * row));
+        const int y = (c.description - 1) * row - p.WPositionD;
+        TParameterInterface* f = seenAt(y);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->y(), y);
+        EXPECT_EQ(f->FURLLabel->text(), QString::fromLatin1(c.caption));
+        const int value = c.description % 200 + 1;
+        EXPECT_EQ(f->FSlider->value(), value);
+        EXPECT_EQ(f->FValueLabel->text(), QString::number(value));
+    }
+    // Moved far down, a fader writes its own channel and keeps its place after scrolling away and back.
+    p.vDescriptions->setValue(299 * row);
+    seenAt(0)->FSlider->setValue(9);
+    EXPECT_EQ(out().ValuesManual[300], 9);
+    EXPECT_EQ(out().ValuesManual[1], 2);
+    p.vDescriptions->setValue(0);
+    EXPECT_EQ(seenAt(0)->FURLLabel->text(), QStringLiteral("D1 [program/scene] "));
+    p.vDescriptions->setValue(299 * row);
+    EXPECT_EQ(seenAt(0)->FSlider->value(), 9);
+    EXPECT_EQ(seenAt(0)->FValueLabel->text(), QStringLiteral("9"));
+    // A fader with the keyboard focus, taken for another description by a far scroll,
+    // no longer has it: an arrow key moves no description the operator did not pick.
+    seenAt(0)->FSlider->setFocus();
+    ASSERT_TRUE(p.pnlD->isAncestorOf(w.focusWidget()));
+    p.vDescriptions->setValue(0);
+    EXPECT_FALSE(w.focusWidget() && p.pnlD->isAncestorOf(w.focusWidget()));
+    if (QWidget* f = w.focusWidget())
+        QTest::keyClick(f, Qt::Key_Up);
+    EXPECT_EQ(out().ValuesManual[1], 2);
+    EXPECT_EQ(out().ValuesManual[300], 9);
+}
+
 // Put away in playback mode and shown again, the panel is laid out for the width
 // its column gives it then.
 TEST_F(FunctionsPanelTest, BackInEditModeThePanelFitsItsColumn)

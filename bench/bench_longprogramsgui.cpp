@@ -112,7 +112,10 @@ QString longProgramShow(TfrmMain& w, int Scenes)
     return file;
 }
 
-void BM_WindowOpenLongProgram(benchmark::State& state)
+// Times the open, or (Sequenced) what follows it: an opened show starts with an
+// empty program sequence, and the long program reaches the scene grid when it is
+// put in the sequence, as the sequence dialog does.
+void openLongProgram(benchmark::State& state, bool Sequenced)
 {
     SetReporter(nullptr);
     TfrmMain& w = window();
@@ -122,10 +125,17 @@ void BM_WindowOpenLongProgram(benchmark::State& state)
         state.PauseTiming();
         emptyShow(w);
         QApplication::processEvents();
-        state.ResumeTiming();
+        if (!Sequenced)
+            state.ResumeTiming();
         if (w.Open(file) != TOpenResult::Opened)
             state.SkipWithError("the show did not open");
         QApplication::processEvents();
+        if (Sequenced) {
+            state.ResumeTiming();
+            w.Show->Programs.ProgramSequence = QStringList{QStringLiteral("Recording")};
+            w.RefreshProgramList();
+            QApplication::processEvents();
+        }
     }
     if (w.Show->Programs.Count() != 1 || w.Show->Programs.Programs[0]->SceneCount() != scenes)
         state.SkipWithError("the program was not read whole");
@@ -133,28 +143,8 @@ void BM_WindowOpenLongProgram(benchmark::State& state)
     emptyShow(w);
 }
 
-// An opened show starts with an empty program sequence: the long program reaches the
-// scene grid when it is put in the sequence, as the sequence dialog does.
-void BM_WindowSequenceLongProgram(benchmark::State& state)
-{
-    SetReporter(nullptr);
-    TfrmMain& w = window();
-    const int scenes = static_cast<int>(state.range(0));
-    const QString file = longProgramShow(w, scenes);
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyShow(w);
-        if (w.Open(file) != TOpenResult::Opened)
-            state.SkipWithError("the show did not open");
-        QApplication::processEvents();
-        state.ResumeTiming();
-        w.Show->Programs.ProgramSequence = QStringList{QStringLiteral("Recording")};
-        w.RefreshProgramList();
-        QApplication::processEvents();
-    }
-    state.counters["scenes"] = scenes;
-    emptyShow(w);
-}
+void BM_WindowOpenLongProgram(benchmark::State& state) { openLongProgram(state, false); }
+void BM_WindowSequenceLongProgram(benchmark::State& state) { openLongProgram(state, true); }
 
 // The show given as the program's argument: a window of its own opens it at start.
 void BM_WindowStartWithLongProgram(benchmark::State& state)

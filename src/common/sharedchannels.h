@@ -11,8 +11,9 @@
 
 #include "common/dmxpublic.h"
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <utility>
 
 // The stamps that tell one content of a block from every other, for the whole run.
 std::uint64_t NextChannelsStamp();
@@ -24,18 +25,28 @@ public:
     static constexpr int Count = N;
 
     TSharedChannels() = default;
-    TSharedChannels(const TArray& Values) : FBlock(std::make_shared<TBlock>(Values)) {}
-    TSharedChannels(const TSharedChannels&) = default;
-    TSharedChannels& operator=(const TSharedChannels&) = default;
-    TSharedChannels(TSharedChannels&&) noexcept = default;
-    TSharedChannels& operator=(TSharedChannels&&) noexcept = default;
+    TSharedChannels(const TArray& Values) : FBlock(new TBlock(Values)) {}
+    TSharedChannels(const TSharedChannels& Other) : FBlock(hold(Other.FBlock)) {}
+    TSharedChannels& operator=(const TSharedChannels& Other)
+    {
+        reset(hold(Other.FBlock));
+        return *this;
+    }
+    TSharedChannels(TSharedChannels&& Other) noexcept : FBlock(std::exchange(Other.FBlock, nullptr)) {}
+    TSharedChannels& operator=(TSharedChannels&& Other) noexcept
+    {
+        if (this != &Other)
+            reset(std::exchange(Other.FBlock, nullptr));
+        return *this;
+    }
+    ~TSharedChannels() { release(FBlock); }
     TSharedChannels& operator=(const TArray& Values)
     {
-        if (FBlock && FBlock.use_count() == 1) {
+        if (FBlock && owned()) {
             FBlock->Values = Values;
             FBlock->Stamp = NextChannelsStamp();
         } else {
-            FBlock = std::make_shared<TBlock>(Values);
+            reset(new TBlock(Values));
         }
         return *this;
     }
@@ -56,9 +67,9 @@ public:
     TArray& Edit()
     {
         if (!FBlock)
-            FBlock = std::make_shared<TBlock>();
-        else if (FBlock.use_count() != 1)
-            FBlock = std::make_shared<TBlock>(FBlock->Values);
+            FBlock = new TBlock();
+        else if (!owned())
+            reset(new TBlock(FBlock->Values));
         else
             FBlock->Stamp = NextChannelsStamp();
         return FBlock->Values;
@@ -66,23 +77,46 @@ public:
     void fill(const T& Value)
     {
         if (Value == T{}) {
-            FBlock.reset();
+            reset(nullptr);
             return;
         }
-        if (!FBlock || FBlock.use_count() != 1)
-            FBlock = std::make_shared<TBlock>();
+        if (!FBlock || !owned())
+            reset(new TBlock());
         else
             FBlock->Stamp = NextChannelsStamp();
         FBlock->Values.fill(Value);
     }
 
 private:
+    // The count of holders lives in the block, so that an array costs one pointer:
+    // a playback holds one for each scene of each program it took.
     struct TBlock {
         TBlock() = default;
         explicit TBlock(const TArray& V) : Values(V) {}
         TArray Values{};
         std::uint64_t Stamp = NextChannelsStamp();
+        std::atomic<std::int32_t> Holders{1};
     };
+
+    static TBlock* hold(TBlock* Block)
+    {
+        if (Block)
+            Block->Holders.fetch_add(1, std::memory_order_relaxed);
+        return Block;
+    }
+    static void release(TBlock* Block)
+    {
+        if (Block && Block->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete Block;
+    }
+    bool owned() const { return FBlock->Holders.load(std::memory_order_acquire) == 1; }
+    // Holds Block (already counted) instead of the present one.
+    void reset(TBlock* Block)
+    {
+        TBlock* old = FBlock;
+        FBlock = Block;
+        release(old);
+    }
 
     static const TArray& zeros()
     {
@@ -90,7 +124,7 @@ private:
         return none;
     }
 
-    std::shared_ptr<TBlock> FBlock;
+    TBlock* FBlock = nullptr;
 };
 
 using TSharedDMXArray = TSharedChannels<std::uint8_t>;

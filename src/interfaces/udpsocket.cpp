@@ -46,12 +46,17 @@ public:
             error_ = QStringLiteral("Socket is not open");
             return false;
         }
-        const auto normal = NormalizeIPv4(Address);
-        if (!normal) {
-            error_ = QStringLiteral("Invalid address: ") + Address;
-            return false;
+        // A sender sends to the same address many times a second: it is read once.
+        if (Address != sentTo_ || sentTo_.isNull()) {
+            const auto normal = NormalizeIPv4(Address);
+            if (!normal) {
+                error_ = QStringLiteral("Invalid address: ") + Address;
+                return false;
+            }
+            sentTo_ = Address;
+            sentToHost_ = QHostAddress(*normal);
         }
-        if (socket_.writeDatagram(Data, QHostAddress(*normal), Port) != Data.size()) {
+        if (socket_.writeDatagram(Data, sentToHost_, Port) != Data.size()) {
             error_ = socket_.errorString();
             return false;
         }
@@ -85,6 +90,8 @@ public:
 private:
     QUdpSocket socket_;
     QString error_;
+    QString sentTo_;          // the address of the last send, as given
+    QHostAddress sentToHost_; // and as read
     std::function<void()> handler_;
 };
 

@@ -41,9 +41,15 @@ const QString& valueText(std::uint8_t Value)
 
 QColor colour(TColor c) { return TColorToQColor(c); }
 
+QFont monitorFont(QFont Font)
+{
+    Font.setPointSize(9);
+    return Font;
+}
+
 } // namespace
 
-TTamorinOutputInterface::TTamorinOutputInterface(QWidget* AOwner) : QWidget(AOwner)
+TTamorinOutputInterface::TTamorinOutputInterface(QWidget* AOwner) : QWidget(AOwner), font_(monitorFont(font())), texts_(font_)
 {
     setObjectName(QStringLiteral("Output"));
     setMouseTracking(true);
@@ -52,8 +58,6 @@ TTamorinOutputInterface::TTamorinOutputInterface(QWidget* AOwner) : QWidget(AOwn
     painted_.assign(CHANNEL_COUNT + 1, NotPainted);
     nameWidths_.assign(CHANNEL_COUNT + 1, -1);
     numberWidths_.assign(CHANNEL_COUNT + 1, -1);
-    font_ = font();
-    font_.setPointSize(9);
     Timer = new QTimer(this);
     Timer->setInterval(200);
     connect(Timer, &QTimer::timeout, this, [this] { onTimer(); });
@@ -196,6 +200,7 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     const int area = BarArea(H);
     g.setFont(font_);
     g.setPen(Qt::NoPen);
+    texts_.Begin(g);
     const QFontMetrics fm(font_);
     const TVisibleChannels vis = VisibleChannels(model_.FChPosition, width());
     const bool playback = model_.PlaybackMode;
@@ -218,7 +223,7 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     // A text is drawn only where it reaches the dirty region: it is the costly part.
     auto drawText = [&](int Left, int Top, int Width, const QString& Text) {
         if (region.intersects(QRect(Left - TextSlack, Top, Width + 2 * TextSlack, fm.height())))
-            g.drawText(Left, Top + fm.ascent(), Text);
+            texts_.Draw(g, Left, Top + fm.ascent(), Text);
     };
     takeValueWidths(fm);
 
@@ -303,7 +308,7 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
         g.fillRect(r, colour(ColourStrip));
         g.save();
         g.setClipRect(r);
-        g.drawText(r.left(), r.top() + fm.ascent(), f.DisplayName);
+        texts_.Draw(g, r.left(), r.top() + fm.ascent(), f.DisplayName);
         g.restore();
         g.fillRect(span->Right + 1, H - 12, 4, 12, face);
     }

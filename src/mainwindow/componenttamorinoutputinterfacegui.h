@@ -8,6 +8,7 @@
 
 #include "common/outputmonitor.h"
 #include "mainwindow/outputmonitormodel.h"
+#include "mainwindow/shapedtexts.h"
 
 #include <QFont>
 #include <QWidget>
@@ -64,6 +65,7 @@ private:
     TOutputMonitorModel model_;
     bool WCanRepaint = true;
     QFont font_; // made once: a repaint allocates nothing of its own
+    TShapedTexts texts_; // the texts drawn, in that font
     // By channel: the column key last painted (NotPainted when the column may show
     // anything), and the view key those were painted under.
     static constexpr std::uint64_t NotPainted = ~std::uint64_t(0);

@@ -20,6 +20,7 @@
 #include "interfaces/frsainterfacecopyprogram.h"
 #include "led/classlededitgui.h"
 #include "mainwindow/commanddispatchgui.h"
+#include "interfaces/componenttamorininputinterfacegui.h"
 #include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/editordoorsgui.h"
 #include "mainwindow/frconfig.h"
@@ -125,7 +126,6 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     // The playback desk hands its fader button over itself; the others are connected here.
     PlaybackDesk->Command = [this](QWidget* Control) { WKeyCommand->Command(qobject_cast<TSpeedButton*>(Control)); };
     WKeyCommand->ConnectFaderButtons({PlaybackDesk->btFadeTimeFactorPlayback});
-    tmrKey->start();
 
     // The settings document, read once; everything below that is stored reads it.
     Settings.Load(WPConfigFile);
@@ -227,6 +227,12 @@ TfrmMain::TfrmMain(const QStringList& Arguments, TInterfaceIO IO) : QWidget(null
     tmrRefreshData->start();
     tmrTimeBase->start();
     tmrProcessInterfaces->start();
+    // The key timer and the monitors' repaints keep their periods in step with the
+    // engine's: started with it, they wake the program when it wakes anyway.
+    for (QTimer* t : {tmrKey, OutputPanel->Output->Timer, SignalPanel->Input->Timer}) {
+        t->setTimerType(Qt::PreciseTimer);
+        t->start();
+    }
     ProgramsPanel->fadeTimeFactorChange();
     ProgramsPanel->fadeSceneTime->setValue(100);
     // Shown, then the hint warning over the shown window, then usable.

@@ -4,13 +4,24 @@
 
 #include <exception>
 
-void Guarded(const QString& Where, const std::function<void()>& Work)
+namespace {
+
+QString whereText(const QString& Where) { return Where; }
+QString whereText(const char* Where) { return QString::fromLatin1(Where); }
+
+template <typename W>
+void run(const W& Where, const std::function<void()>& Work)
 {
     try {
         Work();
     } catch (const std::exception& e) {
-        PErr(Where + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        PErr(whereText(Where) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        PErr(Where + QStringLiteral(": unknown error"));
+        PErr(whereText(Where) + QStringLiteral(": unknown error"));
     }
 }
+
+} // namespace
+
+void Guarded(const QString& Where, const std::function<void()>& Work) { run(Where, Work); }
+void Guarded(const char* Where, const std::function<void()>& Work) { run(Where, Work); }

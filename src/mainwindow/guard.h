@@ -10,6 +10,9 @@
 
 // Runs Work; an exception is reported through PErr as Where + ": " + its text.
 void Guarded(const QString& Where, const std::function<void()>& Work);
+// The same for a Latin-1 Where, made a text only when it is reported: timers run
+// their guarded handlers many times a second.
+void Guarded(const char* Where, const std::function<void()>& Work);
 
 namespace GuardDetail {
 // Calls Handler with the signal's arguments when it takes them, else with none.
@@ -30,6 +33,6 @@ template <typename F>
 auto Guard(const char* Where, F Handler)
 {
     return [Where, Handler = std::move(Handler)](auto&&... Args) mutable {
-        Guarded(QString::fromLatin1(Where), [&] { GuardDetail::Call(Handler, std::forward<decltype(Args)>(Args)...); });
+        Guarded(Where, [&] { GuardDetail::Call(Handler, std::forward<decltype(Args)>(Args)...); });
     };
 }

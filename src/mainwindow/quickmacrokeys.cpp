@@ -5,9 +5,19 @@
 #include "show/classstate.h"
 
 #include <algorithm>
+#include <array>
 
 TMacro* QuickMacroOfKey(const TMacros& Macros, int Key)
 {
+    // The keys' macro names, made once: every key tick looks each of them up.
+    static const auto names = [] {
+        std::array<QString, QUICK_MACRO_KEYS> n;
+        for (int k = 0; k < QUICK_MACRO_KEYS; ++k)
+            n[static_cast<std::size_t>(k)] = QStringLiteral("F") + QString::number(k + 1);
+        return n;
+    }();
+    if (Key >= 0 && Key < QUICK_MACRO_KEYS)
+        return Macros.Get(names[static_cast<std::size_t>(Key)]);
     return Macros.Get(QStringLiteral("F") + QString::number(Key + 1));
 }
 

@@ -10,6 +10,7 @@
 #include "show/classdevice.h"
 #include "show/classfilter.h"
 
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -20,7 +21,7 @@
 
 class TGroups;
 
-enum TSceneType { stValue = 0, stTransition = 1 };
+enum TSceneType : std::uint8_t { stValue = 0, stTransition = 1 };
 
 // Run length in ticks of a scene time under a time factor (percent added to 100):
 // time x (factor + 100) div 100 in exact integers, at least 1, at most INT32_MAX.
@@ -143,6 +144,51 @@ private:
     std::unique_ptr<TState> F;
 };
 
+// A scene's name text in one pointer: copies of a scene (a playback's copy of a
+// program takes 50 for each of hundreds of programs) share the text, and an empty
+// text holds nothing. Writing gives the scene a text of its own.
+class TSceneText {
+public:
+    TSceneText() = default;
+    TSceneText(const QString& Text) { *this = Text; }
+    TSceneText& operator=(const QString& Text)
+    {
+        if (Text.isEmpty())
+            FData.reset();
+        else
+            FData = new TData(Text);
+        return *this;
+    }
+
+    const QString& Text() const { return FData ? FData->Text : empty(); }
+    operator const QString&() const { return Text(); }
+    bool isEmpty() const { return !FData; }
+    qsizetype size() const { return Text().size(); }
+    void clear() { FData.reset(); }
+    // Whether both read the very same text (an empty text counts as none).
+    bool SharesWith(const TSceneText& Other) const { return FData && FData == Other.FData; }
+
+    friend bool operator==(const TSceneText& A, const TSceneText& B) { return A.Text() == B.Text(); }
+    friend bool operator==(const TSceneText& A, const QString& B) { return A.Text() == B; }
+    friend bool operator==(const QString& A, const TSceneText& B) { return A == B.Text(); }
+    friend bool operator!=(const TSceneText& A, const TSceneText& B) { return !(A == B); }
+    friend bool operator!=(const TSceneText& A, const QString& B) { return !(A == B); }
+    friend bool operator!=(const QString& A, const TSceneText& B) { return !(A == B); }
+
+private:
+    struct TData : QSharedData {
+        explicit TData(const QString& T) : Text(T) {}
+        QString Text;
+    };
+    static const QString& empty()
+    {
+        static const QString none;
+        return none;
+    }
+
+    QExplicitlySharedDataPointer<TData> FData;
+};
+
 class TTamorinScene {
 public:
     TTamorinScene() = default;
@@ -155,15 +201,17 @@ public:
     TSharedDMXArray Channel;
     // Ticks each channel waits before it moves again during the fade.
     TFadeWaits ChannelDelay;
+    // The type, the flags and the times sit together in as few bytes as they take: a
+    // playback holds a copy of every scene of the programs it took.
     TSceneType SceneType = stValue;
     // Role flags, kept by the owning program.
-    bool StopScene = false;
-    bool LoopScene = false;
-    bool StartScene = false;
-    bool ActiveScene = false;
-    QString LibName;   // the linked scene of the scene library; empty = not linked
-    QString SceneName;
+    bool StopScene : 1 = false;
+    bool LoopScene : 1 = false;
+    bool StartScene : 1 = false;
+    bool ActiveScene : 1 = false;
     std::int32_t RealTime = 50; // run length in ticks under the time factor
+    TSceneText LibName;         // the linked scene of the scene library; empty = not linked
+    TSceneText SceneName;
 
     std::int32_t SceneTime() const { return FSceneTime; }
     std::int32_t TimeFactor() const { return FTimeFactor; }
@@ -187,6 +235,8 @@ private:
     std::int32_t FSceneTime = 50;
     std::int32_t FTimeFactor = 0;
 };
+static_assert(sizeof(void*) != 8 || sizeof(TTamorinScene) <= 56,
+              "a scene fits the 64-byte allocation step of the heap with its header");
 
 class TTamorinProgram {
 public:

@@ -90,9 +90,12 @@ void TEngine::LoadPlaybackStages(const TStates& States, std::int32_t StatePage,
 
 void TEngine::OnZezeDIRProcessed()
 {
-    FHighest.fill(0);
-    for (const auto& q : WQuickMacroPlayback)
-        takeHighest(FHighest.data(), q->ProcessOutput.ChannelOutArray);
+    // The first quick macro playback's frame is the highest so far: one pass less.
+    static_assert(MAX_QUICK_MACRO_PLAYBACK > 0);
+    const TDMXArray& first = WQuickMacroPlayback[0]->ProcessOutput.ChannelOutArray;
+    std::memcpy(FHighest.data(), first.data(), CHANNEL_COUNT);
+    for (std::size_t q = 1; q < WQuickMacroPlayback.size(); ++q)
+        takeHighest(FHighest.data(), WQuickMacroPlayback[q]->ProcessOutput.ChannelOutArray);
     finalMerge(&WProcessOutput.ChannelOutArray);
 }
 
@@ -110,9 +113,10 @@ namespace {
 
 // The merge of one frame, every channel without a branch so that it runs as vector code.
 // x div 255 for |x| <= 255 * 255, toward zero, is (|x| * 32897) >> 23 with x's sign:
-// 32897 * 255 = 2^23 + 127, an excess below 1/255 over that range.
+// 32897 * 255 = 2^23 + 127, an excess below 1/255 over that range. Built into each
+// clone of merge below, so that the AVX2 one runs it in AVX2.
 template <bool HasMain>
-void mergeChannels(const std::uint8_t* __restrict h, const std::uint8_t* __restrict m,
+[[gnu::always_inline]] inline void mergeChannels(const std::uint8_t* __restrict h, const std::uint8_t* __restrict m,
                    const TQuickMacroChannelOutput* __restrict overrides, const bool* __restrict reset,
                    const std::uint8_t* __restrict mins, const std::uint8_t* __restrict maxs,
                    std::uint8_t* __restrict out, std::int32_t resetValue)

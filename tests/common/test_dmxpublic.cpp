@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +52,46 @@ TEST(SharedChannels, CopiesShareUntilOneWrites)
     TSharedDMXArray kept = *first;
     first.reset();
     EXPECT_EQ(kept[2], 7);
+}
+
+// The block counts its holders through moves, self-assignment and copies taken on
+// several threads at once; the last holder writes in place instead of copying.
+TEST(SharedChannels, HoldersAreCountedThroughMovesAndThreads)
+{
+    TSharedDMXArray a;
+    a.Edit()[5] = 9;
+    TSharedDMXArray b = std::move(a);
+    EXPECT_EQ(a[5], 0) << "moved from: zeros";
+    EXPECT_EQ(b[5], 9);
+    TSharedDMXArray& same = b;
+    b = same;
+    b = std::move(same);
+    EXPECT_EQ(b[5], 9);
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&b] {
+            std::vector<TSharedDMXArray> copies;
+            for (int i = 0; i < 2000; ++i) {
+                copies.push_back(b);
+                if (i % 3 == 0)
+                    copies.erase(copies.begin());
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+
+    {
+        TSharedDMXArray other = b;
+        const std::uint8_t* shared = b.data();
+        b.Edit()[5] = 10;
+        EXPECT_NE(b.data(), shared) << "another holder: a block of its own";
+        EXPECT_EQ(other[5], 9);
+    }
+    const std::uint8_t* own = b.data();
+    b.Edit()[5] = 11;
+    EXPECT_EQ(b.data(), own) << "the only holder writes in place";
+    EXPECT_EQ(b[5], 11);
 }
 
 

@@ -208,6 +208,16 @@ TEST_F(UdpTest, QtSocketsTalkOverLoopback)
 
     EXPECT_FALSE(sender->SendTo("10.0.0", receiver->LocalPort(), "x"));
     EXPECT_FALSE(sender->ErrorString().isEmpty());
+    // The address is read again for each new one: a bad one after a good one fails,
+    // and the good one after it sends again.
+    ASSERT_TRUE(sender->SendTo("127.0.0.1", receiver->LocalPort(), QByteArray("again")));
+    EXPECT_FALSE(sender->SendTo("127.0.0.256", receiver->LocalPort(), "x"));
+    ASSERT_TRUE(sender->SendTo("127.000.000.001", receiver->LocalPort(), QByteArray("third")));
+    for (const char* expected : {"again", "third"}) {
+        const auto next = waitDatagram(*receiver);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->Data, QByteArray(expected));
+    }
     sender->Close();
     EXPECT_FALSE(sender->IsOpen());
     EXPECT_FALSE(sender->SendTo("127.0.0.1", receiver->LocalPort(), "x"));

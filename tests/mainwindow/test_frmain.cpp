@@ -9,6 +9,8 @@
 #include "common/dmxutilsgui.h"
 #include "common/frlanguage.h"
 #include "common/language.h"
+#include "interfaces/componenttamorininputinterfacegui.h"
+#include "mainwindow/componenttamorinoutputinterfacegui.h"
 #include "mainwindow/frconfig.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frintro.h"
@@ -191,6 +193,12 @@ TEST_F(MainWindowTest, FirstStartAsksTheLanguageAndTheCloseWritesTheSettings)
         EXPECT_TRUE(t->isActive());
     EXPECT_EQ(w.tmrTimeBase->interval(), 20);
     EXPECT_EQ(w.tmrProcessInterfaces->interval(), 50);
+    // The keys and the monitors run at their own periods, started with the engine.
+    EXPECT_EQ(w.tmrKey->interval(), 50);
+    EXPECT_TRUE(w.OutputPanel->Output->Timer->isActive());
+    EXPECT_EQ(w.OutputPanel->Output->Timer->interval(), 200);
+    EXPECT_TRUE(w.SignalPanel->Input->Timer->isActive());
+    EXPECT_EQ(w.SignalPanel->Input->Timer->interval(), 100);
     // Putting the new show's first state on the surface asked for the functions panel's rebuild.
     EXPECT_TRUE(w.tmrProcess->isActive());
     EXPECT_FALSE(QFile::exists(configFile()));

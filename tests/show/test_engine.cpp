@@ -83,6 +83,31 @@ TEST_F(Engine, MergeOrderInEditMode)
     }
 }
 
+TEST_F(Engine, EditMergeTakesTheHighestQuickMacroPlaybackOfEveryTick)
+{
+    auto quick = [&](int Playback, int Channel) -> std::uint8_t& {
+        return engine.WQuickMacroPlayback[static_cast<std::size_t>(Playback)]->ProcessOutput.ChannelOutArray[Channel];
+    };
+    quick(0, 1) = 70;
+    quick(3, 1) = 20;
+    quick(0, 2) = 10;
+    quick(1, 2) = 60;
+    quick(0, 3) = 200;
+    engine.WProcessOutput.ChannelOutArray[3] = 100;
+    engine.WProcessOutput.ChannelOutArray[4] = 5;
+    engine.OnZezeDIRProcessed();
+    EXPECT_EQ(ChannelOut[1], 70);
+    EXPECT_EQ(ChannelOut[2], 60);
+    EXPECT_EQ(ChannelOut[3], 200);
+    EXPECT_EQ(ChannelOut[4], 5);
+    // The next tick reads the playbacks afresh: nothing of the last one stays.
+    quick(0, 1) = 0;
+    quick(0, 3) = 0;
+    engine.OnZezeDIRProcessed();
+    EXPECT_EQ(ChannelOut[1], 20);
+    EXPECT_EQ(ChannelOut[3], 100);
+}
+
 TEST_F(Engine, PlaybackMergeTakesTheHighestPlaybackAndNeverTheMainProcessor)
 {
     engine.WProcessOutput.ChannelOutArray[1] = 255;

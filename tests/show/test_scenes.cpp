@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -277,6 +278,31 @@ TEST_F(Scenes, DefineAndDuplicateKeepTheTargetsTimeFactor)
     EXPECT_EQ(dest.SceneType, stTransition);
     EXPECT_TRUE(dest.LibName.isEmpty());
     EXPECT_TRUE(dest.SceneName.isEmpty());
+}
+
+// A copied scene shares its names with the scene it came from; renaming, clearing or
+// freeing either side afterwards leaves the other as it was.
+TEST_F(Scenes, CopiedNamesStayWhenTheOriginalChanges)
+{
+    auto original = std::make_unique<TTamorinScene>();
+    original->LibName = QStringLiteral("Wash");
+    original->SceneName = QStringLiteral("Blue");
+    TTamorinScene copy = *original;
+    EXPECT_TRUE(copy.LibName.SharesWith(original->LibName));
+    EXPECT_EQ(copy.SceneName, QStringLiteral("Blue"));
+
+    original->LibName = QStringLiteral("Spot");
+    original->SceneName.clear();
+    EXPECT_EQ(copy.LibName, QStringLiteral("Wash"));
+    EXPECT_EQ(copy.SceneName, QStringLiteral("Blue"));
+    EXPECT_EQ(original->LibName, QStringLiteral("Spot"));
+    EXPECT_TRUE(original->SceneName.isEmpty());
+
+    original.reset();
+    EXPECT_EQ(copy.LibName.Text(), QStringLiteral("Wash"));
+    copy.LibName = QString();
+    EXPECT_TRUE(copy.LibName.isEmpty());
+    EXPECT_EQ(copy.LibName.Text(), QString());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// Long programs and long pad programs in the running main window (offscreen):
+// Long programs and long pad programs in the running main window (offscreen, or on
+// a real display with QT_QPA_PLATFORM=xcb, e.g. under xvfb-run):
 // - open and save a show whose one program holds N scenes (25,000 / 50,000 /
-//   100,000), the program in the sequence so the scene grid shows it;
+//   100,000); an opened show has no program sequence, so putting the program in it
+//   (the scene grid then shows all its scenes) is timed of its own;
 // - a pad program of N points (10,000 / 100,000) with the pad playing: the save,
 //   and the longest gap between two engine ticks while it plays (the output stall);
 // - the pad's program generator: 4 points, trajectory, precision 100, 24 of 200
@@ -112,7 +114,10 @@ QString longProgramShow(TfrmMain& w, int Scenes)
     return file;
 }
 
-void BM_WindowOpenLongProgram(benchmark::State& state)
+// Times the open, or (Sequenced) what follows it: an opened show starts with an
+// empty program sequence, and the long program reaches the scene grid when it is
+// put in the sequence, as the sequence dialog does.
+void openLongProgram(benchmark::State& state, bool Sequenced)
 {
     SetReporter(nullptr);
     TfrmMain& w = window();
@@ -122,16 +127,26 @@ void BM_WindowOpenLongProgram(benchmark::State& state)
         state.PauseTiming();
         emptyShow(w);
         QApplication::processEvents();
-        state.ResumeTiming();
+        if (!Sequenced)
+            state.ResumeTiming();
         if (w.Open(file) != TOpenResult::Opened)
             state.SkipWithError("the show did not open");
         QApplication::processEvents();
+        if (Sequenced) {
+            state.ResumeTiming();
+            w.Show->Programs.ProgramSequence = QStringList{QStringLiteral("Recording")};
+            w.RefreshProgramList();
+            QApplication::processEvents();
+        }
     }
     if (Parts(w).Show->Programs.Count() != 1 || Parts(w).Show->Programs.Programs[0]->SceneCount() != scenes)
         state.SkipWithError("the program was not read whole");
     state.counters["scenes"] = scenes;
     emptyShow(w);
 }
+
+void BM_WindowOpenLongProgram(benchmark::State& state) { openLongProgram(state, false); }
+void BM_WindowSequenceLongProgram(benchmark::State& state) { openLongProgram(state, true); }
 
 // The show given as the program's argument: a window of its own opens it at start.
 void BM_WindowStartWithLongProgram(benchmark::State& state)
@@ -335,6 +350,7 @@ void runs(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_WindowOpenLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
+BENCHMARK(BM_WindowSequenceLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowStartWithLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSaveLongProgram)->Arg(25000)->Arg(50000)->Arg(100000)->Apply(runs);
 BENCHMARK(BM_WindowSavePadProgramPlaying)->Arg(10000)->Arg(100000)->Apply(runs);
@@ -349,7 +365,10 @@ BENCHMARK(BM_PadGenerateProgram24Of24)->Apply(runs);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (xcb under Xvfb or a desktop: a real
+    // display may cost what offscreen does not).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KORVANE_BASE_DIR", (baseDir().path() + QLatin1Char('/')).toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -134,8 +134,8 @@ void openLongProgram(benchmark::State& state, bool Sequenced)
         QApplication::processEvents();
         if (Sequenced) {
             state.ResumeTiming();
-            w.Show->Programs.ProgramSequence = QStringList{QStringLiteral("Recording")};
-            w.RefreshProgramList();
+            Parts(w).Show->Programs.ProgramSequence = QStringList{QStringLiteral("Recording")};
+            Parts(w).ProgramsPanel->RefreshProgramList();
             QApplication::processEvents();
         }
     }

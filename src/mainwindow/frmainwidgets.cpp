@@ -16,6 +16,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent)
 {
     setAutoRaise(true);
@@ -171,8 +174,16 @@ void ClickDown(TSpeedButton* Button)
 
 void SetTextColor(QWidget* W, TColor Color)
 {
+    const QColor colour = TColorToQColor(Color);
     QPalette p = W->palette();
-    p.setColor(QPalette::WindowText, TColorToQColor(Color));
+    // The refreshes set the same colour every second; resolving the palette again costs more than this look.
+    const bool alreadySet = std::ranges::all_of(
+        std::array{QPalette::Active, QPalette::Inactive, QPalette::Disabled}, [&](QPalette::ColorGroup g) {
+            return p.isBrushSet(g, QPalette::WindowText) && p.color(g, QPalette::WindowText) == colour;
+        });
+    if (alreadySet)
+        return;
+    p.setColor(QPalette::WindowText, colour);
     W->setPalette(p);
 }
 

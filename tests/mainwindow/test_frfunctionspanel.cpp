@@ -10,6 +10,7 @@
 #include "mainwindow/frfixturearea.h"
 #include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
+#include "mainwindow/frmainwidgets.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/froutputpanel.h"
 #include "mainwindow/frpadpanel.h"
@@ -845,6 +846,26 @@ TEST_F(FunctionsPanelTest, TheFunctionAndDescriptionPagesShowTheirOwnFaders)
     EXPECT_FALSE(Ui(panel()).pnlDescriptions->isHidden());
     EXPECT_EQ(functions.size(), descriptions.size());
     EXPECT_NE(functions, descriptions);
+}
+
+// A label keeps the colour it was given, also when it was set again unchanged or
+// happened to show that colour already through its parent.
+TEST(SetTextColorTest, ALabelKeepsItsGivenColourWhenTheParentChanges)
+{
+    QWidget parent;
+    QPalette navy = parent.palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    parent.setPalette(navy);
+    QLabel label(&parent);
+    SetTextColor(&label, 0x800000); // navy, as the parent's
+    SetTextColor(&label, 0x800000);
+    QPalette red = parent.palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0, 0));
+    parent.setPalette(red);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        EXPECT_EQ(label.palette().color(g, QPalette::WindowText), QColor(0, 0, 0x80)) << g;
+    SetTextColor(&label, 0x008000);
+    EXPECT_EQ(TextColour(&label), QColor(0, 0x80, 0));
 }
 
 } // namespace

@@ -263,4 +263,34 @@ TEST_F(Fade, ACopiedSceneCopiesItsFadeState)
     EXPECT_FALSE(stored.StartDMXValues.Allocated());
 }
 
+// One scene faded again and again, as a looping program runs its transition scene:
+// each new fade starts from waits and settled blocks the last one left behind, in
+// 8, 16 and 32 bits and every change between them, and still follows the rule.
+TEST_F(Fade, AFadeRunAgainOnTheSameSceneFollowsTheRule)
+{
+    const TFilter filter = allChannels();
+    const int lengths[] = {40, 300, 12, 70000, 200, 1000, 3};
+    for (const FadePass& mode : fadePasses) {
+        mode.allow();
+        SCOPED_TRACE(mode.name);
+        std::mt19937 rng(41);
+        TTamorinScene scene;
+        for (const int time : lengths) {
+            TDMXArray from;
+            TDMXArray target;
+            fillFade(16 + time % 5, rng, from, target);
+            ReferenceFade ref;
+            startFade(scene, ref, time, from, target);
+            // Long fades are cut short after a while: what matters is the start.
+            const int ticks = std::min(time, 600);
+            for (std::int32_t count = 1; count <= ticks; ++count) {
+                TDMXArray out;
+                scene.ProcessTransitionDMX(out, count, filter);
+                ref.tick(target, scene.RealTime, count);
+                ASSERT_TRUE(same(ref, scene, out)) << time << " ticks, count " << count;
+            }
+        }
+    }
+}
+
 } // namespace

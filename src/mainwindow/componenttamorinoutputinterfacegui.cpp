@@ -41,6 +41,11 @@ const QString& valueText(std::uint8_t Value)
 
 QColor colour(TColor c) { return TColorToQColor(c); }
 
+// Where the footer's texts stand, from the monitor's foot: their tops.
+constexpr int NumberTop = -32;
+constexpr int ValueTop = -23;
+constexpr int NameTop = -45;
+
 QFont monitorFont(QFont Font)
 {
     Font.setPointSize(9);
@@ -74,15 +79,18 @@ std::uint64_t TTamorinOutputInterface::columnKey(int Channel) const
         | std::uint64_t(p.ChannelSwitch[Channel] == 0) << 24 | std::uint64_t(Channel == model_.WSelected) << 25;
 }
 
-void TTamorinOutputInterface::takeValueWidths(const QFontMetrics& Metrics)
+void TTamorinOutputInterface::takeValueWidths(const QPainter& g, const QFontMetrics& Metrics)
 {
     const int percent = WPShowDMXAsPercent ? 1 : 0;
     if (valueWidthsFor_ == percent)
         return;
     int widest = 0;
     for (int v = 0; v < 256; ++v) {
-        valueWidths_[std::size_t(v)] = std::int16_t(Metrics.horizontalAdvance(valueText(std::uint8_t(v))));
-        widest = std::max(widest, int(valueWidths_[std::size_t(v)]));
+        const QString& text = valueText(std::uint8_t(v));
+        const int width = Metrics.horizontalAdvance(text);
+        valueWidths_[std::size_t(v)] = std::int16_t(width);
+        valueInks_[std::size_t(v)] = texts_.Ink(g, text).translated((ColumnWidth - width) / 2, ValueTop + Metrics.ascent());
+        widest = std::max(widest, width);
     }
     // How far a value text may reach past its column, with room for the glyphs.
     valueOverhang_ = std::max(0, (widest - ColumnWidth + 1) / 2) + TextSlack;
@@ -96,6 +104,75 @@ std::uint64_t TTamorinOutputInterface::viewKey() const
         | std::uint64_t(height() & 0xFFFF) << 34;
 }
 
+TTamorinOutputInterface::TColumnLook TTamorinOutputInterface::look(std::uint64_t Key) const
+{
+    const int H = height();
+    const int out = int(Key & 0xFF);
+    TColumnLook l;
+    if (model_.PlaybackMode) {
+        const TStrip bar{BarTop(out, H), ColourBackground, ColourPlaybackBar};
+        l.Strips = {bar, bar, TStrip{0, ColourDelayOff, ColourDelayOff}};
+        l.Value = std::uint8_t(out);
+        return l;
+    }
+    const int proc = int(Key >> 8 & 0xFF);
+    const bool manual = (Key >> 24 & 1) != 0;
+    const bool selected = (Key >> 25 & 1) != 0;
+    const bool differs = proc != out;
+    const TColor bar = BarColour(differs, manual, selected);
+    if (differs)
+        l.Strips = {TStrip{BarTop(proc, H), ColourBackgroundDiffers, bar},
+                    TStrip{BarTop(out, H), ColourBackgroundDiffers, ColourFinalBar}, TStrip{}};
+    else
+        l.Strips = {TStrip{BarTop(proc, H), ColourBackground, bar}, TStrip{BarTop(proc, H), ColourBackground, bar},
+                    TStrip{}};
+    l.Strips[2] = TStrip{DelayTop(int(Key >> 16 & 0xFF), H), ColourDelayOff, ColourDelayOn};
+    l.Value = std::uint8_t(proc);
+    return l;
+}
+
+namespace {
+
+// The rows of [0, Area) where two strips differ, as [First, End); empty when none.
+std::pair<int, int> changedRows(const auto& A, const auto& B, int Area)
+{
+    auto at = [](const auto& S, int Row) { return Row < S.Top ? S.Above : S.Below; };
+    const int cuts[] = {0, std::clamp(std::min(A.Top, B.Top), 0, Area), std::clamp(std::max(A.Top, B.Top), 0, Area),
+                        Area};
+    int first = Area;
+    int end = 0;
+    for (int i = 0; i + 1 < 4; ++i)
+        if (cuts[i] < cuts[i + 1] && at(A, cuts[i]) != at(B, cuts[i])) {
+            first = std::min(first, cuts[i]);
+            end = cuts[i + 1];
+        }
+    return {first, end};
+}
+
+} // namespace
+
+TTamorinOutputInterface::TChangedParts TTamorinOutputInterface::changedParts(int X, std::uint64_t From,
+                                                                             std::uint64_t To) const
+{
+    TChangedParts parts;
+    const TColumnLook a = look(From);
+    const TColumnLook b = look(To);
+    // The strips side by side: the two halves of the value bar, then the delay strip.
+    constexpr int lefts[] = {0, HalfBarWidth, BarWidth};
+    constexpr int widths[] = {HalfBarWidth, HalfBarWidth, ColumnWidth - BarWidth - 1};
+    const int area = std::max(BarArea(height()), 0);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto [first, end] = changedRows(a.Strips[i], b.Strips[i], area);
+        if (first < end)
+            parts.Bar |= QRect(X + lefts[i], first, widths[i], end - first);
+    }
+    if (a.Value != b.Value) {
+        const int foot = height();
+        parts.Value = valueInks_[a.Value].translated(X, foot) | valueInks_[b.Value].translated(X, foot);
+    }
+    return parts;
+}
+
 void TTamorinOutputInterface::onTimer()
 {
     if (!WCanRepaint)
@@ -104,22 +181,41 @@ void TTamorinOutputInterface::onTimer()
     if (!FProcessOutput || !isVisible() || viewKey() != paintedView_) {
         update();
     } else {
-        // Runs of changed columns, each with room for its value text, which may be
-        // wider than the column.
+        // Every column that may reach the control: the value text of the one past
+        // its right edge may.
         const TVisibleChannels vis = VisibleChannels(model_.FChPosition, width());
-        const int shown = std::min(vis.Last, vis.First + (width() - 1) / ColumnWidth); // columns on the control
-        const int margin = valueOverhang_;
-        int run = 0;
-        for (int c = vis.First; c <= shown + 1; ++c) {
-            const bool changed = c <= shown && columnKey(c) != painted_[std::size_t(c)];
-            if (changed && run == 0)
-                run = c;
-            if (!changed && run != 0) {
-                const int left = ColumnLeft(run, vis.First) - margin;
-                update(left, 0, ColumnLeft(c, vis.First) + margin - left, height());
-                run = 0;
+        // Bars of neighbouring columns that changed in the same rows are asked as one
+        // rectangle.
+        QRect bars;
+        int barsEnd = 0; // the last column in it
+        auto flushBars = [&] {
+            if (!bars.isEmpty())
+                update(bars);
+            bars = QRect();
+        };
+        for (int c = vis.First; c <= vis.Last; ++c) {
+            const std::uint64_t key = columnKey(c);
+            const std::uint64_t was = painted_[std::size_t(c)];
+            if (key == was)
+                continue;
+            const int x = ColumnLeft(c, vis.First);
+            if (was == NotPainted) {
+                // The whole column, with room for its value text, which may be wider.
+                flushBars();
+                update(x - valueOverhang_, 0, ColumnWidth + 2 * valueOverhang_, height());
+                continue;
             }
+            const TChangedParts parts = changedParts(x, was, key);
+            if (!parts.Bar.isEmpty()) {
+                if (c != barsEnd + 1 || parts.Bar.top() != bars.top() || parts.Bar.bottom() != bars.bottom())
+                    flushBars();
+                bars |= parts.Bar;
+                barsEnd = c;
+            }
+            if (!parts.Value.isEmpty())
+                update(parts.Value);
         }
+        flushBars();
     }
     WCanRepaint = true;
 }
@@ -228,12 +324,10 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
              c <= std::min(last, vis.First + r.right() / ColumnWidth + 2); ++c)
             wanted[std::size_t(c - first)] = true;
     auto painted = [&](int c) { return wanted[std::size_t(c - first)]; };
-    // A text is drawn only where it reaches the dirty region: it is the costly part.
-    auto drawText = [&](int Left, int Top, int Width, const QString& Text) {
-        if (region.intersects(QRect(Left - TextSlack, Top, Width + 2 * TextSlack, fm.height())))
-            texts_.Draw(g, Left, Top + fm.ascent(), Text);
-    };
-    takeValueWidths(fm);
+    // A text is drawn only where its pixels reach the dirty region: it is the costly part.
+    const int ascent = fm.ascent();
+    auto drawText = [&](int Left, int Top, const QString& Text) { texts_.DrawIn(g, region, Left, Top + ascent, Text); };
+    takeValueWidths(g, fm);
 
     // What no column covers: below the bars, the pixel between two columns, and
     // right of the last channel.
@@ -287,8 +381,8 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
                 width = std::int16_t(fm.horizontalAdvance(name));
             g.setPen(Qt::black);
             const int left = x + (BarWidth - width) / 2;
-            drawText(left, H - 45, width, name);
-            drawText(left, 2, width, name);
+            drawText(left, H + NameTop, name);
+            drawText(left, 2, name);
             g.setPen(Qt::NoPen);
         }
     }
@@ -301,10 +395,9 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
         std::int16_t& numberWidth = numberWidths_[std::size_t(c)];
         if (numberWidth < 0)
             numberWidth = std::int16_t(fm.horizontalAdvance(channelNumberText(c)));
-        drawText(x + (ColumnWidth - numberWidth) / 2, H - 32, numberWidth, channelNumberText(c));
+        drawText(x + (ColumnWidth - numberWidth) / 2, H + NumberTop, channelNumberText(c));
         const std::uint8_t v = playback ? ChannelOut[c] : p.ValuesProcessed[c];
-        const int valueWidth = valueWidths_[v];
-        drawText(x + (ColumnWidth - valueWidth) / 2, H - 23, valueWidth, valueText(v));
+        drawText(x + (ColumnWidth - valueWidths_[v]) / 2, H + ValueTop, valueText(v));
     }
 
     const QColor face = palette().color(QPalette::Button);
@@ -314,24 +407,39 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             continue;
         const QRect r(span->Left, H - 12, std::max(span->Right - span->Left, 0), 12);
         g.fillRect(r, colour(ColourStrip));
-        g.save();
-        g.setClipRect(r);
-        texts_.Draw(g, r.left(), r.top() + fm.ascent(), f.DisplayName);
-        g.restore();
+        // The name, cut at the label's end, where its pixels reach the dirty region.
+        const QPoint at(r.left(), r.top() + ascent);
+        if (region.intersects(texts_.Ink(g, f.DisplayName).translated(at) & r)) {
+            g.save();
+            g.setClipRect(r);
+            texts_.Draw(g, at.x(), at.y(), f.DisplayName);
+            g.restore();
+        }
         g.fillRect(span->Right + 1, H - 12, 4, 12, face);
     }
 
-    // A column painted whole shows its values now; one painted in part still shows
-    // its last values only where they did not change.
+    // A column shows its values now where the paint reached every part that changed
+    // since it was last painted (all of it, with its value text, when it may show
+    // anything); else it shows a mix, and is painted whole at the next change.
+    auto covered = [&](const QRect& r) {
+        const QRect in = r & rect();
+        return in.isEmpty() || (region.rectCount() == 1 ? dirty.contains(in) : (QRegion(in) - region).isEmpty());
+    };
     for (int c = first; c <= last; ++c) {
         if (!painted(c))
             continue;
-        const QRect column = QRect(ColumnLeft(c, vis.First), 0, ColumnWidth, H) & rect();
         const std::uint64_t key = columnKey(c);
         std::uint64_t& shown = painted_[std::size_t(c)];
-        if (region.rectCount() == 1 ? dirty.contains(column) : (QRegion(column) - region).isEmpty())
-            shown = key;
-        else if (shown != key)
-            shown = NotPainted;
+        if (shown == key)
+            continue;
+        const int x = ColumnLeft(c, vis.First);
+        bool whole = false;
+        if (shown == NotPainted) {
+            whole = covered(QRect(x - valueOverhang_, 0, ColumnWidth + 2 * valueOverhang_, H));
+        } else {
+            const TChangedParts parts = changedParts(x, shown, key);
+            whole = covered(parts.Bar) && covered(parts.Value);
+        }
+        shown = whole ? key : NotPainted;
     }
 }

@@ -4,13 +4,16 @@
 // (left button), delays (Ctrl + left) and flips a channel between its manual and
 // scene value (right button); Shift keeps the drag on the channel it began on.
 // It also keeps the show's channel names and fixture ranges. It paints itself
-// whole (opaque) and every 200 ms repaints only the columns whose values changed.
+// whole (opaque) and every 200 ms repaints only the parts of the columns whose
+// values changed: the rows of a bar that changed and the value under it.
 
+#include "common/dmxcolor.h"
 #include "common/outputmonitor.h"
 #include "mainwindow/outputmonitormodel.h"
 #include "mainwindow/shapedtexts.h"
 
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -18,6 +21,7 @@
 #include <vector>
 
 class QFontMetrics;
+class QPainter;
 class QTimer;
 class TDevice;
 class TProcessOutput;
@@ -63,6 +67,26 @@ private:
     // apart from them; a repaint is asked only for what differs from the last paint.
     std::uint64_t columnKey(int Channel) const;
     std::uint64_t viewKey() const;
+    // What a column shows of a key: its bar as three strips (the value bar's left
+    // and right halves, the delay strip), each one colour above its top and another
+    // from there down, and the value printed under them.
+    struct TStrip {
+        int Top = 0;
+        TColor Above = 0;
+        TColor Below = 0;
+    };
+    struct TColumnLook {
+        std::array<TStrip, 3> Strips;
+        std::uint8_t Value = 0;
+    };
+    TColumnLook look(std::uint64_t Key) const;
+    // The parts of the column at X that differ between what keys From and To show:
+    // the rows of its bar that changed, and the pixels of the old and the new value.
+    struct TChangedParts {
+        QRect Bar;
+        QRect Value;
+    };
+    TChangedParts changedParts(int X, std::uint64_t From, std::uint64_t To) const;
 
     TProcessOutput* FProcessOutput = nullptr;
     TOutputMonitorModel model_;
@@ -77,11 +101,13 @@ private:
     std::vector<bool> wanted_; // by column of a paint: whether it is painted
     // Text widths, measured once: by channel for the names (-1 until measured; the
     // names change with the fixtures) and the numbers, by value for the values.
-    void takeValueWidths(const QFontMetrics& Metrics);
+    void takeValueWidths(const QPainter& g, const QFontMetrics& Metrics);
     static constexpr int TextSlack = 2; // pixels a glyph may reach past its advance
     std::vector<std::int16_t> nameWidths_;
     std::vector<std::int16_t> numberWidths_;
     std::array<std::int16_t, 256> valueWidths_{};
+    // By value: the pixels its text touches, from its column's left at the monitor's foot.
+    std::array<QRect, 256> valueInks_{};
     int valueWidthsFor_ = -1; // the percent setting the value widths are for
     int valueOverhang_ = OutputMonitorGeometry::ColumnWidth / 2; // how far a value text reaches past its column
 };

@@ -204,10 +204,11 @@ TEST_F(OutputMonitorTest, TheLastChannelAndACollapsedMonitorDrawSafely)
     EXPECT_EQ(processor->ChannelDelay[2], 0);
 }
 
-// Each tick of the repaint timer repaints only the columns whose values changed
-// since they were painted; what the monitor then shows is what a whole repaint
+// Each tick of the repaint timer repaints only what changed since it was painted:
+// the rows of a bar between its old and new top, the value under it, whole columns
+// when the whole view changed. What the monitor then shows is what a whole repaint
 // shows, and it paints every pixel itself.
-TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValues)
+TEST_F(OutputMonitorTest, ATickRepaintsOnlyWhatChangedWithTheNewValues)
 {
     struct TPaints : QObject {
         QRegion painted;
@@ -221,6 +222,12 @@ TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValu
             return false;
         }
     } paints;
+    TDevice dimmers;
+    dimmers.DeviceName = QStringLiteral("Dimmers");
+    dimmers.StartChannel = 1;
+    dimmers.ChannelCount = 10;
+    dimmers.ChannelDesc = QStringList{QStringLiteral("dim")};
+    monitor->AddDevice(dimmers);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
     EXPECT_TRUE(monitor->testAttribute(Qt::WA_OpaquePaintEvent));
     monitor->installEventFilter(&paints);
@@ -235,7 +242,14 @@ TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValu
             QImage::Format_RGB32);
     };
     auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    auto column = [](int channel) { return QRect((channel - 1) * 24, 0, 24, 287); };
+    const int H = 287; // bars 0 to 255
+    auto column = [&](int channel) { return QRect((channel - 1) * 24, 0, 24, H); };
+    // The channel numbers and the fixture label: they never change with a value.
+    const QRegion footer = QRegion(0, H - 32, 240, 9) + QRegion(0, H - 12, 240, 12);
+    processor->ValuesProcessed[6] = 200;
+    ChannelOut[6] = 200;
+    processor->ValuesProcessed[9] = 100;
+    ChannelOut[9] = 100;
     ticks();
     ticks();
     EXPECT_EQ(paints.count, 0) << "nothing changed, nothing painted";
@@ -243,16 +257,23 @@ TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValu
     const struct {
         const char* what;
         std::function<void()> change;
-        QList<int> channels; // the columns that must be repainted
+        QList<int> channels; // the columns repainted
+        QRect within;        // what may be repainted of them, in a column from x 0
+        bool wholeColumns;   // whether they are repainted whole
     } cases[] = {
-        {"a value", [&] { processor->ValuesProcessed[3] = 200; ChannelOut[3] = 200; }, {3}},
-        {"the final value alone", [&] { ChannelOut[5] = 17; }, {5}},
-        {"a delay and a switch", [&] { processor->ChannelDelay[7] = 30; processor->ChannelSwitch[9] = 1; }, {7, 9}},
-        {"playback mode", [&] { monitor->SetPlaybackMode(true); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"the final value in playback mode", [&] { ChannelOut[2] = 99; }, {2}},
-        {"the processor's value, hidden in playback mode", [&] { processor->ValuesProcessed[4] = 1; }, {}},
-        {"back to edit mode", [&] { monitor->SetPlaybackMode(false); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"scrolled", [&] { monitor->SetChPosition(1); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"a value", [&] { processor->ValuesProcessed[3] = 200; ChannelOut[3] = 200; }, {3},
+         QRect(-14, 0, 52, H), false},
+        {"a bar moving a little", [&] { processor->ValuesProcessed[6] = 210; ChannelOut[6] = 210; }, {6},
+         QRect(-14, 45, 52, 10) | QRect(-14, H - 23, 52, 12), false},
+        {"the final value alone", [&] { ChannelOut[5] = 17; }, {5}, QRect(0, 0, 20, H - 32), false},
+        {"a delay", [&] { processor->ChannelDelay[7] = 30; }, {7}, QRect(20, 0, 3, H - 32), false},
+        {"a switch", [&] { processor->ChannelSwitch[9] = 1; }, {9}, QRect(0, 0, 20, H - 32), false},
+        {"playback mode", [&] { monitor->SetPlaybackMode(true); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, true},
+        {"the final value in playback mode", [&] { ChannelOut[2] = 99; }, {2}, QRect(-14, 0, 52, H), false},
+        {"the processor's value, hidden in playback mode", [&] { processor->ValuesProcessed[4] = 1; }, {}, {},
+         false},
+        {"back to edit mode", [&] { monitor->SetPlaybackMode(false); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, true},
+        {"scrolled", [&] { monitor->SetChPosition(1); }, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, true},
     };
     for (const auto& c : cases) {
         c.change();
@@ -261,9 +282,13 @@ TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValu
         QRegion allowed;
         for (int ch : c.channels) {
             expected += column(ch);
-            allowed += column(ch).adjusted(-14, 0, 14, 0);
+            allowed += c.wholeColumns ? column(ch).adjusted(-14, 0, 14, 0) : c.within.translated(column(ch).left(), 0);
         }
-        EXPECT_TRUE((expected - paints.painted).isEmpty()) << c.what;
+        EXPECT_EQ(paints.count > 0, !c.channels.isEmpty()) << c.what;
+        if (c.wholeColumns)
+            EXPECT_TRUE((expected - paints.painted).isEmpty()) << c.what;
+        else
+            EXPECT_TRUE((paints.painted & footer).isEmpty()) << c.what;
         EXPECT_TRUE((paints.painted - allowed).isEmpty()) << c.what;
         const QImage shown = onScreen();
         EXPECT_TRUE(shown == whole()) << c.what;
@@ -271,6 +296,68 @@ TEST_F(OutputMonitorTest, ATickRepaintsOnlyTheColumnsThatChangedWithTheirNewValu
         EXPECT_EQ(shown.pixelColor(23, 50), monitor->palette().color(QPalette::Window)) << c.what;
     }
     monitor->removeEventFilter(&paints);
+}
+
+// Tick after tick of random changes, in both modes, with names over the bars and
+// values wider than their columns: what the monitor shows after its partial
+// repaints is always what a whole repaint shows.
+TEST_F(OutputMonitorTest, AfterPartialRepaintsTheMonitorShowsWhatAWholeRepaintShows)
+{
+    for (int start : {1, 5}) {
+        TDevice fixture;
+        fixture.DeviceName = QStringLiteral("Fixture %1").arg(start);
+        fixture.StartChannel = start;
+        fixture.ChannelCount = 4;
+        fixture.ChannelDesc = QStringList{QStringLiteral("Intensity"), QStringLiteral("WWW"), QStringLiteral("i")};
+        monitor->AddDevice(fixture);
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
+    monitor->Timer->stop();
+    auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    std::uint32_t seed = 38;
+    auto random = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const bool percent = WPShowDMXAsPercent;
+    for (int tick = 0; tick < 120; ++tick) {
+        for (int n = int(random(4)); n > 0; --n) {
+            const int c = 1 + int(random(11));
+            switch (random(6)) {
+            case 0: // a full swing, as a chaser's step
+                processor->ValuesProcessed[c] = ChannelOut[c] = ChannelOut[c] > 127 ? 0 : 255;
+                break;
+            case 1:
+                processor->ValuesProcessed[c] = std::uint8_t(random(256));
+                ChannelOut[c] = processor->ValuesProcessed[c];
+                break;
+            case 2: // the merge changes the final value
+                ChannelOut[c] = std::uint8_t(random(256));
+                break;
+            case 3:
+                processor->ChannelDelay[c] = std::uint8_t(random(51));
+                break;
+            case 4:
+                processor->ChannelSwitch[c] = std::uint8_t(random(2));
+                break;
+            default:
+                drag((c - 1) * 24 + 5, 100, Qt::NoButton); // the channel under the mouse
+                break;
+            }
+        }
+        if (tick % 40 == 20)
+            monitor->SetPlaybackMode(!monitor->PlaybackMode());
+        if (tick == 60)
+            WPShowDMXAsPercent = !percent; // values wider than a column
+        QMetaObject::invokeMethod(monitor->Timer, "timeout", Qt::DirectConnection);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(onScreen() == whole()) << "tick " << tick;
+    }
+    WPShowDMXAsPercent = percent;
 }
 
 // --- the panels in the main window ------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -39,9 +40,11 @@ public:
         const bool focused = view && view->currentIndex() == index;
         const QFont font = view ? view->font() : option.font;
         const TTamorinScene* scene = grid_->SceneAt(index.row(), index.column());
+        if (!texts_ || texts_->Grid != font)
+            texts_ = std::make_unique<TGridTexts>(font);
         PaintGridCell(*painter, option.rect, fixed, selected, focused,
                       fixed ? grid_->CellText(index.row(), index.column()) : QString(), scene,
-                      grid_->ShowSceneNames(), font, colors);
+                      grid_->ShowSceneNames(), font, colors, texts_.get());
         // A scene step repaints the cells whose mark is to go: this one is among them.
         if (scene && scene->ActiveScene)
             grid_->MarkPainted(index.row(), index.column());
@@ -49,6 +52,7 @@ public:
 
 private:
     TProgramGrid* grid_;
+    mutable std::unique_ptr<TGridTexts> texts_; // for the grid's font
 };
 
 } // namespace

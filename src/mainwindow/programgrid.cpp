@@ -8,6 +8,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <optional>
 
 QStringList ProgramListNames(const TPrograms& Programs)
 {
@@ -268,29 +269,50 @@ QString FitText(const QString& Text, const QFont& Font, int MaxWidth)
 
 namespace {
 
-void drawTextAt(QPainter& P, int X, int Y, const QString& Text)
+QFont plainFont(QFont Font, int PointSize)
 {
-    const QFontMetrics fm(P.font());
-    P.drawText(QRect(X, Y, fm.horizontalAdvance(Text) + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, Text);
+    Font.setBold(false);
+    Font.setItalic(false);
+    Font.setUnderline(false);
+    Font.setPointSize(PointSize);
+    return Font;
 }
 
-void drawCentred60(QPainter& P, int L, int Y, const QString& Text)
+// Text at (X, Y) as QPainter::drawText draws it in a rectangle as wide as the
+// text (and a pixel) and a line high, aligned left and top.
+void drawTextAt(QPainter& P, TShapedTexts& Texts, int X, int Y, const QString& Text)
 {
-    const QFontMetrics fm(P.font());
-    drawTextAt(P, L + (60 - fm.horizontalAdvance(Text)) / 2, Y, Text);
+    Texts.Begin(P);
+    const QRect box(X, Y, Texts.Advance(P, Text) + 1, Texts.Height());
+    if (Texts.DrawTop(P, box, Text))
+        return;
+    // Glyphs past the rectangle: drawText cuts them.
+    P.setFont(Texts.Font());
+    P.drawText(box, Qt::AlignLeft | Qt::AlignTop, Text);
+}
+
+void drawCentred60(QPainter& P, TShapedTexts& Texts, int L, int Y, const QString& Text)
+{
+    Texts.Begin(P);
+    drawTextAt(P, Texts, L + (60 - Texts.Advance(P, Text)) / 2, Y, Text);
 }
 
 } // namespace
 
-void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool Focused, const QString& FixedText,
-                   const TTamorinScene* Scene, bool ShowSceneNames, const QFont& GridFont, const TGridColors& Colors)
+TGridTexts::TGridTexts(const QFont& GridFont)
+    : Grid(GridFont), Fixed(GridFont), Scene(plainFont(GridFont, 9)), Library(plainFont(GridFont, 8))
 {
+}
+
+void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool Focused, const QString& FixedText,
+                   const TTamorinScene* Scene, bool ShowSceneNames, const QFont& GridFont, const TGridColors& Colors,
+                   TGridTexts* Texts)
+{
+    std::optional<TGridTexts> own;
+    if (!Texts)
+        Texts = &own.emplace(GridFont);
     P.save();
     P.setClipRect(R);
-    QFont font = GridFont;
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
     QColor fontColor = Colors.Text;
     QColor brush = Colors.Base;
     if (Focused) {
@@ -305,9 +327,8 @@ void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool 
     const int T = R.top();
     if (Fixed) {
         P.fillRect(R, Colors.Fixed);
-        P.setFont(GridFont);
         P.setPen(Colors.Text);
-        drawTextAt(P, L + 3, T + 2, FixedText);
+        drawTextAt(P, Texts->Fixed, L + 3, T + 2, FixedText);
         P.restore();
         return;
     }
@@ -316,21 +337,16 @@ void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool 
         return;
     }
     P.setPen(fontColor);
-    font.setPointSize(9);
-    P.setFont(font);
     if (ShowSceneNames) {
-        const QString name = FitText(SceneNameText(*Scene), font, 55);
-        drawTextAt(P, L + 62, T + 3, name);
+        const QString name = FitText(SceneNameText(*Scene), Texts->Scene.Font(), 55);
+        drawTextAt(P, Texts->Scene, L + 62, T + 3, name);
     }
     const QString time = SceneTimeText(*Scene);
     if (Scene->LibName.isEmpty()) {
-        drawCentred60(P, L, T + 3, time);
+        drawCentred60(P, Texts->Scene, L, T + 3, time);
     } else {
-        QFont small = font;
-        small.setPointSize(8);
-        P.setFont(small);
-        drawCentred60(P, L, T, QStringLiteral("LIB"));
-        drawCentred60(P, L, T + 7, time);
+        drawCentred60(P, Texts->Library, L, T, QStringLiteral("LIB"));
+        drawCentred60(P, Texts->Library, L, T + 7, time);
     }
 
     // The marks keep the pen and take their own brush colour.

@@ -6,6 +6,8 @@
 // an Open could free. The painting of one cell lives here too, on a QPainter, so
 // that it can be checked on an image without a display.
 
+#include "mainwindow/shapedtexts.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -113,7 +115,19 @@ struct TGridColors {
     QColor HighlightText;
 };
 
+// The fonts of a grid's cells, made from the grid's font, with the texts drawn in
+// them kept shaped: repainting a cell then shapes nothing.
+struct TGridTexts {
+    explicit TGridTexts(const QFont& GridFont);
+    QFont Grid;
+    TShapedTexts Fixed;   // the fixed cells', in the grid's font
+    TShapedTexts Scene;   // a scene's time and name: plain, 9 points
+    TShapedTexts Library; // "LIB" and the time under it: plain, 8 points
+};
+
 // Paints one cell of the grid: the background by its state, a fixed cell's text,
-// or a scene cell's time, "LIB", name and marks. Scene may be none.
+// or a scene cell's time, "LIB", name and marks. Scene may be none. Texts, when
+// given, must be made from GridFont; the cell looks the same without.
 void PaintGridCell(QPainter& P, const QRect& R, bool Fixed, bool Selected, bool Focused, const QString& FixedText,
-                   const TTamorinScene* Scene, bool ShowSceneNames, const QFont& GridFont, const TGridColors& Colors);
+                   const TTamorinScene* Scene, bool ShowSceneNames, const QFont& GridFont, const TGridColors& Colors,
+                   TGridTexts* Texts = nullptr);

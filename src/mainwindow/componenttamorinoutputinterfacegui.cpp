@@ -2,6 +2,7 @@
 
 #include "common/dmxpublic.h"
 #include "common/dmxutils.h"
+#include "show/classdevice.h"
 #include "show/classprocessoutput.h"
 
 #include <QFontMetrics>
@@ -61,8 +62,8 @@ TTamorinOutputInterface::TTamorinOutputInterface(QWidget* AOwner) : QWidget(AOwn
     // Every pixel is painted here, so nothing is painted under the monitor first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     painted_.assign(CHANNEL_COUNT + 1, NotPainted);
-    nameWidths_.assign(CHANNEL_COUNT + 1, -1);
-    numberWidths_.assign(CHANNEL_COUNT + 1, -1);
+    namePlaces_.assign(CHANNEL_COUNT + 1, TPlace{});
+    numberPlaces_.assign(CHANNEL_COUNT + 1, TPlace{});
     Timer = new QTimer(this);
     Timer->setInterval(200);
     connect(Timer, &QTimer::timeout, this, [this] { onTimer(); });
@@ -79,22 +80,42 @@ std::uint64_t TTamorinOutputInterface::columnKey(int Channel) const
         | std::uint64_t(p.ChannelSwitch[Channel] == 0) << 24 | std::uint64_t(Channel == model_.WSelected) << 25;
 }
 
-void TTamorinOutputInterface::takeValueWidths(const QPainter& g, const QFontMetrics& Metrics)
+TTamorinOutputInterface::TPlace TTamorinOutputInterface::place(const QPainter& g, const QFontMetrics& Metrics,
+                                                               const QString& Text, int Span)
+{
+    TPlace p;
+    p.Left = std::int16_t((Span - Metrics.horizontalAdvance(Text)) / 2);
+    const QRect ink = texts_.Ink(g, Text).translated(p.Left, 0);
+    p.InkLeft = std::int16_t(ink.left());
+    p.InkTop = std::int16_t(ink.top());
+    p.InkWidth = std::int16_t(ink.width());
+    p.InkHeight = std::int16_t(ink.height());
+    return p;
+}
+
+void TTamorinOutputInterface::takeValuePlaces(const QPainter& g, const QFontMetrics& Metrics)
 {
     const int percent = WPShowDMXAsPercent ? 1 : 0;
-    if (valueWidthsFor_ == percent)
+    if (valuePlacesFor_ == percent)
         return;
     int widest = 0;
     for (int v = 0; v < 256; ++v) {
         const QString& text = valueText(std::uint8_t(v));
-        const int width = Metrics.horizontalAdvance(text);
-        valueWidths_[std::size_t(v)] = std::int16_t(width);
-        valueInks_[std::size_t(v)] = texts_.Ink(g, text).translated((ColumnWidth - width) / 2, ValueTop + Metrics.ascent());
-        widest = std::max(widest, width);
+        valuePlaces_[std::size_t(v)] = place(g, Metrics, text, ColumnWidth);
+        widest = std::max(widest, Metrics.horizontalAdvance(text));
     }
+    valueBaseline_ = ValueTop + Metrics.ascent();
     // How far a value text may reach past its column, with room for the glyphs.
     valueOverhang_ = std::max(0, (widest - ColumnWidth + 1) / 2) + TextSlack;
-    valueWidthsFor_ = percent;
+    valuePlacesFor_ = percent;
+}
+
+void TTamorinOutputInterface::forgetNames(std::int64_t First, std::int64_t Last)
+{
+    First = std::max<std::int64_t>(First, 0);
+    Last = std::min<std::int64_t>(Last, CHANNEL_COUNT);
+    if (First <= Last)
+        std::fill(namePlaces_.begin() + First, namePlaces_.begin() + Last + 1, TPlace{});
 }
 
 std::uint64_t TTamorinOutputInterface::viewKey() const
@@ -167,8 +188,8 @@ TTamorinOutputInterface::TChangedParts TTamorinOutputInterface::changedParts(int
             parts.Bar |= QRect(X + lefts[i], first, widths[i], end - first);
     }
     if (a.Value != b.Value) {
-        const int foot = height();
-        parts.Value = valueInks_[a.Value].translated(X, foot) | valueInks_[b.Value].translated(X, foot);
+        const int baseline = height() + valueBaseline_;
+        parts.Value = valuePlaces_[a.Value].Ink(X, baseline) | valuePlaces_[b.Value].Ink(X, baseline);
     }
     return parts;
 }
@@ -184,15 +205,25 @@ void TTamorinOutputInterface::onTimer()
         // Every column that may reach the control: the value text of the one past
         // its right edge may.
         const TVisibleChannels vis = VisibleChannels(model_.FChPosition, width());
-        // Bars of neighbouring columns that changed in the same rows are asked as one
-        // rectangle.
-        QRect bars;
-        int barsEnd = 0; // the last column in it
-        auto flushBars = [&] {
-            if (!bars.isEmpty())
-                update(bars);
-            bars = QRect();
+        // The parts of neighbouring columns that changed in the same rows are asked
+        // as one rectangle.
+        struct TRun {
+            QRect Rect;
+            int Last = 0; // its last column
         };
+        auto add = [&](TRun& Run, const QRect& Part, int Column) {
+            if (Part.isEmpty())
+                return;
+            if (!Run.Rect.isEmpty()
+                && (Column != Run.Last + 1 || Part.top() != Run.Rect.top() || Part.bottom() != Run.Rect.bottom())) {
+                update(Run.Rect);
+                Run.Rect = QRect();
+            }
+            Run.Rect |= Part;
+            Run.Last = Column;
+        };
+        TRun bars;
+        TRun values;
         for (int c = vis.First; c <= vis.Last; ++c) {
             const std::uint64_t key = columnKey(c);
             const std::uint64_t was = painted_[std::size_t(c)];
@@ -201,21 +232,16 @@ void TTamorinOutputInterface::onTimer()
             const int x = ColumnLeft(c, vis.First);
             if (was == NotPainted) {
                 // The whole column, with room for its value text, which may be wider.
-                flushBars();
                 update(x - valueOverhang_, 0, ColumnWidth + 2 * valueOverhang_, height());
                 continue;
             }
             const TChangedParts parts = changedParts(x, was, key);
-            if (!parts.Bar.isEmpty()) {
-                if (c != barsEnd + 1 || parts.Bar.top() != bars.top() || parts.Bar.bottom() != bars.bottom())
-                    flushBars();
-                bars |= parts.Bar;
-                barsEnd = c;
-            }
-            if (!parts.Value.isEmpty())
-                update(parts.Value);
+            add(bars, parts.Bar, c);
+            add(values, parts.Value, c);
         }
-        flushBars();
+        for (const TRun* run : {&bars, &values})
+            if (!run->Rect.isEmpty())
+                update(run->Rect);
     }
     WCanRepaint = true;
 }
@@ -237,24 +263,29 @@ void TTamorinOutputInterface::SetChPosition(std::int32_t Value)
 void TTamorinOutputInterface::ClearDevices()
 {
     model_.ClearDevices(FProcessOutput);
-    std::fill(nameWidths_.begin(), nameWidths_.end(), std::int16_t(-1));
+    forgetNames(0, CHANNEL_COUNT);
     update();
 }
 
 void TTamorinOutputInterface::AddDevice(const TDevice& Device)
 {
     model_.AddDevice(Device, FProcessOutput);
-    std::fill(nameWidths_.begin(), nameWidths_.end(), std::int16_t(-1));
+    forgetNames(Device.StartChannel, std::int64_t(Device.StartChannel) + Device.ChannelCount - 1);
     update();
 }
 
 void TTamorinOutputInterface::ClearNames()
 {
     model_.ClearDevices(nullptr);
+    forgetNames(0, CHANNEL_COUNT);
     update();
 }
 
-void TTamorinOutputInterface::AddNames(const TDevice& Device) { model_.AddDevice(Device, nullptr); }
+void TTamorinOutputInterface::AddNames(const TDevice& Device)
+{
+    model_.AddDevice(Device, nullptr);
+    forgetNames(Device.StartChannel, std::int64_t(Device.StartChannel) + Device.ChannelCount - 1);
+}
 
 TRecFixture TTamorinOutputInterface::Fixture(std::int32_t Index) const
 {
@@ -294,9 +325,8 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
 {
     QPainter g(this);
     const QBrush background = palette().brush(QPalette::Window);
-    const QRect dirty = event->rect();
     if (!FProcessOutput) {
-        g.fillRect(dirty, background);
+        g.fillRect(event->rect(), background);
         return;
     }
     const TProcessOutput& p = *FProcessOutput;
@@ -312,45 +342,44 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
         std::fill(painted_.begin(), painted_.end(), NotPainted);
         paintedView_ = view;
     }
-    // The columns painted: those in the dirty region and two more on each side,
-    // whose texts may reach into it.
-    const QRegion& region = event->region();
-    const int first = std::max(vis.First, vis.First + dirty.left() / ColumnWidth - 2);
-    const int last = std::min(vis.Last, vis.First + dirty.right() / ColumnWidth + 2);
-    std::vector<bool>& wanted = wanted_;
-    wanted.assign(std::size_t(std::max(last - first + 1, 0)), false);
-    for (const QRect& r : region)
-        for (int c = std::max(first, vis.First + r.left() / ColumnWidth - 2);
-             c <= std::min(last, vis.First + r.right() / ColumnWidth + 2); ++c)
-            wanted[std::size_t(c - first)] = true;
-    auto painted = [&](int c) { return wanted[std::size_t(c - first)]; };
-    // A text is drawn only where its pixels reach the dirty region: it is the costly part.
     const int ascent = fm.ascent();
-    auto drawText = [&](int Left, int Top, const QString& Text) { texts_.DrawIn(g, region, Left, Top + ascent, Text); };
-    takeValueWidths(g, fm);
+    takeValuePlaces(g, fm);
+    const QColor face = palette().color(QPalette::Button);
+
+    // One rectangle of the dirty region: the columns in it and two more on each
+    // side, whose texts may reach into it.
+    auto paintRect = [&](const QRect& dirty) {
+        const int first = std::max(vis.First, vis.First + dirty.left() / ColumnWidth - 2);
+        const int last = std::min(vis.Last, vis.First + dirty.right() / ColumnWidth + 2);
+        auto fill = [&](const QRect& r, const auto& c) {
+            if (r.intersects(dirty))
+                g.fillRect(r & dirty, c);
+        };
+        // A text is drawn only where its pixels reach the rectangle: it is the costly part.
+        auto drawText = [&](int X, int Top, const TPlace& Place, const QString& Text) {
+            if (dirty.intersects(Place.Ink(X, Top + ascent)))
+                texts_.Draw(g, X + Place.Left, Top + ascent, Text);
+    };
 
     // What no column covers: below the bars, the pixel between two columns, and
     // right of the last channel.
     const int barsEnd = std::max(area, 0);
     g.fillRect(QRect(0, barsEnd, width(), H - barsEnd) & dirty, background);
     for (int c = first; c <= last; ++c)
-        if (painted(c))
-            g.fillRect(ColumnLeft(c, vis.First) + ColumnWidth - 1, 0, 1, barsEnd, background);
+        fill(QRect(ColumnLeft(c, vis.First) + ColumnWidth - 1, 0, 1, barsEnd), background);
     if (const int right = ColumnLeft(std::max(vis.Last, vis.First - 1) + 1, vis.First); right < width())
         g.fillRect(QRect(right, 0, width() - right, H) & dirty, background);
 
     for (int c = first; c <= last; ++c) {
-        if (!painted(c))
-            continue;
         const int x = ColumnLeft(c, vis.First);
         // Bars only while there is room for them.
         if (area > 0) {
             const int out = ChannelOut[c];
             if (playback) {
                 const int top = BarTop(out, H);
-                g.fillRect(x, 0, BarWidth, top, colour(ColourBackground));
-                g.fillRect(x, top, BarWidth, area - top, colour(ColourPlaybackBar));
-                g.fillRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, area, colour(ColourDelayOff));
+                fill(QRect(x, 0, BarWidth, top), colour(ColourBackground));
+                fill(QRect(x, top, BarWidth, area - top), colour(ColourPlaybackBar));
+                fill(QRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, area), colour(ColourDelayOff));
             } else {
                 const int proc = p.ValuesProcessed[c];
                 const bool manual = p.ChannelSwitch[c] == 0;
@@ -360,74 +389,86 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
                 const QColor bar = colour(BarColour(differs, manual, selected));
                 if (differs) {
                     const int topOut = BarTop(out, H);
-                    g.fillRect(x, 0, HalfBarWidth, topProc, colour(ColourBackgroundDiffers));
-                    g.fillRect(x + HalfBarWidth, 0, HalfBarWidth, topOut, colour(ColourBackgroundDiffers));
-                    g.fillRect(x, topProc, HalfBarWidth, area - topProc, bar);
-                    g.fillRect(x + HalfBarWidth, topOut, HalfBarWidth, area - topOut, colour(ColourFinalBar));
+                    fill(QRect(x, 0, HalfBarWidth, topProc), colour(ColourBackgroundDiffers));
+                    fill(QRect(x + HalfBarWidth, 0, HalfBarWidth, topOut), colour(ColourBackgroundDiffers));
+                    fill(QRect(x, topProc, HalfBarWidth, area - topProc), bar);
+                    fill(QRect(x + HalfBarWidth, topOut, HalfBarWidth, area - topOut), colour(ColourFinalBar));
                 } else {
-                    g.fillRect(x, 0, BarWidth, topProc, colour(ColourBackground));
-                    g.fillRect(x, topProc, BarWidth, area - topProc, bar);
+                    fill(QRect(x, 0, BarWidth, topProc), colour(ColourBackground));
+                    fill(QRect(x, topProc, BarWidth, area - topProc), bar);
                 }
                 const int delayTop = DelayTop(p.ChannelDelay[c], H);
-                g.fillRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, delayTop, colour(ColourDelayOff));
-                g.fillRect(x + BarWidth, delayTop, ColumnWidth - BarWidth - 1, area - delayTop, colour(ColourDelayOn));
+                fill(QRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, delayTop), colour(ColourDelayOff));
+                fill(QRect(x + BarWidth, delayTop, ColumnWidth - BarWidth - 1, area - delayTop), colour(ColourDelayOn));
             }
         }
-        g.fillRect(x, H - 31, ColumnWidth - 1, 18, colour(ColourStrip));
+        fill(QRect(x, H - 31, ColumnWidth - 1, 18), colour(ColourStrip));
         const QString& name = model_.ShortChannelName(c);
         if (!name.isEmpty()) {
-            std::int16_t& width = nameWidths_[std::size_t(c)];
-            if (width < 0)
-                width = std::int16_t(fm.horizontalAdvance(name));
+            TPlace& at = namePlaces_[std::size_t(c)];
+            if (at.Left == TPlace::Unmeasured)
+                at = place(g, fm, name, BarWidth);
             g.setPen(Qt::black);
-            const int left = x + (BarWidth - width) / 2;
-            drawText(left, H + NameTop, name);
-            drawText(left, 2, name);
+            drawText(x, H + NameTop, at, name);
+            drawText(x, 2, at, name);
             g.setPen(Qt::NoPen);
         }
     }
 
     g.setPen(Qt::black);
     for (int c = first; c <= last; ++c) {
-        if (!painted(c))
-            continue;
         const int x = ColumnLeft(c, vis.First);
-        std::int16_t& numberWidth = numberWidths_[std::size_t(c)];
-        if (numberWidth < 0)
-            numberWidth = std::int16_t(fm.horizontalAdvance(channelNumberText(c)));
-        drawText(x + (ColumnWidth - numberWidth) / 2, H + NumberTop, channelNumberText(c));
+        TPlace& number = numberPlaces_[std::size_t(c)];
+        if (number.Left == TPlace::Unmeasured)
+            number = place(g, fm, channelNumberText(c), ColumnWidth);
+        drawText(x, H + NumberTop, number, channelNumberText(c));
         const std::uint8_t v = playback ? ChannelOut[c] : p.ValuesProcessed[c];
-        drawText(x + (ColumnWidth - valueWidths_[v]) / 2, H + ValueTop, valueText(v));
+        drawText(x, H + ValueTop, valuePlaces_[v], valueText(v));
     }
 
-    const QColor face = palette().color(QPalette::Button);
-    for (const TRecFixture& f : model_.RecFixtures()) {
-        const auto span = FixtureLabel(f, model_.FChPosition, vis);
-        if (!span || !region.intersects(QRect(span->Left, H - 12, span->Right + 6 - span->Left, 12)))
-            continue;
-        const QRect r(span->Left, H - 12, std::max(span->Right - span->Left, 0), 12);
-        g.fillRect(r, colour(ColourStrip));
-        // The name, cut at the label's end, where its pixels reach the dirty region.
-        const QPoint at(r.left(), r.top() + ascent);
-        if (region.intersects(texts_.Ink(g, f.DisplayName).translated(at) & r)) {
-            g.save();
-            g.setClipRect(r);
-            texts_.Draw(g, at.x(), at.y(), f.DisplayName);
-            g.restore();
+    // The fixture labels, when the rectangle reaches their band.
+    if (dirty.bottom() >= H - 12)
+        for (const TRecFixture& f : model_.RecFixtures()) {
+            const auto span = FixtureLabel(f, model_.FChPosition, vis);
+            if (!span || !dirty.intersects(QRect(span->Left, H - 12, span->Right + 6 - span->Left, 12)))
+                continue;
+            const QRect r(span->Left, H - 12, std::max(span->Right - span->Left, 0), 12);
+            g.fillRect(r, colour(ColourStrip));
+            // The name, cut at the label's end, where its pixels reach the rectangle.
+            const QPoint at(r.left(), r.top() + ascent);
+            if (dirty.intersects(texts_.Ink(g, f.DisplayName).translated(at) & r)) {
+                g.save();
+                g.setClipRect(r & dirty);
+                texts_.Draw(g, at.x(), at.y(), f.DisplayName);
+                g.restore();
+            }
+            fill(QRect(span->Right + 1, H - 12, 4, 12), face);
         }
-        g.fillRect(span->Right + 1, H - 12, 4, 12, face);
+    g.setPen(Qt::NoPen);
+    };
+    // Rectangle by rectangle, each the painter's only clip: filling and drawing
+    // within one rectangle is far cheaper than within a region of many.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 1) {
+        paintRect(event->rect());
+    } else {
+        for (const QRect& r : region) {
+            g.setClipRect(r);
+            paintRect(r);
+        }
     }
 
     // A column shows its values now where the paint reached every part that changed
     // since it was last painted (all of it, with its value text, when it may show
     // anything); else it shows a mix, and is painted whole at the next change.
+    const QRect dirty = event->rect();
     auto covered = [&](const QRect& r) {
         const QRect in = r & rect();
         return in.isEmpty() || (region.rectCount() == 1 ? dirty.contains(in) : (QRegion(in) - region).isEmpty());
     };
+    const int first = std::max(vis.First, vis.First + dirty.left() / ColumnWidth - 2);
+    const int last = std::min(vis.Last, vis.First + dirty.right() / ColumnWidth + 2);
     for (int c = first; c <= last; ++c) {
-        if (!painted(c))
-            continue;
         const std::uint64_t key = columnKey(c);
         std::uint64_t& shown = painted_[std::size_t(c)];
         if (shown == key)

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -98,16 +99,29 @@ private:
     static constexpr std::uint64_t NotPainted = ~std::uint64_t(0);
     std::vector<std::uint64_t> painted_;
     std::uint64_t paintedView_ = NotPainted;
-    std::vector<bool> wanted_; // by column of a paint: whether it is painted
-    // Text widths, measured once: by channel for the names (-1 until measured; the
-    // names change with the fixtures) and the numbers, by value for the values.
-    void takeValueWidths(const QPainter& g, const QFontMetrics& Metrics);
+    // Where a text stands in its column, measured once: its start from the column's
+    // left, and the pixels it touches from there and its baseline.
+    struct TPlace {
+        static constexpr std::int16_t Unmeasured = INT16_MIN;
+        std::int16_t Left = Unmeasured;
+        std::int16_t InkLeft = 0;
+        std::int16_t InkTop = 0;
+        std::int16_t InkWidth = 0;
+        std::int16_t InkHeight = 0;
+        QRect Ink(int X, int Baseline) const { return QRect(X + InkLeft, Baseline + InkTop, InkWidth, InkHeight); }
+    };
+    // Text centred over Span pixels from its column's left.
+    TPlace place(const QPainter& g, const QFontMetrics& Metrics, const QString& Text, int Span);
+    void takeValuePlaces(const QPainter& g, const QFontMetrics& Metrics);
+    // The names of channels First to Last are to be measured again.
+    void forgetNames(std::int64_t First, std::int64_t Last);
     static constexpr int TextSlack = 2; // pixels a glyph may reach past its advance
-    std::vector<std::int16_t> nameWidths_;
-    std::vector<std::int16_t> numberWidths_;
-    std::array<std::int16_t, 256> valueWidths_{};
-    // By value: the pixels its text touches, from its column's left at the monitor's foot.
-    std::array<QRect, 256> valueInks_{};
-    int valueWidthsFor_ = -1; // the percent setting the value widths are for
+    // By channel for the names (they change with the fixtures) and the numbers, by
+    // value for the values.
+    std::vector<TPlace> namePlaces_;
+    std::vector<TPlace> numberPlaces_;
+    std::array<TPlace, 256> valuePlaces_{};
+    int valueBaseline_ = 0; // from the monitor's foot
+    int valuePlacesFor_ = -1; // the percent setting the value places are for
     int valueOverhang_ = OutputMonitorGeometry::ColumnWidth / 2; // how far a value text reaches past its column
 };

@@ -4,7 +4,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRawFont>
-#include <QRegion>
 #include <QTextLayout>
 
 namespace {
@@ -77,16 +76,6 @@ void TShapedTexts::Draw(QPainter& g, int X, int Baseline, const QString& Text)
 {
     for (const QGlyphRun& run : shaped(g, Text).Runs)
         g.drawGlyphRun(QPointF(X, Baseline), run);
-}
-
-bool TShapedTexts::DrawIn(QPainter& g, const QRegion& Region, int X, int Baseline, const QString& Text)
-{
-    const TText& text = shaped(g, Text);
-    if (!Region.intersects(text.Ink.translated(X, Baseline)))
-        return false;
-    for (const QGlyphRun& run : text.Runs)
-        g.drawGlyphRun(QPointF(X, Baseline), run);
-    return true;
 }
 
 bool TShapedTexts::DrawTop(QPainter& g, const QRect& Box, const QString& Text)

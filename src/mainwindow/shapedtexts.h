@@ -11,7 +11,6 @@
 #include <QString>
 
 class QPainter;
-class QRegion;
 
 class TShapedTexts {
 public:
@@ -26,9 +25,6 @@ public:
     // Draws Text with its baseline starting at (X, Baseline): the same pixels as
     // QPainter::drawText(X, Baseline, Text) in this font.
     void Draw(QPainter& g, int X, int Baseline, const QString& Text);
-    // The same, only when the pixels the text may touch reach Region (drawing the
-    // glyphs is what costs): true when drawn.
-    bool DrawIn(QPainter& g, const QRegion& Region, int X, int Baseline, const QString& Text);
     // Draws Text as one line whose top is at Top: the pixels QPainter::drawText
     // draws for it in the rectangle Box from (X, Top), aligned left and top. False
     // (and nothing drawn) when drawText would cut glyphs at the rectangle's edge.

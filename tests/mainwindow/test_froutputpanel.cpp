@@ -175,6 +175,28 @@ TEST_F(OutputMonitorTest, NamesAndFixtureLabelsStandUnderTheirColumns)
     EXPECT_NE(pixel(image, 80, H - 2), strip);
 }
 
+// The panel gives the monitor the fixtures' names anew after a change: a channel's
+// new name stands where a fresh monitor draws it, not where the old one stood.
+TEST_F(OutputMonitorTest, ANewChannelNameStandsWhereAFreshMonitorDrawsIt)
+{
+    TDevice spot;
+    spot.DeviceName = QStringLiteral("Spot");
+    spot.StartChannel = 2;
+    spot.ChannelCount = 2;
+    spot.ChannelDesc = QStringList{QStringLiteral("WWW"), QStringLiteral("Pan")};
+    monitor->ClearNames();
+    monitor->AddNames(spot);
+    monitor->grab(); // the names are measured as they are painted
+    spot.ChannelDesc = QStringList{QStringLiteral("i"), QStringLiteral("Pan")};
+    monitor->ClearNames();
+    monitor->AddNames(spot);
+    TTamorinOutputInterface fresh;
+    fresh.SetProcessOutput(processor.get());
+    fresh.resize(monitor->size());
+    fresh.AddNames(spot);
+    EXPECT_EQ(monitor->grab().toImage(), fresh.grab().toImage());
+}
+
 TEST_F(OutputMonitorTest, TheLastChannelAndACollapsedMonitorDrawSafely)
 {
     processor->ValuesProcessed[4096] = 255;

@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -112,8 +111,7 @@ TEST(ShapedTexts, DrawFromTheTopTheSamePixelsAsDrawTextInARectangle)
 }
 
 // Every pixel a text changes lies within its reported rectangle, from the baseline
-// and from the line's top; a text drawn only in a region that misses that rectangle
-// is not drawn.
+// and from the line's top.
 TEST(ShapedTexts, TheInkRectangleHoldsEveryPixelTheTextTouches)
 {
     QFont font;
@@ -140,8 +138,7 @@ TEST(ShapedTexts, TheInkRectangleHoldsEveryPixelTheTextTouches)
         shaped.Begin(g);
         const QRect ink = shaped.Ink(g, text).translated(20, 25);
         const QRect inkFromTop = shaped.InkFromTop(g, text).translated(20, 25 - shaped.Ascent());
-        EXPECT_FALSE(shaped.DrawIn(g, QRegion(0, 0, 160, 40) - ink, 20, 25, text)) << text.toStdString();
-        EXPECT_EQ(shaped.DrawIn(g, QRegion(ink), 20, 25, text), !text.isEmpty()) << text.toStdString();
+        shaped.Draw(g, 20, 25, text);
         g.end();
         const QRect touched = inked(image);
         EXPECT_TRUE(ink.contains(touched) || touched.isEmpty()) << text.toStdString();

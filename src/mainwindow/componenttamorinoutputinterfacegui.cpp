@@ -333,7 +333,7 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     const int H = height();
     const int area = BarArea(H);
     g.setFont(font_);
-    g.setPen(Qt::NoPen);
+    g.setPen(Qt::black); // for the texts: the fills take no pen
     texts_.Begin(g);
     const QFontMetrics fm(font_);
     const TVisibleChannels vis = VisibleChannels(model_.FChPosition, width());
@@ -345,6 +345,9 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     const int ascent = fm.ascent();
     takeValuePlaces(g, fm);
     const QColor face = palette().color(QPalette::Button);
+    const QColor unlit = colour(ColourBackground), unlitDiffers = colour(ColourBackgroundDiffers),
+                 playbackBar = colour(ColourPlaybackBar), finalBar = colour(ColourFinalBar),
+                 delayOff = colour(ColourDelayOff), delayOn = colour(ColourDelayOn), strip = colour(ColourStrip);
 
     // One rectangle of the dirty region: the columns in it and two more on each
     // side, whose texts may reach into it.
@@ -377,9 +380,9 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             const int out = ChannelOut[c];
             if (playback) {
                 const int top = BarTop(out, H);
-                fill(QRect(x, 0, BarWidth, top), colour(ColourBackground));
-                fill(QRect(x, top, BarWidth, area - top), colour(ColourPlaybackBar));
-                fill(QRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, area), colour(ColourDelayOff));
+                fill(QRect(x, 0, BarWidth, top), unlit);
+                fill(QRect(x, top, BarWidth, area - top), playbackBar);
+                fill(QRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, area), delayOff);
             } else {
                 const int proc = p.ValuesProcessed[c];
                 const bool manual = p.ChannelSwitch[c] == 0;
@@ -389,33 +392,30 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
                 const QColor bar = colour(BarColour(differs, manual, selected));
                 if (differs) {
                     const int topOut = BarTop(out, H);
-                    fill(QRect(x, 0, HalfBarWidth, topProc), colour(ColourBackgroundDiffers));
-                    fill(QRect(x + HalfBarWidth, 0, HalfBarWidth, topOut), colour(ColourBackgroundDiffers));
+                    fill(QRect(x, 0, HalfBarWidth, topProc), unlitDiffers);
+                    fill(QRect(x + HalfBarWidth, 0, HalfBarWidth, topOut), unlitDiffers);
                     fill(QRect(x, topProc, HalfBarWidth, area - topProc), bar);
-                    fill(QRect(x + HalfBarWidth, topOut, HalfBarWidth, area - topOut), colour(ColourFinalBar));
+                    fill(QRect(x + HalfBarWidth, topOut, HalfBarWidth, area - topOut), finalBar);
                 } else {
-                    fill(QRect(x, 0, BarWidth, topProc), colour(ColourBackground));
+                    fill(QRect(x, 0, BarWidth, topProc), unlit);
                     fill(QRect(x, topProc, BarWidth, area - topProc), bar);
                 }
                 const int delayTop = DelayTop(p.ChannelDelay[c], H);
-                fill(QRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, delayTop), colour(ColourDelayOff));
-                fill(QRect(x + BarWidth, delayTop, ColumnWidth - BarWidth - 1, area - delayTop), colour(ColourDelayOn));
+                fill(QRect(x + BarWidth, 0, ColumnWidth - BarWidth - 1, delayTop), delayOff);
+                fill(QRect(x + BarWidth, delayTop, ColumnWidth - BarWidth - 1, area - delayTop), delayOn);
             }
         }
-        fill(QRect(x, H - 31, ColumnWidth - 1, 18), colour(ColourStrip));
+        fill(QRect(x, H - 31, ColumnWidth - 1, 18), strip);
         const QString& name = model_.ShortChannelName(c);
         if (!name.isEmpty()) {
             TPlace& at = namePlaces_[std::size_t(c)];
             if (at.Left == TPlace::Unmeasured)
                 at = place(g, fm, name, BarWidth);
-            g.setPen(Qt::black);
             drawText(x, H + NameTop, at, name);
             drawText(x, 2, at, name);
-            g.setPen(Qt::NoPen);
         }
     }
 
-    g.setPen(Qt::black);
     for (int c = first; c <= last; ++c) {
         const int x = ColumnLeft(c, vis.First);
         TPlace& number = numberPlaces_[std::size_t(c)];
@@ -433,7 +433,7 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             if (!span || !dirty.intersects(QRect(span->Left, H - 12, span->Right + 6 - span->Left, 12)))
                 continue;
             const QRect r(span->Left, H - 12, std::max(span->Right - span->Left, 0), 12);
-            g.fillRect(r, colour(ColourStrip));
+            g.fillRect(r, strip);
             // The name, cut at the label's end, where its pixels reach the rectangle.
             const QPoint at(r.left(), r.top() + ascent);
             if (dirty.intersects(texts_.Ink(g, f.DisplayName).translated(at) & r)) {
@@ -444,7 +444,6 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             }
             fill(QRect(span->Right + 1, H - 12, 4, 12), face);
         }
-    g.setPen(Qt::NoPen);
     };
     // Rectangle by rectangle, each the painter's only clip: filling and drawing
     // within one rectangle is far cheaper than within a region of many.

@@ -154,6 +154,7 @@ void TdeviceButton::MouseMoveHandler(TdeviceButton* Sender, QPoint GlobalPos)
     if (!delta.isNull()) {
         move(DraggedPosition(pos(), delta));
         dragged_ = true;
+        panel_->ButtonDragged(this);
     }
     PosOld = PosNew;
 }
@@ -281,10 +282,10 @@ void TdeviceListButtons::Add(TDevice* Device)
         });
     }
     group_->addButton(b);
-    b->setVisible(!Device->OnlyFor3D);
     buttons_.push_back(b);
     Selection.Add(Device->DeviceName, !Device->OnlyFor3D);
     growRanges(b->geometry());
+    b->setVisible(shownAt(b, viewRect()));
 }
 
 void TdeviceListButtons::Clear()
@@ -444,6 +445,7 @@ void TdeviceListButtons::Arrange()
         }
         growRanges(b->geometry());
     }
+    placeShown(true);
     widget()->update();
     QGuiApplication::restoreOverrideCursor();
     if (OnPositionsChanged)
@@ -488,6 +490,7 @@ void TdeviceListButtons::BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos)
     dragMoved_ = false;
     if (!moved)
         return;
+    placeShown(true);
     for (TdeviceButton* b : buttons_)
         if (b == Sender || Selection.Entry(b->Index()).Down)
             growRanges(QRect(b->pos(), b->size()));
@@ -533,4 +536,45 @@ void TdeviceListButtons::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     updatePageSize();
+}
+
+void TdeviceListButtons::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    placeShown(false);
+}
+
+bool TdeviceListButtons::viewportEvent(QEvent* event)
+{
+    const bool done = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        placeShown(false);
+    return done;
+}
+
+QRect TdeviceListButtons::viewRect() const { return QRect(-widget()->pos(), viewport()->size()); }
+
+bool TdeviceListButtons::shownAt(const TdeviceButton* Button, const QRect& View) const
+{
+    return Selection.Entry(Button->Index()).Visible && Button->geometry().intersects(View);
+}
+
+void TdeviceListButtons::placeShown(bool Moved)
+{
+    const QRect view = viewRect();
+    // Nothing moved and the view is where it was: every button is placed.
+    if (!Moved && view == placedView_)
+        return;
+    placedView_ = view;
+    for (TdeviceButton* b : buttons_) {
+        const bool shown = shownAt(b, view);
+        if (b->isHidden() == shown)
+            b->setVisible(shown);
+    }
+}
+
+void TdeviceListButtons::ButtonDragged(TdeviceButton* Button)
+{
+    if (Button->isHidden() && shownAt(Button, viewRect()))
+        Button->show();
 }

@@ -352,7 +352,8 @@ void TdeviceListButtons::syncButton(TdeviceButton* Button)
     const QSignalBlocker block(Button);
     // A button out of view is painted as it stands when it comes into view; marking
     // it for repainting now would cost a look at all its siblings, for each of them.
-    const bool quiet = !Button->testAttribute(Qt::WA_UpdatesDisabled) && !InView(Button);
+    // A hidden one (most of those out of view) marks nothing anyway.
+    const bool quiet = !Button->isHidden() && !Button->testAttribute(Qt::WA_UpdatesDisabled) && !InView(Button);
     if (quiet)
         Button->setAttribute(Qt::WA_UpdatesDisabled, true);
     Button->setChecked(down);
@@ -556,7 +557,11 @@ QRect TdeviceListButtons::viewRect() const { return QRect(-widget()->pos(), view
 
 bool TdeviceListButtons::shownAt(const TdeviceButton* Button, const QRect& View) const
 {
-    return Selection.Entry(Button->Index()).Visible && Button->geometry().intersects(View);
+    // QRect::intersects, inline: thousands of buttons are looked at per scroll step.
+    const QRect g = Button->geometry();
+    return Selection.Entry(Button->Index()).Visible && !View.isEmpty() && !g.isEmpty() &&
+           g.left() <= View.right() && View.left() <= g.right() && g.top() <= View.bottom() &&
+           View.top() <= g.bottom();
 }
 
 void TdeviceListButtons::placeShown(bool Moved)

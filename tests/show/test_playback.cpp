@@ -357,7 +357,8 @@ struct SharingRig {
     std::vector<std::unique_ptr<TState>> states;
     std::vector<std::unique_ptr<TPlayback>> playbacks;
 
-    static constexpr int PROGRAMS = 6;
+    // P6 is one transition, which fades from and to nothing; P7 has no scene.
+    static constexpr int PROGRAMS = 8;
     static constexpr int CHANNELS = 48;
 
     SharingRig()
@@ -371,9 +372,11 @@ struct SharingRig {
         }
         for (int p = 0; p < PROGRAMS; ++p) {
             TTamorinProgram* program = programs.Add(QStringLiteral("P%1").arg(p));
-            for (int k = 0; k < 7; ++k) {
+            const int sceneCount = p == 6 ? 1 : p == 7 ? 0 : 7;
+            for (int k = 0; k < sceneCount; ++k) {
                 auto scene = std::make_unique<TTamorinScene>();
-                scene->SceneType = (k + p) % 3 == 1 ? stTransition : stValue;
+                // P4 also has two fades in a row, the first fading to nothing.
+                scene->SceneType = (k + p) % 3 == 1 || (p == 4 && k == 2) || p == 6 ? stTransition : stValue;
                 scene->SetSceneTime(1 + (k * 5 + p * 3) % 13);
                 TDMXArray& values = scene->Channel.Edit();
                 for (int c = 1; c <= CHANNELS; ++c)
@@ -381,10 +384,12 @@ struct SharingRig {
                 program->AddScene(std::move(scene));
             }
         }
-        const QStringList all{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"),
-                              QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P5")};
-        for (int s = 0; s < 3; ++s) {
+        QStringList all;
+        for (int p = 0; p < PROGRAMS; ++p)
+            all << QStringLiteral("P%1").arg(p);
+        for (int s = 0; s < 4; ++s) {
             auto state = std::make_unique<TState>();
+            state->SetTriggered(s == 3); // changes scene only when triggered
             state->ProgramPlayEnabled = true;
             state->SceneDirectMode = s == 1; // continuous
             state->TimerDelay = s * 30 - 20;
@@ -396,16 +401,17 @@ struct SharingRig {
                 state->ProgramFilter.Add(name, filters[(p + s) % 4]);
                 state->ProgramPlayCount.Add(name, QString::number((p + s) % 3));
                 state->ProgramStartScene.Add(name, QString::number((p + s) % 4));
-                if (p % 2 == 0)
+                // In continuous mode P0 plays once, and P1 then halts on its stop scene.
+                if (p % 2 == 0 && p > 0)
                     state->ProgramLoopScene.Add(name, QString::number(2));
-                if (p == 3)
+                if (p == 1 || p == 3)
                     state->ProgramStopScene.Add(name, QString::number(5));
             }
             for (int c = 1; c <= CHANNELS; ++c)
                 state->ChannelSwitch[c] = static_cast<std::uint8_t>((c + s) % 5 != 0);
             states.push_back(std::move(state));
         }
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 4; ++s) {
             auto pb = std::make_unique<TPlayback>(&devices, &groups, &programs, &pad);
             pb->SetTimeFactor(s * 10);
             pb->SetState(states[static_cast<std::size_t>(s)].get());
@@ -418,7 +424,12 @@ struct SharingRig {
     {
         for (auto& pb : playbacks)
             pb->Execute();
+        if (++ticks % 9 == 0)
+            for (auto& pb : playbacks)
+                pb->Trigger();
     }
+
+    int ticks = 0;
 };
 
 // Every scene of every playback's copies takes values of its own: a playback that
@@ -427,8 +438,72 @@ void ownEveryScene(SharingRig& rig)
 {
     for (auto& pb : rig.playbacks)
         for (auto& program : pb->PlaybackPrograms.Programs)
-            for (auto& scene : program->Scenes)
-                scene->Channel.Edit();
+            for (auto& scene : program->PlayScenes)
+                scene.Channel.Edit();
+}
+
+// The playback plays full copies of the programs instead, with every scene an object of
+// its own, set up as loading the state set up its copies: the reference for the copies
+// that keep only what playing reads of each scene.
+void copyEveryScene(SharingRig& rig, TPlayback* pb)
+{
+    {
+        TPrograms& playing = pb->PlaybackPrograms;
+        TPrograms full(&rig.devices, &rig.groups);
+        rig.programs.Duplicate(&full, &pb->State()->ProgramSequence, false);
+        ASSERT_EQ(full.Count(), playing.Count());
+        for (std::size_t i = 0; i < full.Programs.size(); ++i) {
+            const TTamorinProgram& from = *playing.Programs[i];
+            TTamorinProgram& to = *full.Programs[i];
+            ASSERT_EQ(to.SceneCount(), from.SceneCount());
+            ASSERT_EQ(from.PlayCopy(), from.SceneCount() > 0);
+            ASSERT_FALSE(to.PlayCopy());
+            to.Filter = from.Filter;
+            to.PlayCount = from.PlayCount;
+            to.SetStartSceneIndex(from.StartSceneIndex());
+            to.SetStopSceneIndex(from.StopSceneIndex());
+            to.SetLoopSceneIndex(from.LoopSceneIndex());
+            ASSERT_EQ(to.StartSceneIndex(), from.StartSceneIndex());
+        }
+        playing.Programs = std::move(full.Programs);
+        playing.SetTimeFactor(playing.TimeFactor());
+        playing.Reset();
+    }
+}
+
+// What the operator does during the show, alike on two rigs: the speed changes, a fader
+// goes down and up again (the state reloads), another fader's state loads anew.
+void operate(SharingRig& rig, int tick)
+{
+    if (tick == 90)
+        for (auto& pb : rig.playbacks)
+            pb->SetTimeFactor(pb->TimeFactor() + 35);
+    if (tick == 170) {
+        rig.playbacks[1]->SetDimmer(0);
+        rig.playbacks[1]->SetDimmer(60);
+    }
+    if (tick == 260)
+        rig.playbacks[2]->SetState(rig.states[0].get());
+}
+
+TEST(PlaybackSharing, PlayCopiesPlayAsFullCopiesOfEverySceneWould)
+{
+    SharingRig played;
+    SharingRig full;
+    for (auto& pb : full.playbacks)
+        copyEveryScene(full, pb.get());
+    for (int t = 0; t < 400; ++t) {
+        operate(played, t);
+        operate(full, t);
+        if (t == 260) // the state that loaded anew comes as play copies: the reference copies it whole
+            copyEveryScene(full, full.playbacks[2].get());
+        played.tick();
+        full.tick();
+        for (std::size_t p = 0; p < played.playbacks.size(); ++p)
+            ASSERT_EQ(played.playbacks[p]->ProcessOutput.ChannelOutArray,
+                      full.playbacks[p]->ProcessOutput.ChannelOutArray)
+                << "playback " << p << ", tick " << t;
+    }
 }
 
 TEST(PlaybackSharing, CopiesShareTheStoredValuesAndPlayAsCopiesWould)
@@ -438,9 +513,10 @@ TEST(PlaybackSharing, CopiesShareTheStoredValuesAndPlayAsCopiesWould)
     ownEveryScene(copied);
 
     const TTamorinScene* stored = shared.programs.GetProgram(QStringLiteral("P1"))->GetScene(2);
-    const TTamorinScene* copy = shared.playbacks[0]->PlaybackPrograms.GetProgram(QStringLiteral("P1"))->GetScene(2);
-    ASSERT_NE(copy, stored);
-    EXPECT_TRUE(copy->Channel.SharesWith(stored->Channel)) << "a playback's copy takes no values of its own";
+    const TTamorinProgram* copy = shared.playbacks[0]->PlaybackPrograms.GetProgram(QStringLiteral("P1"));
+    ASSERT_TRUE(copy->Scenes.empty()) << "a playback's copy holds no scene objects";
+    ASSERT_EQ(copy->PlayScenes.size(), 7u);
+    EXPECT_TRUE(copy->PlayScenes[2].Channel.SharesWith(stored->Channel)) << "a playback's copy takes no values of its own";
 
     for (int t = 0; t < 400; ++t) {
         shared.tick();

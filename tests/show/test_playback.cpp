@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -357,7 +358,8 @@ struct SharingRig {
     std::vector<std::unique_ptr<TState>> states;
     std::vector<std::unique_ptr<TPlayback>> playbacks;
 
-    // P6 is one transition, which fades from and to nothing; P7 has no scene.
+    // P0..P5 have 7 or 8 scenes; P6 is one transition, which fades from and to nothing;
+    // P7 has no scene.
     static constexpr int PROGRAMS = 8;
     static constexpr int CHANNELS = 48;
 
@@ -372,7 +374,7 @@ struct SharingRig {
         }
         for (int p = 0; p < PROGRAMS; ++p) {
             TTamorinProgram* program = programs.Add(QStringLiteral("P%1").arg(p));
-            const int sceneCount = p == 6 ? 1 : p == 7 ? 0 : 7;
+            const int sceneCount = p == 6 ? 1 : p == 7 ? 0 : 7 + p % 2;
             for (int k = 0; k < sceneCount; ++k) {
                 auto scene = std::make_unique<TTamorinScene>();
                 // P4 also has two fades in a row, the first fading to nothing.
@@ -486,6 +488,50 @@ void operate(SharingRig& rig, int tick)
         rig.playbacks[2]->SetState(rig.states[0].get());
 }
 
+// Where two copies of a program stand in their play: the active scene, its count of
+// ticks, and what the scene plays (for a fade, the running values and the waits too),
+// so that a program whose output others cover is compared as well.
+std::string differenceInPlay(const TTamorinProgram& a, const TTamorinProgram& b)
+{
+    if (a.ActiveSceneIndex() != b.ActiveSceneIndex() || a.SceneTimeCount != b.SceneTimeCount)
+        return "position";
+    const TTamorinScene* x = a.ActiveScene();
+    const TTamorinScene* y = b.ActiveScene();
+    if (!x || !y)
+        return x == y ? std::string() : "active scene";
+    if (x->SceneType != y->SceneType || x->RealTime != y->RealTime)
+        return "type or run length";
+    for (int c = 1; c <= SharingRig::CHANNELS; ++c) {
+        if (x->Channel[c] != y->Channel[c])
+            return "values of channel " + std::to_string(c);
+        if (x->SceneType == stTransition &&
+            (x->StartDMXValues[c] != y->StartDMXValues[c] || x->ChannelDelay[c] != y->ChannelDelay[c]))
+            return "fade of channel " + std::to_string(c);
+    }
+    return {};
+}
+
+// Both rigs tick once; every playback's frame, and where each of its programs stands,
+// is the same on both.
+::testing::AssertionResult tickAlike(SharingRig& a, SharingRig& b, int tick)
+{
+    a.tick();
+    b.tick();
+    for (std::size_t p = 0; p < a.playbacks.size(); ++p) {
+        if (!(a.playbacks[p]->ProcessOutput.ChannelOutArray == b.playbacks[p]->ProcessOutput.ChannelOutArray))
+            return ::testing::AssertionFailure() << "playback " << p << ", tick " << tick;
+        const auto& x = a.playbacks[p]->PlaybackPrograms.Programs;
+        const auto& y = b.playbacks[p]->PlaybackPrograms.Programs;
+        if (x.size() != y.size())
+            return ::testing::AssertionFailure() << "playback " << p << " programs, tick " << tick;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (const std::string d = differenceInPlay(*x[i], *y[i]); !d.empty())
+                return ::testing::AssertionFailure()
+                       << "playback " << p << ", " << x[i]->ProgramName.toStdString() << ": " << d << ", tick " << tick;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(PlaybackSharing, PlayCopiesPlayAsFullCopiesOfEverySceneWould)
 {
     SharingRig played;
@@ -497,12 +543,7 @@ TEST(PlaybackSharing, PlayCopiesPlayAsFullCopiesOfEverySceneWould)
         operate(full, t);
         if (t == 260) // the state that loaded anew comes as play copies: the reference copies it whole
             copyEveryScene(full, full.playbacks[2].get());
-        played.tick();
-        full.tick();
-        for (std::size_t p = 0; p < played.playbacks.size(); ++p)
-            ASSERT_EQ(played.playbacks[p]->ProcessOutput.ChannelOutArray,
-                      full.playbacks[p]->ProcessOutput.ChannelOutArray)
-                << "playback " << p << ", tick " << t;
+        ASSERT_TRUE(tickAlike(played, full, t));
     }
 }
 
@@ -515,17 +556,11 @@ TEST(PlaybackSharing, CopiesShareTheStoredValuesAndPlayAsCopiesWould)
     const TTamorinScene* stored = shared.programs.GetProgram(QStringLiteral("P1"))->GetScene(2);
     const TTamorinProgram* copy = shared.playbacks[0]->PlaybackPrograms.GetProgram(QStringLiteral("P1"));
     ASSERT_TRUE(copy->Scenes.empty()) << "a playback's copy holds no scene objects";
-    ASSERT_EQ(copy->PlayScenes.size(), 7u);
+    ASSERT_EQ(copy->PlayScenes.size(), 8u);
     EXPECT_TRUE(copy->PlayScenes[2].Channel.SharesWith(stored->Channel)) << "a playback's copy takes no values of its own";
 
-    for (int t = 0; t < 400; ++t) {
-        shared.tick();
-        copied.tick();
-        for (std::size_t p = 0; p < shared.playbacks.size(); ++p)
-            ASSERT_EQ(shared.playbacks[p]->ProcessOutput.ChannelOutArray,
-                      copied.playbacks[p]->ProcessOutput.ChannelOutArray)
-                << "playback " << p << ", tick " << t;
-    }
+    for (int t = 0; t < 400; ++t)
+        ASSERT_TRUE(tickAlike(shared, copied, t));
 }
 
 // Edits of the show's programs made after the playbacks loaded them (in edit-DMX mode,
@@ -568,12 +603,7 @@ TEST(PlaybackSharing, EditingOrFreeingStoredProgramsLeavesPlaybacksAsLoaded)
         for (int t = 0; t < 400; ++t) {
             if (t == 7 || t == 150)
                 c.edit(edited);
-            edited.tick();
-            untouched.tick();
-            for (std::size_t p = 0; p < edited.playbacks.size(); ++p)
-                ASSERT_EQ(edited.playbacks[p]->ProcessOutput.ChannelOutArray,
-                          untouched.playbacks[p]->ProcessOutput.ChannelOutArray)
-                    << "playback " << p << ", tick " << t;
+            ASSERT_TRUE(tickAlike(edited, untouched, t));
         }
     }
 }

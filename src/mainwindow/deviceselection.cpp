@@ -13,9 +13,23 @@ namespace {
 // the case-insensitive comparison folds it.
 QString foldedKey(const QString& Name)
 {
-    QString key;
-    key.reserve(Name.size());
     const qsizetype n = Name.size();
+    // Plain ASCII names (the usual ones) fold as their letters go to lower case.
+    const QChar* text = Name.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = text[i].unicode() < 0x80;
+    if (ascii) {
+        QString key(n, Qt::Uninitialized);
+        QChar* out = key.data();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        }
+        return key;
+    }
+    QString key;
+    key.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = Name.at(i);
         if (c.isHighSurrogate() && i + 1 < n && Name.at(i + 1).isLowSurrogate()) {
@@ -139,7 +153,7 @@ int TDeviceSelection::SelectIndex(const QString& Name)
     for (const int i : *bucket) {
         TEntry& e = entries_[static_cast<std::size_t>(i)];
         // A hidden (3D-only) button is never selected, so every count agrees.
-        if (!e.Visible || e.Name.compare(Name, Qt::CaseInsensitive) != 0)
+        if (!e.Visible || (e.Name != Name && e.Name.compare(Name, Qt::CaseInsensitive) != 0))
             continue;
         if (e.Down)
             return -1;

@@ -154,6 +154,7 @@ void TdeviceButton::MouseMoveHandler(TdeviceButton* Sender, QPoint GlobalPos)
     if (!delta.isNull()) {
         move(DraggedPosition(pos(), delta));
         dragged_ = true;
+        panel_->ButtonDragged(this);
     }
     PosOld = PosNew;
 }
@@ -281,10 +282,10 @@ void TdeviceListButtons::Add(TDevice* Device)
         });
     }
     group_->addButton(b);
-    b->setVisible(!Device->OnlyFor3D);
     buttons_.push_back(b);
     Selection.Add(Device->DeviceName, !Device->OnlyFor3D);
     growRanges(b->geometry());
+    b->setVisible(shownAt(b, viewRect()));
 }
 
 void TdeviceListButtons::Clear()
@@ -351,7 +352,8 @@ void TdeviceListButtons::syncButton(TdeviceButton* Button)
     const QSignalBlocker block(Button);
     // A button out of view is painted as it stands when it comes into view; marking
     // it for repainting now would cost a look at all its siblings, for each of them.
-    const bool quiet = !Button->testAttribute(Qt::WA_UpdatesDisabled) && !InView(Button);
+    // A hidden one (most of those out of view) marks nothing anyway.
+    const bool quiet = !Button->isHidden() && !Button->testAttribute(Qt::WA_UpdatesDisabled) && !InView(Button);
     if (quiet)
         Button->setAttribute(Qt::WA_UpdatesDisabled, true);
     Button->setChecked(down);
@@ -444,6 +446,7 @@ void TdeviceListButtons::Arrange()
         }
         growRanges(b->geometry());
     }
+    placeShown(true);
     widget()->update();
     QGuiApplication::restoreOverrideCursor();
     if (OnPositionsChanged)
@@ -488,6 +491,7 @@ void TdeviceListButtons::BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos)
     dragMoved_ = false;
     if (!moved)
         return;
+    placeShown(true);
     for (TdeviceButton* b : buttons_)
         if (b == Sender || Selection.Entry(b->Index()).Down)
             growRanges(QRect(b->pos(), b->size()));
@@ -533,4 +537,49 @@ void TdeviceListButtons::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     updatePageSize();
+}
+
+void TdeviceListButtons::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    placeShown(false);
+}
+
+bool TdeviceListButtons::viewportEvent(QEvent* event)
+{
+    const bool done = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        placeShown(false);
+    return done;
+}
+
+QRect TdeviceListButtons::viewRect() const { return QRect(-widget()->pos(), viewport()->size()); }
+
+bool TdeviceListButtons::shownAt(const TdeviceButton* Button, const QRect& View) const
+{
+    // QRect::intersects, inline: thousands of buttons are looked at per scroll step.
+    const QRect g = Button->geometry();
+    return Selection.Entry(Button->Index()).Visible && !View.isEmpty() && !g.isEmpty() &&
+           g.left() <= View.right() && View.left() <= g.right() && g.top() <= View.bottom() &&
+           View.top() <= g.bottom();
+}
+
+void TdeviceListButtons::placeShown(bool Moved)
+{
+    const QRect view = viewRect();
+    // Nothing moved and the view is where it was: every button is placed.
+    if (!Moved && view == placedView_)
+        return;
+    placedView_ = view;
+    for (TdeviceButton* b : buttons_) {
+        const bool shown = shownAt(b, view);
+        if (b->isHidden() == shown)
+            b->setVisible(shown);
+    }
+}
+
+void TdeviceListButtons::ButtonDragged(TdeviceButton* Button)
+{
+    if (Button->isHidden() && shownAt(Button, viewRect()))
+        Button->show();
 }

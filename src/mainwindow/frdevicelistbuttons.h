@@ -120,6 +120,9 @@ public:
     void BtnMouseDown(TdeviceButton* Sender, Qt::MouseButton Button, QPoint GlobalPos);
     void BtnMouseMove(TdeviceButton* Sender, QPoint GlobalPos);
     void BtnMouseUp(TdeviceButton* Sender, QPoint GlobalPos);
+    // A dragged button that came into view is shown; none is hidden while the drag
+    // lasts, so the button under the mouse keeps it.
+    void ButtonDragged(TdeviceButton* Button);
 
     // The buttons in panel order.
     const std::vector<TdeviceButton*>& Buttons() const { return buttons_; }
@@ -134,8 +137,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // Only the buttons in view are shown: each shown button costs Qt work whenever
+    // the page appears or is painted, and thousands of them out of view would cost
+    // it for nothing. A button comes into view by a scroll, a resize or a move.
+    QRect viewRect() const;
+    bool shownAt(const TdeviceButton* Button, const QRect& View) const;
+    // Moved: buttons changed places, so even an unmoved view needs a new look.
+    void placeShown(bool Moved);
     void syncButtons();
     void syncButton(TdeviceButton* Button);
     QButtonGroup* newGroup();
@@ -150,6 +162,8 @@ private:
     bool madeNew_ = false;
     bool stackInOrder_ = true;
     QButtonGroup* group_;
+    // The view the buttons were last shown or hidden for.
+    QRect placedView_;
     bool holdSync_ = false;
     bool syncPending_ = false;
     bool cursorSet_ = false;

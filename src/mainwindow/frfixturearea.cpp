@@ -50,6 +50,17 @@ void AddRows(QListWidget* List, const QStringList& Texts)
         List->item(i)->setSizeHint(QSize(0, 16));
 }
 
+// Whether the list's rows are Texts, in order.
+bool ListShows(const QListWidget* List, const QStringList& Texts)
+{
+    if (List->count() != Texts.size())
+        return false;
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->text() != Texts[i])
+            return false;
+    return true;
+}
+
 // Lays the edit-control strip out for its height: one column, or two when low.
 class TEditStripSizer : public QObject {
 public:
@@ -462,9 +473,16 @@ void TFixtureArea::devicelistOnStateChange(QObject* Sender, bool pRefreshMoveHea
             }
         }
     }
+    const QStringList order = DeviceList->SelectedDevicesList();
+    if (ListShows(lstDevices, order)) {
+        // The order as it stood (a state restoring the same selection): nothing is
+        // chosen in the list any more, as in a refilled one.
+        lstDevices->selectionModel()->clear();
+        return;
+    }
     lstDevices->setUpdatesEnabled(false);
     lstDevices->clear();
-    AddRows(lstDevices, DeviceList->SelectedDevicesList());
+    AddRows(lstDevices, order);
     lstDevices->setUpdatesEnabled(true);
 }
 

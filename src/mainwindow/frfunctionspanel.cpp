@@ -287,6 +287,13 @@ void TFunctionsPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The pages are laid out for their width and height: a new size rebuilds them.
+    // Back at the size they were laid out for (the column shown again as it was
+    // left), they stand as they are; what else changed meanwhile asked for its own
+    // rebuild.
+    if (size() == builtSize_) {
+        rebuildOnShow_ = false;
+        return;
+    }
     // Put away with its column (playback mode) while the window shows, the panel
     // is rebuilt once it shows again, for the size its column then gives it: the
     // size it gets on the way is not the one it keeps.
@@ -393,6 +400,7 @@ void TFunctionsPanel::rebuild()
         explicit TRefreshing(bool& F) : Flag(F) { Flag = true; }
         ~TRefreshing() { Flag = false; }
     } refreshing(WRefreshing);
+    builtSize_ = size();
     WCanChange = true;
     const std::vector<const TDevice*> devices = SelectedDevices();
     Content = BuildFunctionsContent(devices);

@@ -211,6 +211,8 @@ private:
     // Never null; a test may put its own selection in.
     const TFixtureSelection* selection_;
     bool rebuildOnShow_ = false;
+    // The panel's size when the pages were last laid out.
+    QSize builtSize_;
     // What each description's fader shows, whether a fader stands for it now or not.
     struct TDescriptionShown {
         std::uint8_t Position = 0;

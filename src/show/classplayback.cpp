@@ -146,7 +146,8 @@ void TPlayback::LoadState()
         return;
     }
     if (Programs)
-        Programs->Duplicate(&PlaybackPrograms, &FState->ProgramSequence, false); // the state gives the filters
+        // Playing copies that share the stored scenes' values; the state gives the filters.
+        Programs->Duplicate(&PlaybackPrograms, &FState->ProgramSequence, false, true);
     if (Pad)
         Pad->Duplicate(PlaybackPad.get(), FState->PadProgram);
     PlaybackPrograms.SetActive(false);

@@ -669,7 +669,7 @@ TTamorinProgram::TTamorinProgram(const TDeviceList* Devices, const TGroups* Grou
 
 TTamorinScene* TTamorinProgram::GetScene(std::int32_t Index) const
 {
-    if (Index < 0 || Index >= SceneCount())
+    if (Index < 0 || static_cast<std::size_t>(Index) >= Scenes.size())
         return nullptr;
     return Scenes[static_cast<std::size_t>(Index)].get();
 }
@@ -705,6 +705,7 @@ void TTamorinProgram::refreshRoles()
 void TTamorinProgram::Clear()
 {
     Scenes.clear();
+    PlayScenes.clear();
     FStartScene = FStopScene = FLoopScene = FActiveScene = nullptr;
     FStartSceneIndex = FStopSceneIndex = FLoopSceneIndex = FActiveSceneIndex = -1;
 }
@@ -829,6 +830,21 @@ void TTamorinProgram::Duplicate(TTamorinProgram* Dest, bool CopyFilter) const
         Filter.Duplicate(&Dest->Filter);
 }
 
+void TTamorinProgram::DuplicateForPlay(TTamorinProgram* Dest) const
+{
+    if (!Dest)
+        return;
+    Dest->ProgramName = ProgramName;
+    Dest->PlayCount = PlayCount;
+    Dest->PlayScenes.reserve(Dest->PlayScenes.size() + Scenes.size());
+    for (const auto& scene : Scenes)
+        Dest->PlayScenes.push_back(TPlayScene{scene->Channel, scene->SceneTime(), scene->SceneType});
+    // As Duplicate leaves a copy: starting at the first scene, no other role, none active.
+    Dest->FStartSceneIndex = Dest->PlayScenes.empty() ? -1 : 0;
+    Dest->FStopSceneIndex = Dest->FLoopSceneIndex = -1;
+    Dest->activatePlayScene(-1);
+}
+
 void TTamorinProgram::Define(pugi::xml_node Node)
 {
     Clear();
@@ -859,6 +875,10 @@ void TTamorinProgram::GetXML(pugi::xml_node Node) const
 
 void TTamorinProgram::SetStartScene(const TTamorinScene* Scene)
 {
+    if (PlayCopy()) {
+        setPlayRole(FStartSceneIndex, -1, true); // its scenes are no scene objects
+        return;
+    }
     const std::int32_t at = indexOf(Scene);
     TTamorinScene* member = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
     FStartScene = (member == FStartScene) ? nullptr : member;
@@ -869,6 +889,10 @@ void TTamorinProgram::SetStartScene(const TTamorinScene* Scene)
 
 void TTamorinProgram::SetStopScene(const TTamorinScene* Scene)
 {
+    if (PlayCopy()) {
+        setPlayRole(FStopSceneIndex, -1, false);
+        return;
+    }
     const std::int32_t at = indexOf(Scene);
     TTamorinScene* member = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
     FStopScene = (member == FStopScene) ? nullptr : member;
@@ -877,18 +901,55 @@ void TTamorinProgram::SetStopScene(const TTamorinScene* Scene)
 
 void TTamorinProgram::SetLoopScene(const TTamorinScene* Scene)
 {
+    if (PlayCopy()) {
+        setPlayRole(FLoopSceneIndex, -1, false);
+        return;
+    }
     const std::int32_t at = indexOf(Scene);
     TTamorinScene* member = at < 0 ? nullptr : Scenes[static_cast<std::size_t>(at)].get();
     FLoopScene = (member == FLoopScene) ? nullptr : member;
     refreshRoles();
 }
 
-void TTamorinProgram::SetStartSceneIndex(std::int32_t Index) { SetStartScene(GetScene(Index)); }
-void TTamorinProgram::SetStopSceneIndex(std::int32_t Index) { SetStopScene(GetScene(Index)); }
-void TTamorinProgram::SetLoopSceneIndex(std::int32_t Index) { SetLoopScene(GetScene(Index)); }
+void TTamorinProgram::SetStartSceneIndex(std::int32_t Index)
+{
+    if (PlayCopy())
+        setPlayRole(FStartSceneIndex, Index, true);
+    else
+        SetStartScene(GetScene(Index));
+}
+
+void TTamorinProgram::SetStopSceneIndex(std::int32_t Index)
+{
+    if (PlayCopy())
+        setPlayRole(FStopSceneIndex, Index, false);
+    else
+        SetStopScene(GetScene(Index));
+}
+
+void TTamorinProgram::SetLoopSceneIndex(std::int32_t Index)
+{
+    if (PlayCopy())
+        setPlayRole(FLoopSceneIndex, Index, false);
+    else
+        SetLoopScene(GetScene(Index));
+}
+
+void TTamorinProgram::setPlayRole(std::int32_t& Role, std::int32_t Index, bool FallBackToFirst)
+{
+    // The same toggle as for scene objects: naming the scene that holds the role clears it.
+    const std::int32_t member = Index >= 0 && Index < SceneCount() ? Index : -1;
+    Role = member == Role ? -1 : member;
+    if (Role < 0 && FallBackToFirst && SceneCount() > 0)
+        Role = 0;
+}
 
 void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
 {
+    if (PlayCopy()) {
+        activatePlayScene(-1); // its scenes are no scene objects
+        return;
+    }
     // The fade state goes back to the program, and on to the scene that becomes active
     // when that is a transition.
     if (FActiveScene && FActiveScene->StartDMXValues.Allocated()) {
@@ -926,7 +987,69 @@ void TTamorinProgram::SetActiveScene(const TTamorinScene* Scene)
     FActiveScene->ChannelDelay.fill(0);
 }
 
-void TTamorinProgram::SetActiveSceneIndex(std::int32_t Index) { SetActiveScene(GetScene(Index)); }
+void TTamorinProgram::SetActiveSceneIndex(std::int32_t Index)
+{
+    if (PlayCopy())
+        activatePlayScene(Index >= 0 && Index < SceneCount() ? Index : -1);
+    else
+        SetActiveScene(GetScene(Index));
+}
+
+// SetActiveScene for a playback's copy, step for step: FPlaying takes the scene's type,
+// time and values, or for a transition the values it fades from and to.
+void TTamorinProgram::activatePlayScene(std::int32_t Index)
+{
+    if (FActiveScene && FActiveScene->StartDMXValues.Allocated()) {
+        FFadeRunning.Swap(FActiveScene->StartDMXValues);
+        FFadeWait.Swap(FActiveScene->ChannelDelay);
+    }
+    FActiveSceneIndex = Index;
+    FPlaying.ActiveScene = Index >= 0;
+    if (Index < 0) {
+        FActiveScene = nullptr;
+        return;
+    }
+    const TPlayScene& scene = PlayScenes[static_cast<std::size_t>(Index)];
+    FActiveScene = &FPlaying;
+    FPlaying.SceneType = scene.SceneType;
+    FPlaying.SetSceneTime(scene.SceneTime);
+    if (scene.SceneType == stTransition) {
+        if (!FPlaying.StartDMXValues.Allocated()) {
+            FFadeRunning.Swap(FPlaying.StartDMXValues);
+            FFadeWait.Swap(FPlaying.ChannelDelay);
+        }
+        const TPlayScene& next = PlayScenes[static_cast<std::size_t>(nextPlayIndex())];
+        const TPlayScene& prior = PlayScenes[static_cast<std::size_t>(priorPlayIndex())];
+        if (prior.SceneType == stValue)
+            FPlaying.StartDMXValues = prior.Channel;
+        else
+            FPlaying.StartDMXValues.fill(0);
+        if (next.SceneType == stValue)
+            FPlaying.Channel = next.Channel;
+        else
+            FPlaying.Channel.fill(0);
+    } else {
+        FPlaying.Channel = scene.Channel;
+    }
+    FPlaying.ChannelDelay.fill(0);
+}
+
+// As NextScene and PriorScene, for a playback's copy with at least one scene.
+std::int32_t TTamorinProgram::nextPlayIndex() const
+{
+    const std::int32_t next = FActiveSceneIndex + 1;
+    if (next < SceneCount())
+        return next;
+    return FLoopSceneIndex >= 0 ? FLoopSceneIndex : 0;
+}
+
+std::int32_t TTamorinProgram::priorPlayIndex() const
+{
+    const std::int32_t prior = FActiveSceneIndex - 1;
+    if (prior >= 0 && prior < SceneCount())
+        return prior;
+    return SceneCount() - 1;
+}
 
 TTamorinScene* TTamorinProgram::NextScene() const
 {
@@ -951,12 +1074,16 @@ TTamorinScene* TTamorinProgram::PriorScene() const
 void TTamorinProgram::Reset()
 {
     SceneTimeCount = 0;
-    SetActiveScene(FStartScene);
+    if (PlayCopy())
+        activatePlayScene(FStartSceneIndex);
+    else
+        SetActiveScene(FStartScene);
 }
 
 void TTamorinProgram::SetTimeFactor(std::int32_t Factor)
 {
     FTimeFactor = Factor;
+    FPlaying.SetTimeFactor(Factor);
     for (const auto& scene : Scenes)
         scene->SetTimeFactor(Factor);
 }
@@ -964,15 +1091,24 @@ void TTamorinProgram::SetTimeFactor(std::int32_t Factor)
 void TTamorinProgram::ClockCicle(TDMXArray& DMX, bool& ChangeScene, bool PUseFilter, bool& EndedProgram,
                                  bool CanChangeScene, bool ChangeNow)
 {
-    if (Scenes.empty())
+    const bool playCopy = PlayCopy();
+    if (Scenes.empty() && !playCopy)
         return;
-    if (!FActiveScene)
-        SetActiveScene(Scenes.front().get());
+    if (!FActiveScene) {
+        if (playCopy)
+            activatePlayScene(0);
+        else
+            SetActiveScene(Scenes.front().get());
+    }
     if (ChangeNow)
         SceneTimeCount = FActiveScene->RealTime;
-    if (CanChangeScene && SceneTimeCount >= FActiveScene->RealTime && FActiveScene != FStopScene) {
+    const bool atStop = playCopy ? FActiveSceneIndex == FStopSceneIndex : FActiveScene == FStopScene;
+    if (CanChangeScene && SceneTimeCount >= FActiveScene->RealTime && !atStop) {
         ChangeScene = true;
-        SetActiveScene(NextScene());
+        if (playCopy)
+            activatePlayScene(nextPlayIndex());
+        else
+            SetActiveScene(NextScene());
         if (FActiveSceneIndex == 0)
             EndedProgram = true;
         SceneTimeCount = 0;
@@ -1087,7 +1223,7 @@ QString TPrograms::NewName(const QString& Name) const
 
 void TPrograms::Clear() { Programs.clear(); }
 
-void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names, bool CopyFilters) const
+void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names, bool CopyFilters, bool ForPlay) const
 {
     if (!Dest || Dest == this)
         return;
@@ -1104,7 +1240,10 @@ void TPrograms::Duplicate(TPrograms* Dest, const QStringList* Names, bool CopyFi
         if (names && !names->contains(AsciiUpper(program->ProgramName)))
             continue;
         auto copy = CreateProgram();
-        program->Duplicate(copy.get(), CopyFilters);
+        if (ForPlay)
+            program->DuplicateForPlay(copy.get());
+        else
+            program->Duplicate(copy.get(), CopyFilters);
         Dest->Add(std::move(copy));
     }
     Dest->Reset();

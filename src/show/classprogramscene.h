@@ -144,9 +144,9 @@ private:
     std::unique_ptr<TState> F;
 };
 
-// A scene's name text in one pointer: copies of a scene (a playback's copy of a
-// program takes 50 for each of hundreds of programs) share the text, and an empty
-// text holds nothing. Writing gives the scene a text of its own.
+// A scene's name text in one pointer: copies of a scene (a program's copy takes one of
+// each scene) share the text, and an empty text holds nothing. Writing gives the scene
+// a text of its own.
 class TSceneText {
 public:
     TSceneText() = default;
@@ -197,12 +197,12 @@ public:
     // that plays holds these two arrays; a stored scene holds none.
     TFadeChannels<std::uint8_t> StartDMXValues;
     // The scene's values; for a transition the fade's target. Copies of the scene
-    // (a playback's copy of a program) share them until one side writes.
+    // (a program's copy, a playback's) share them until one side writes.
     TSharedDMXArray Channel;
     // Ticks each channel waits before it moves again during the fade.
     TFadeWaits ChannelDelay;
     // The type, the flags and the times sit together in as few bytes as they take: a
-    // playback holds a copy of every scene of the programs it took.
+    // program's copy holds a copy of every scene.
     TSceneType SceneType = stValue;
     // Role flags, kept by the owning program.
     bool StopScene : 1 = false;
@@ -248,11 +248,23 @@ public:
     QString ProgramName;
     // In playing order; the program owns its scenes.
     std::vector<std::unique_ptr<TTamorinScene>> Scenes;
+    // What a playback's copy keeps of each scene instead (its Scenes stay empty): the
+    // values, shared with the stored scene until either side writes, the type and the
+    // time as they were when the copy was taken. A playback takes thousands of scenes,
+    // and playing reads nothing else of them.
+    struct TPlayScene {
+        TSharedDMXArray Channel;
+        std::int32_t SceneTime = 50;
+        TSceneType SceneType = stValue;
+    };
+    std::vector<TPlayScene> PlayScenes;
     TFilter Filter;
     std::int32_t SceneTimeCount = 0; // ticks counted in the active scene
     std::int32_t PlayCount = 0;      // passes in continuous sequence mode
 
-    std::int32_t SceneCount() const { return static_cast<std::int32_t>(Scenes.size()); }
+    std::int32_t SceneCount() const { return static_cast<std::int32_t>(Scenes.size() + PlayScenes.size()); }
+    // Whether this is a playback's copy, which plays from PlayScenes.
+    bool PlayCopy() const { return !PlayScenes.empty(); }
     TTamorinScene* GetScene(std::int32_t Index) const;
 
     // Content.
@@ -274,6 +286,10 @@ public:
     // Fills a new, empty Dest: name, play count, a copy of every scene (sharing its
     // values), and the filter text unless the caller sets the filter itself.
     void Duplicate(TTamorinProgram* Dest, bool CopyFilter = true) const;
+    // Fills a new, empty Dest as a playback's copy: name, play count and PlayScenes; the
+    // caller sets the filter. It plays as a copy made by Duplicate would, and no edit
+    // or freeing of this program's scenes afterwards reaches it.
+    void DuplicateForPlay(TTamorinProgram* Dest) const;
     // Reads a "program" element (after Clear); only element children are scenes.
     void Define(pugi::xml_node Node);
     // Appends a "program" element to Node.
@@ -297,9 +313,10 @@ public:
     std::int32_t StopSceneIndex() const { return FStopSceneIndex; }
     std::int32_t LoopSceneIndex() const { return FLoopSceneIndex; }
     std::int32_t ActiveSceneIndex() const { return FActiveSceneIndex; }
-    // The scene after the active one (past the last: the loop scene, else the first).
+    // The scene after the active one (past the last: the loop scene, else the first);
+    // none in a playback's copy, which has no scene objects.
     TTamorinScene* NextScene() const;
-    // The scene before the active one (before the first: the last).
+    // The scene before the active one (before the first: the last); none in a playback's copy.
     TTamorinScene* PriorScene() const;
     void Reset();
 
@@ -322,6 +339,12 @@ private:
     // Recomputes the role indexes from the role scenes and every scene's role flags.
     void refreshRoles();
     void insertScene(std::unique_ptr<TTamorinScene> Scene, std::size_t Pos);
+    // A playback's copy: the roles by index, and the scene at Index (none: -1) made
+    // active in FPlaying.
+    void setPlayRole(std::int32_t& Role, std::int32_t Index, bool FallBackToFirst);
+    void activatePlayScene(std::int32_t Index);
+    std::int32_t nextPlayIndex() const;
+    std::int32_t priorPlayIndex() const;
 
     TTamorinScene* FStartScene = nullptr;
     TTamorinScene* FStopScene = nullptr;
@@ -336,6 +359,9 @@ private:
     // transition scene, so the program holds one set however many scenes it has.
     TFadeChannels<std::uint8_t> FFadeRunning;
     TFadeWaits FFadeWait;
+    // A playback's copy: the active scene, set up from its PlayScenes entry each time
+    // one becomes active, so that it plays through the same scene code.
+    TTamorinScene FPlaying;
 };
 
 // The progress window the library update shows; the windows implement it.
@@ -377,7 +403,9 @@ public:
     void Clear();
     // Dest becomes a copy of the programs named in Names (ignoring case), or of all;
     // the copies share the scenes' values. CopyFilters false leaves their filters empty.
-    void Duplicate(TPrograms* Dest, const QStringList* Names = nullptr, bool CopyFilters = true) const;
+    // ForPlay makes playback copies (DuplicateForPlay), whose filters stay empty.
+    void Duplicate(TPrograms* Dest, const QStringList* Names = nullptr, bool CopyFilters = true,
+                   bool ForPlay = false) const;
     // Appends one "program" element per program to Node.
     void GetXML(pugi::xml_node Node) const;
     // Appends one program per element child of Node, as the show file reads its section.

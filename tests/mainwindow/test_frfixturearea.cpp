@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <pugixml.hpp>
@@ -260,6 +261,94 @@ TEST_F(FixtureAreaTest, ARestoredStateSelectsItsFixturesInItsOrderOnButtonsInAnd
     // Clicks still tell the window after a restore.
     QTest::mouseClick(button("F0"), Qt::LeftButton);
     EXPECT_EQ(shownOrder(), (QStringList{"F39", "F0"}));
+}
+
+// Only the buttons in the visible part of the page are shown; scrolling, dragging
+// and arranging bring the others into view with their selection.
+TEST_F(FixtureAreaTest, ButtonsComeIntoViewCheckedAsTheSelectionHasThem)
+{
+    QList<TTestFixture> fixtures;
+    for (int i = 0; i < 30; ++i)
+        fixtures.append({QStringLiteral("F%1").arg(i), i * 200, 0, 1 + i * 4});
+    fixtures.append({QStringLiteral("Ghost"), 0, 60, 200, 0, 0, 0, 0, true});
+    TfrmMain& w = startWith(fixtures);
+    QScrollBar* across = panel().horizontalScrollBar();
+    auto inViewShown = [&](const char* where) {
+        int shown = 0;
+        for (TdeviceButton* b : panel().Buttons()) {
+            const bool expected = b->Caption() != QLatin1String("Ghost") && panel().InView(b);
+            EXPECT_EQ(b->isVisible(), expected) << where << " " << b->Caption().toStdString();
+            shown += b->isVisible() ? 1 : 0;
+        }
+        return shown;
+    };
+    ASSERT_GT(inViewShown("at the start"), 0);
+    ASSERT_FALSE(button("F29")->isVisible());
+
+    TState state;
+    for (int i = 0; i < 30; i += 2)
+        state.SelectedDevices << QStringLiteral("F%1").arg(i);
+    Parts(w).StateRow->PLoadState(state);
+    QApplication::processEvents();
+    across->setValue(button("F28")->x());
+    QApplication::processEvents();
+    EXPECT_GT(inViewShown("scrolled to F28"), 0);
+    EXPECT_TRUE(button("F28")->isVisible());
+    EXPECT_TRUE(button("F28")->isChecked());
+    EXPECT_FALSE(button("F0")->isVisible());
+    across->setValue(0);
+    QApplication::processEvents();
+    inViewShown("back at the start");
+    EXPECT_TRUE(button("F0")->isChecked());
+
+    // A selected button dragged along into view shows.
+    for (TdeviceButton* b : panel().Buttons())
+        if (b->isChecked() && b != button("F0") && b != button("F28"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    ASSERT_EQ(shownOrder(), (QStringList{"F0", "F28"}));
+    ASSERT_FALSE(button("F28")->isVisible());
+    drag(button("F0"), {{-3000, 0}, {-2800, 0}});
+    EXPECT_EQ(button("F28")->pos(), QPoint(0, 0));
+    EXPECT_TRUE(button("F28")->isVisible());
+    EXPECT_TRUE(button("F0")->isVisible());
+    inViewShown("after the drag");
+    // Arranged: the two buttons on one place part, each shown where it goes.
+    Ui(Parts(w).FixtureArea).mnuArrangeDevices->trigger();
+    EXPECT_EQ(button("F0")->pos(), QPoint(50, 0));
+    EXPECT_EQ(button("F28")->pos(), QPoint(0, 0));
+    inViewShown("arranged");
+}
+
+// A state restoring the selection that stands leaves the order list as a state
+// restoring another one does: scrolled where it was, nothing chosen in it.
+TEST_F(FixtureAreaTest, TheOrderListEndsAlikeWhenAStateRestoresTheSameSelectionOrAnother)
+{
+    QList<TTestFixture> fixtures;
+    TState state;
+    for (int i = 0; i < 200; ++i) {
+        fixtures.append({QStringLiteral("F%1").arg(i), (i % 20) * 50, (i / 20) * 50, 1 + i * 4});
+        state.SelectedDevices.prepend(QStringLiteral("F%1").arg(i));
+    }
+    TfrmMain& w = startWith(fixtures);
+    QListWidget* list = Ui(Parts(w).FixtureArea).lstDevices;
+    TState other;
+    other.SelectedDevices = state.SelectedDevices.mid(1);
+    for (TState* next : {&state, &other}) {
+        SCOPED_TRACE(next == &state ? "the same" : "another");
+        Parts(w).StateRow->PLoadState(state);
+        QApplication::processEvents();
+        list->setCurrentRow(150);
+        list->scrollToItem(list->item(120), QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        const int scrolled = list->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        Parts(w).StateRow->PLoadState(*next);
+        QApplication::processEvents();
+        EXPECT_EQ(shownOrder(), next->SelectedDevices);
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    }
 }
 
 TEST_F(FixtureAreaTest, DraggingMovesEverySelectedButtonByOneOffsetAndStopsAtTheEdges)

@@ -6,6 +6,7 @@
 #include "editors/frstatechanneloverride.h"
 #include "mainwindow/frdevicelistbuttons.h"
 #include "mainwindow/frfixturearea.h"
+#include "mainwindow/frfunctionspanel.h"
 #include "mainwindow/frmain.h"
 #include "mainwindow/frmaintoolbar.h"
 #include "mainwindow/frplaybackdesk.h"
@@ -287,6 +288,79 @@ TEST_F(StateRowTest, PlaybackModeAndBackRestoresTheStoredSurfaceAndLeavesTheModi
         EXPECT_EQ(ChannelOut[1], 0);
         window.reset();
     }
+}
+
+// Back from playback mode the surface shows the selected state's fixtures as it
+// left them, and the functions panel stands as it was, built once for its column:
+// showing the column again rebuilds nothing; the restored selection's own rebuild
+// follows once it rests, with the same content.
+TEST_F(StateRowTest, BackToEditModeShowsTheStatesSelectionAndTheFunctionsPanelAsLeft)
+{
+    TfrmMain& w = open(R"(<device name="Lamp" x="130" y="10" ChannelCount="1" StartChannel="20" DimmerAvailable="True"
+        DimmerChannel="1" FixtureType="6"><macros><macro macroname="Strike" tag1="False" tag2="False" tag3="False"
+        tag4="False" func="0" displayname=""><items><item channel="1" value="255"/></items></macro></macros></device>
+)");
+    at(0, 0)->SelectedDevices = {QStringLiteral("Lamp"), QStringLiteral("Spot1")};
+    click(0);
+    TFunctionsPanel& f = *Parts(w).FunctionsPanel;
+    f.ProcessList();
+    QApplication::processEvents();
+    TdeviceListButtons& buttons = *Ui(Parts(w).FixtureArea).DeviceList;
+    QListWidget* order = Ui(Parts(w).FixtureArea).lstDevices;
+    auto checked = [&] {
+        QStringList names;
+        for (TdeviceButton* b : buttons.Buttons())
+            if (b->isChecked())
+                names << b->Caption();
+        return names;
+    };
+    auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < order->count(); ++i)
+            names << order->item(i)->text();
+        return names;
+    };
+    // The macro buttons shown (those of a past build wait hidden for their deletion).
+    auto macros = [&] {
+        QList<QToolButton*> shown;
+        for (QToolButton* b : f.findChildren<QToolButton*>(QStringLiteral("btMacro")))
+            if (!b->isHidden())
+                shown << b;
+        return shown;
+    };
+    const QList<QToolButton*> macroButtons = macros();
+    ASSERT_EQ(macroButtons.size(), 1);
+    EXPECT_EQ(macroButtons[0]->text(), QStringLiteral("Strike"));
+    const QRect macroPlace = macroButtons[0]->geometry();
+    const QSize size = f.size();
+    const QImage look = f.grab().toImage();
+    EXPECT_EQ(checked(), (QStringList{"Spot1", "Lamp"}));
+    EXPECT_EQ(listed(), (QStringList{"Lamp", "Spot1"}));
+
+    Ui(Parts(w).ToolBar).btPlayback->click();
+    QApplication::processEvents();
+    Parts(w).tmrProcess->stop();
+    Ui(Parts(w).ToolBar).btZezeDIR->click();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(checked(), (QStringList{"Spot1", "Lamp"}));
+    EXPECT_EQ(listed(), (QStringList{"Lamp", "Spot1"}));
+    for (TdeviceButton* b : buttons.Buttons())
+        EXPECT_TRUE(b->isVisible()) << b->Caption().toStdString();
+    ASSERT_EQ(f.size(), size);
+    EXPECT_EQ(macros(), macroButtons) << "rebuilt on the way back";
+    EXPECT_TRUE(look == f.grab().toImage());
+    // The restored selection asked for its rebuild, which shows the same.
+    EXPECT_TRUE(Parts(w).tmrProcess->isActive());
+    w.tmrProcessTimer();
+    w.tmrProcessTimer();
+    QApplication::processEvents();
+    ASSERT_EQ(macros().size(), 1);
+    EXPECT_EQ(macros()[0]->text(), QStringLiteral("Strike"));
+    EXPECT_EQ(macros()[0]->geometry(), macroPlace);
+    EXPECT_TRUE(look == f.grab().toImage());
 }
 
 TEST_F(StateRowTest, AFaderPlaysItsStateAtItsLevel)

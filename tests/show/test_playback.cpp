@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -357,7 +358,9 @@ struct SharingRig {
     std::vector<std::unique_ptr<TState>> states;
     std::vector<std::unique_ptr<TPlayback>> playbacks;
 
-    static constexpr int PROGRAMS = 6;
+    // P0..P5 have 7 or 8 scenes; P6 is one transition, which fades from and to nothing;
+    // P7 has no scene.
+    static constexpr int PROGRAMS = 8;
     static constexpr int CHANNELS = 48;
 
     SharingRig()
@@ -371,9 +374,11 @@ struct SharingRig {
         }
         for (int p = 0; p < PROGRAMS; ++p) {
             TTamorinProgram* program = programs.Add(QStringLiteral("P%1").arg(p));
-            for (int k = 0; k < 7; ++k) {
+            const int sceneCount = p == 6 ? 1 : p == 7 ? 0 : 7 + p % 2;
+            for (int k = 0; k < sceneCount; ++k) {
                 auto scene = std::make_unique<TTamorinScene>();
-                scene->SceneType = (k + p) % 3 == 1 ? stTransition : stValue;
+                // P4 also has two fades in a row, the first fading to nothing.
+                scene->SceneType = (k + p) % 3 == 1 || (p == 4 && k == 2) || p == 6 ? stTransition : stValue;
                 scene->SetSceneTime(1 + (k * 5 + p * 3) % 13);
                 TDMXArray& values = scene->Channel.Edit();
                 for (int c = 1; c <= CHANNELS; ++c)
@@ -381,10 +386,12 @@ struct SharingRig {
                 program->AddScene(std::move(scene));
             }
         }
-        const QStringList all{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"),
-                              QStringLiteral("P3"), QStringLiteral("P4"), QStringLiteral("P5")};
-        for (int s = 0; s < 3; ++s) {
+        QStringList all;
+        for (int p = 0; p < PROGRAMS; ++p)
+            all << QStringLiteral("P%1").arg(p);
+        for (int s = 0; s < 4; ++s) {
             auto state = std::make_unique<TState>();
+            state->SetTriggered(s == 3); // changes scene only when triggered
             state->ProgramPlayEnabled = true;
             state->SceneDirectMode = s == 1; // continuous
             state->TimerDelay = s * 30 - 20;
@@ -396,16 +403,17 @@ struct SharingRig {
                 state->ProgramFilter.Add(name, filters[(p + s) % 4]);
                 state->ProgramPlayCount.Add(name, QString::number((p + s) % 3));
                 state->ProgramStartScene.Add(name, QString::number((p + s) % 4));
-                if (p % 2 == 0)
+                // In continuous mode P0 plays once, and P1 then halts on its stop scene.
+                if (p % 2 == 0 && p > 0)
                     state->ProgramLoopScene.Add(name, QString::number(2));
-                if (p == 3)
+                if (p == 1 || p == 3)
                     state->ProgramStopScene.Add(name, QString::number(5));
             }
             for (int c = 1; c <= CHANNELS; ++c)
                 state->ChannelSwitch[c] = static_cast<std::uint8_t>((c + s) % 5 != 0);
             states.push_back(std::move(state));
         }
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 4; ++s) {
             auto pb = std::make_unique<TPlayback>(&devices, &groups, &programs, &pad);
             pb->SetTimeFactor(s * 10);
             pb->SetState(states[static_cast<std::size_t>(s)].get());
@@ -418,7 +426,12 @@ struct SharingRig {
     {
         for (auto& pb : playbacks)
             pb->Execute();
+        if (++ticks % 9 == 0)
+            for (auto& pb : playbacks)
+                pb->Trigger();
     }
+
+    int ticks = 0;
 };
 
 // Every scene of every playback's copies takes values of its own: a playback that
@@ -427,8 +440,111 @@ void ownEveryScene(SharingRig& rig)
 {
     for (auto& pb : rig.playbacks)
         for (auto& program : pb->PlaybackPrograms.Programs)
-            for (auto& scene : program->Scenes)
-                scene->Channel.Edit();
+            for (auto& scene : program->PlayScenes)
+                scene.Channel.Edit();
+}
+
+// The playback plays full copies of the programs instead, with every scene an object of
+// its own, set up as loading the state set up its copies: the reference for the copies
+// that keep only what playing reads of each scene.
+void copyEveryScene(SharingRig& rig, TPlayback* pb)
+{
+    {
+        TPrograms& playing = pb->PlaybackPrograms;
+        TPrograms full(&rig.devices, &rig.groups);
+        rig.programs.Duplicate(&full, &pb->State()->ProgramSequence, false);
+        ASSERT_EQ(full.Count(), playing.Count());
+        for (std::size_t i = 0; i < full.Programs.size(); ++i) {
+            const TTamorinProgram& from = *playing.Programs[i];
+            TTamorinProgram& to = *full.Programs[i];
+            ASSERT_EQ(to.SceneCount(), from.SceneCount());
+            ASSERT_EQ(from.PlayCopy(), from.SceneCount() > 0);
+            ASSERT_FALSE(to.PlayCopy());
+            to.Filter = from.Filter;
+            to.PlayCount = from.PlayCount;
+            to.SetStartSceneIndex(from.StartSceneIndex());
+            to.SetStopSceneIndex(from.StopSceneIndex());
+            to.SetLoopSceneIndex(from.LoopSceneIndex());
+            ASSERT_EQ(to.StartSceneIndex(), from.StartSceneIndex());
+        }
+        playing.Programs = std::move(full.Programs);
+        playing.SetTimeFactor(playing.TimeFactor());
+        playing.Reset();
+    }
+}
+
+// What the operator does during the show, alike on two rigs: the speed changes, a fader
+// goes down and up again (the state reloads), another fader's state loads anew.
+void operate(SharingRig& rig, int tick)
+{
+    if (tick == 90)
+        for (auto& pb : rig.playbacks)
+            pb->SetTimeFactor(pb->TimeFactor() + 35);
+    if (tick == 170) {
+        rig.playbacks[1]->SetDimmer(0);
+        rig.playbacks[1]->SetDimmer(60);
+    }
+    if (tick == 260)
+        rig.playbacks[2]->SetState(rig.states[0].get());
+}
+
+// Where two copies of a program stand in their play: the active scene, its count of
+// ticks, and what the scene plays (for a fade, the running values and the waits too),
+// so that a program whose output others cover is compared as well.
+std::string differenceInPlay(const TTamorinProgram& a, const TTamorinProgram& b)
+{
+    if (a.ActiveSceneIndex() != b.ActiveSceneIndex() || a.SceneTimeCount != b.SceneTimeCount)
+        return "position";
+    const TTamorinScene* x = a.ActiveScene();
+    const TTamorinScene* y = b.ActiveScene();
+    if (!x || !y)
+        return x == y ? std::string() : "active scene";
+    if (x->SceneType != y->SceneType || x->RealTime != y->RealTime)
+        return "type or run length";
+    for (int c = 1; c <= SharingRig::CHANNELS; ++c) {
+        if (x->Channel[c] != y->Channel[c])
+            return "values of channel " + std::to_string(c);
+        if (x->SceneType == stTransition &&
+            (x->StartDMXValues[c] != y->StartDMXValues[c] || x->ChannelDelay[c] != y->ChannelDelay[c]))
+            return "fade of channel " + std::to_string(c);
+    }
+    return {};
+}
+
+// Both rigs tick once; every playback's frame, and where each of its programs stands,
+// is the same on both.
+::testing::AssertionResult tickAlike(SharingRig& a, SharingRig& b, int tick)
+{
+    a.tick();
+    b.tick();
+    for (std::size_t p = 0; p < a.playbacks.size(); ++p) {
+        if (!(a.playbacks[p]->ProcessOutput.ChannelOutArray == b.playbacks[p]->ProcessOutput.ChannelOutArray))
+            return ::testing::AssertionFailure() << "playback " << p << ", tick " << tick;
+        const auto& x = a.playbacks[p]->PlaybackPrograms.Programs;
+        const auto& y = b.playbacks[p]->PlaybackPrograms.Programs;
+        if (x.size() != y.size())
+            return ::testing::AssertionFailure() << "playback " << p << " programs, tick " << tick;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (const std::string d = differenceInPlay(*x[i], *y[i]); !d.empty())
+                return ::testing::AssertionFailure()
+                       << "playback " << p << ", " << x[i]->ProgramName.toStdString() << ": " << d << ", tick " << tick;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlaybackSharing, PlayCopiesPlayAsFullCopiesOfEverySceneWould)
+{
+    SharingRig played;
+    SharingRig full;
+    for (auto& pb : full.playbacks)
+        copyEveryScene(full, pb.get());
+    for (int t = 0; t < 400; ++t) {
+        operate(played, t);
+        operate(full, t);
+        if (t == 260) // the state that loaded anew comes as play copies: the reference copies it whole
+            copyEveryScene(full, full.playbacks[2].get());
+        ASSERT_TRUE(tickAlike(played, full, t));
+    }
 }
 
 TEST(PlaybackSharing, CopiesShareTheStoredValuesAndPlayAsCopiesWould)
@@ -438,18 +554,13 @@ TEST(PlaybackSharing, CopiesShareTheStoredValuesAndPlayAsCopiesWould)
     ownEveryScene(copied);
 
     const TTamorinScene* stored = shared.programs.GetProgram(QStringLiteral("P1"))->GetScene(2);
-    const TTamorinScene* copy = shared.playbacks[0]->PlaybackPrograms.GetProgram(QStringLiteral("P1"))->GetScene(2);
-    ASSERT_NE(copy, stored);
-    EXPECT_TRUE(copy->Channel.SharesWith(stored->Channel)) << "a playback's copy takes no values of its own";
+    const TTamorinProgram* copy = shared.playbacks[0]->PlaybackPrograms.GetProgram(QStringLiteral("P1"));
+    ASSERT_TRUE(copy->Scenes.empty()) << "a playback's copy holds no scene objects";
+    ASSERT_EQ(copy->PlayScenes.size(), 8u);
+    EXPECT_TRUE(copy->PlayScenes[2].Channel.SharesWith(stored->Channel)) << "a playback's copy takes no values of its own";
 
-    for (int t = 0; t < 400; ++t) {
-        shared.tick();
-        copied.tick();
-        for (std::size_t p = 0; p < shared.playbacks.size(); ++p)
-            ASSERT_EQ(shared.playbacks[p]->ProcessOutput.ChannelOutArray,
-                      copied.playbacks[p]->ProcessOutput.ChannelOutArray)
-                << "playback " << p << ", tick " << t;
-    }
+    for (int t = 0; t < 400; ++t)
+        ASSERT_TRUE(tickAlike(shared, copied, t));
 }
 
 // Edits of the show's programs made after the playbacks loaded them (in edit-DMX mode,
@@ -492,12 +603,7 @@ TEST(PlaybackSharing, EditingOrFreeingStoredProgramsLeavesPlaybacksAsLoaded)
         for (int t = 0; t < 400; ++t) {
             if (t == 7 || t == 150)
                 c.edit(edited);
-            edited.tick();
-            untouched.tick();
-            for (std::size_t p = 0; p < edited.playbacks.size(); ++p)
-                ASSERT_EQ(edited.playbacks[p]->ProcessOutput.ChannelOutArray,
-                          untouched.playbacks[p]->ProcessOutput.ChannelOutArray)
-                    << "playback " << p << ", tick " << t;
+            ASSERT_TRUE(tickAlike(edited, untouched, t));
         }
     }
 }

@@ -444,6 +444,70 @@ TEST_F(ProgramList, DuplicateForAPlayback)
     EXPECT_EQ(dest.Count(), 3);
 }
 
+// A playback's copy keeps no scene objects, yet takes its roles and its active scene by
+// index exactly as a full copy does, toggles and scenes out of range included.
+TEST_F(ProgramList, PlayCopiesTakeRolesAsFullCopiesDo)
+{
+    TTamorinProgram* a = single("Alpha", 10, 2, 3, "1;0;Par;;1;");
+    for (int k = 0; k < 3; ++k)
+        a->AddScene(valueScene(3 + k, {{1, 20 + k}}));
+    a->SetStopSceneIndex(2);
+    a->SetLoopSceneIndex(1);
+    TPrograms full(&devices, &groups);
+    TPrograms play(&devices, &groups);
+    programs.Duplicate(&full);
+    programs.Duplicate(&play, nullptr, false, true);
+    TTamorinProgram& f = *full.Programs[0];
+    TTamorinProgram& p = *play.Programs[0];
+    ASSERT_TRUE(p.PlayCopy());
+    EXPECT_TRUE(p.Scenes.empty());
+    EXPECT_EQ(p.SceneCount(), 4);
+    EXPECT_EQ(p.PlayCount, 3);
+    EXPECT_TRUE(p.Filter.FAsText.isEmpty()) << "the playback gives the filter";
+    EXPECT_EQ(p.PlayScenes[3].SceneTime, 5);
+    EXPECT_TRUE(p.PlayScenes[3].Channel.SharesWith(a->Scenes[3]->Channel));
+
+    struct Step {
+        const char* what;
+        std::function<void(TTamorinProgram&)> call;
+    };
+    const std::vector<Step> steps = {
+        {"as copied", [](TTamorinProgram&) {}},
+        {"start 2", [](TTamorinProgram& x) { x.SetStartSceneIndex(2); }},
+        {"start 2 again clears it", [](TTamorinProgram& x) { x.SetStartSceneIndex(2); }},
+        {"start out of range", [](TTamorinProgram& x) { x.SetStartSceneIndex(9); }},
+        {"stop 3", [](TTamorinProgram& x) { x.SetStopSceneIndex(3); }},
+        {"stop 3 again", [](TTamorinProgram& x) { x.SetStopSceneIndex(3); }},
+        {"stop none", [](TTamorinProgram& x) { x.SetStopSceneIndex(-1); }},
+        {"loop 1", [](TTamorinProgram& x) { x.SetLoopSceneIndex(1); }},
+        {"loop of another program", [](TTamorinProgram& x) { x.SetLoopScene(nullptr); }},
+        {"active 3", [](TTamorinProgram& x) { x.SetActiveSceneIndex(3); }},
+        {"active out of range", [](TTamorinProgram& x) { x.SetActiveSceneIndex(4); }},
+        {"start 1, reset", [](TTamorinProgram& x) {
+             x.SetStartSceneIndex(1);
+             x.Reset();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.call(f);
+        step.call(p);
+        EXPECT_EQ(p.StartSceneIndex(), f.StartSceneIndex());
+        EXPECT_EQ(p.StopSceneIndex(), f.StopSceneIndex());
+        EXPECT_EQ(p.LoopSceneIndex(), f.LoopSceneIndex());
+        EXPECT_EQ(p.ActiveSceneIndex(), f.ActiveSceneIndex());
+    }
+
+    // Emptied, the copy is an empty program.
+    p.Clear();
+    EXPECT_FALSE(p.PlayCopy());
+    EXPECT_EQ(p.SceneCount(), 0);
+    bool changed = false;
+    bool ended = false;
+    p.ClockCicle(dmx, changed, true, ended, true, false);
+    EXPECT_FALSE(changed);
+}
+
 TEST_F(ProgramList, SectionRoundTripSkipsNonElements)
 {
     single("One", 10, 2);

@@ -568,6 +568,18 @@ void TfrmMain::changeEvent(QEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the program passes here, a hundred timer events a second while
+    // it plays: only these few are looked at.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::WindowDeactivate:
+    case QEvent::ToolTip:
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
     if (Keys && Keys->Filter(watched, event))
         return true;
     // A key released in another window never reaches us: nothing stays held.

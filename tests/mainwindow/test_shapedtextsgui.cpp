@@ -40,11 +40,12 @@ void paintShaped(QImage& Image, TShapedTexts& Texts, const QFont& Font, int X, i
 
 const QStringList& someTexts()
 {
-    static const QStringList texts{QStringLiteral("1"),          QStringLiteral("4096"),       QStringLiteral("255"),
-                            QStringLiteral("100%"),       QStringLiteral("Dimmer 12"),  QStringLiteral("Ärger Öl"),
-                            QStringLiteral("שלום"),       QStringLiteral("ab עב 12"),   QStringLiteral("fi ffl AV"),
-                            QStringLiteral("Wash 3 / R"), QStringLiteral("1s 0"),       QStringLiteral("LIB"),
-                            QStringLiteral("All channels (>0)"), QStringLiteral("fjy_|"), QString()};
+    static const QStringList texts{
+        QStringLiteral("1"),          QStringLiteral("4096"),     QStringLiteral("255"),
+        QStringLiteral("100%"),       QStringLiteral("Dimmer 12"), QStringLiteral("Ärger Öl"),
+        QStringLiteral("שלום"),       QStringLiteral("ab עב 12"), QStringLiteral("fi ffl AV"),
+        QStringLiteral("Wash 3 / R"), QStringLiteral("1s 0"),     QStringLiteral("LIB"),
+        QStringLiteral("All channels (>0)"), QStringLiteral("fjy_|"), QString()};
     return texts;
 }
 

@@ -1,4 +1,5 @@
-// The whole program playing a small show: the real main window, offscreen, with 48
+// The whole program playing a small show: the real main window (offscreen, or on a
+// real display with QT_QPA_PLATFORM=xcb, e.g. under xvfb-run), with 48
 // one-channel dimmers and a 4-step chaser playing continuously to an Art-Net
 // server on loopback, left alone for a few seconds (KORVANE_BENCH_SECONDS, 10 by
 // default). Reports the processor time the process took as a share of one core
@@ -143,7 +144,10 @@ BENCHMARK(BM_PlayChaser48Dimmers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (xcb under Xvfb or a desktop: every
+    // repaint then reaches a display server, which offscreen does not measure).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RunBenchmarks(argc, argv);
 }

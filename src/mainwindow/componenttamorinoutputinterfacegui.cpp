@@ -349,6 +349,17 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
                  playbackBar = colour(ColourPlaybackBar), finalBar = colour(ColourFinalBar),
                  delayOff = colour(ColourDelayOff), delayOn = colour(ColourDelayOn), strip = colour(ColourStrip);
 
+    const QRegion& region = event->region();
+    const bool clipPerRect = region.rectCount() > 1;
+    // Under a rectangle's own clip Qt blends a glyph well inside it straight away,
+    // but any other through clip lines it builds for the whole window, once for
+    // each clip; under the dirty region it builds them once a paint. A text
+    // within the rectangle but at its edge is drawn under the region: the same
+    // pixels as under the rectangle, as the region's rectangles do not overlap.
+    auto underRegion = [&](const QRect& Ink, const QRect& Dirty) {
+        return clipPerRect && Dirty.contains(Ink) && !Dirty.adjusted(1, 1, -1, -1).contains(Ink);
+    };
+
     // One rectangle of the dirty region: the columns in it and two more on each
     // side, whose texts may reach into it.
     auto paintRect = [&](const QRect& dirty) {
@@ -360,9 +371,16 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
         };
         // A text is drawn only where its pixels reach the rectangle: it is the costly part.
         auto drawText = [&](int X, int Top, const TPlace& Place, const QString& Text) {
-            if (dirty.intersects(Place.Ink(X, Top + ascent)))
-                texts_.Draw(g, X + Place.Left, Top + ascent, Text);
-    };
+            const QRect ink = Place.Ink(X, Top + ascent);
+            if (!dirty.intersects(ink))
+                return;
+            const bool unclip = underRegion(ink, dirty);
+            if (unclip)
+                g.setClipping(false);
+            texts_.Draw(g, X + Place.Left, Top + ascent, Text);
+            if (unclip)
+                g.setClipping(true);
+        };
 
     // What no column covers: below the bars, the pixel between two columns, and
     // right of the last channel.
@@ -445,10 +463,9 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             fill(QRect(span->Right + 1, H - 12, 4, 12), face);
         }
     };
-    // Rectangle by rectangle, each the painter's only clip: filling and drawing
-    // within one rectangle is far cheaper than within a region of many.
-    const QRegion& region = event->region();
-    if (region.rectCount() <= 1) {
+    // Rectangle by rectangle: filling within one rectangle is far cheaper than
+    // within a region of many.
+    if (!clipPerRect) {
         paintRect(event->rect());
     } else {
         for (const QRect& r : region) {
@@ -461,9 +478,21 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     // since it was last painted (all of it, with its value text, when it may show
     // anything); else it shows a mix, and is painted whole at the next change.
     const QRect dirty = event->rect();
+    // The region's rectangles do not overlap: they cover a rectangle when the parts
+    // of it they hold add up to its area.
     auto covered = [&](const QRect& r) {
         const QRect in = r & rect();
-        return in.isEmpty() || (region.rectCount() == 1 ? dirty.contains(in) : (QRegion(in) - region).isEmpty());
+        if (in.isEmpty())
+            return true;
+        if (region.rectCount() <= 1)
+            return dirty.contains(in);
+        std::int64_t area = 0;
+        for (const QRect& d : region) {
+            const QRect part = d & in;
+            if (!part.isEmpty())
+                area += std::int64_t(part.width()) * part.height();
+        }
+        return area == std::int64_t(in.width()) * in.height();
     };
     const int first = std::max(vis.First, vis.First + dirty.left() / ColumnWidth - 2);
     const int last = std::min(vis.Last, vis.First + dirty.right() / ColumnWidth + 2);

@@ -382,6 +382,62 @@ TEST_F(OutputMonitorTest, AfterPartialRepaintsTheMonitorShowsWhatAWholeRepaintSh
     WPShowDMXAsPercent = percent;
 }
 
+// Whatever region Qt asks to repaint, however it cuts the texts (a name reaching
+// from one of its rectangles into another, texts cut into strips), the monitor then
+// shows what a whole repaint shows: no text is drawn twice over a pixel, none is
+// missing.
+TEST_F(OutputMonitorTest, AnyRegionRepaintedShowsWhatAWholeRepaintShows)
+{
+    TDevice fixture;
+    fixture.DeviceName = QStringLiteral("Fixture");
+    fixture.StartChannel = 1;
+    fixture.ChannelCount = 4;
+    fixture.ChannelDesc = QStringList{QStringLiteral("Intensity"), QStringLiteral("WWW"), QStringLiteral("i")};
+    monitor->AddDevice(fixture);
+    const std::uint8_t values[] = {0, 128, 255, 60, 200, 30};
+    for (int c = 1; c <= 6; ++c) {
+        processor->ValuesProcessed[c] = values[c - 1];
+        ChannelOut[c] = c % 2 ? values[c - 1] : std::uint8_t(255 - values[c - 1]);
+        processor->ChannelDelay[c] = std::uint8_t(c * 8);
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
+    monitor->Timer->stop();
+    auto onScreen = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const int H = 287;
+    auto strips = [&](int top, int height) {
+        QRegion r;
+        for (int x = 2; x < 150; x += 9)
+            r += QRect(x, top, 4, height);
+        return r;
+    };
+    const struct {
+        const char* what;
+        QRegion region;
+    } cases[] = {
+        {"a name at the top reaching from one rectangle into the next below",
+         QRegion(24, 0, 24, 8) + QRegion(28, 8, 12, 12)},
+        {"names over the bars' foot cut between two rectangles side by side",
+         QRegion(0, H - 48, 30, 16) + QRegion(30, H - 40, 30, 8)},
+        {"every text cut into strips", strips(0, H)},
+        {"the values and numbers cut into strips", strips(H - 34, 22)},
+        {"the fixture label cut between two rectangles", QRegion(0, H - 12, 30, 6) + QRegion(10, H - 6, 60, 6)},
+    };
+    const bool wasPercent = WPShowDMXAsPercent;
+    for (const bool percent : {false, true}) {
+        WPShowDMXAsPercent = percent; // values wider than a column
+        for (const auto& c : cases) {
+            monitor->repaint();
+            monitor->repaint(c.region);
+            EXPECT_TRUE(onScreen() == whole()) << c.what << (percent ? " (percent)" : "");
+        }
+    }
+    WPShowDMXAsPercent = wasPercent;
+}
+
 // --- the panels in the main window ------------------------------------------------
 
 class SignalPanelTest : public MainWindowFixture {

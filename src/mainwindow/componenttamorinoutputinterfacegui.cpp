@@ -42,6 +42,14 @@ const QString& valueText(std::uint8_t Value)
 
 QColor colour(TColor c) { return TColorToQColor(c); }
 
+// QRect::intersects, inline: a repaint asks it of every fill and text near a
+// changed rectangle.
+bool meets(const QRect& A, const QRect& B)
+{
+    return !A.isEmpty() && !B.isEmpty() && A.left() <= B.right() && B.left() <= A.right() && A.top() <= B.bottom()
+        && B.top() <= A.bottom();
+}
+
 // Where the footer's texts stand, from the monitor's foot: their tops.
 constexpr int NumberTop = -32;
 constexpr int ValueTop = -23;
@@ -366,13 +374,13 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
         const int first = std::max(vis.First, vis.First + dirty.left() / ColumnWidth - 2);
         const int last = std::min(vis.Last, vis.First + dirty.right() / ColumnWidth + 2);
         auto fill = [&](const QRect& r, const auto& c) {
-            if (r.intersects(dirty))
+            if (meets(r, dirty))
                 g.fillRect(r & dirty, c);
         };
         // A text is drawn only where its pixels reach the rectangle: it is the costly part.
         auto drawText = [&](int X, int Top, const TPlace& Place, const QString& Text) {
             const QRect ink = Place.Ink(X, Top + ascent);
-            if (!dirty.intersects(ink))
+            if (!meets(ink, dirty))
                 return;
             const bool unclip = underRegion(ink, dirty);
             if (unclip)
@@ -385,11 +393,11 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
     // What no column covers: below the bars, the pixel between two columns, and
     // right of the last channel.
     const int barsEnd = std::max(area, 0);
-    g.fillRect(QRect(0, barsEnd, width(), H - barsEnd) & dirty, background);
+    fill(QRect(0, barsEnd, width(), H - barsEnd), background);
     for (int c = first; c <= last; ++c)
         fill(QRect(ColumnLeft(c, vis.First) + ColumnWidth - 1, 0, 1, barsEnd), background);
     if (const int right = ColumnLeft(std::max(vis.Last, vis.First - 1) + 1, vis.First); right < width())
-        g.fillRect(QRect(right, 0, width() - right, H) & dirty, background);
+        fill(QRect(right, 0, width() - right, H), background);
 
     for (int c = first; c <= last; ++c) {
         const int x = ColumnLeft(c, vis.First);

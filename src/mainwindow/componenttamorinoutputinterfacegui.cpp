@@ -357,17 +357,6 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
                  playbackBar = colour(ColourPlaybackBar), finalBar = colour(ColourFinalBar),
                  delayOff = colour(ColourDelayOff), delayOn = colour(ColourDelayOn), strip = colour(ColourStrip);
 
-    const QRegion& region = event->region();
-    const bool clipPerRect = region.rectCount() > 1;
-    // Under a rectangle's own clip Qt blends a glyph well inside it straight away,
-    // but any other through clip lines it builds for the whole window, once for
-    // each clip; under the dirty region it builds them once a paint. A text
-    // within the rectangle but at its edge is drawn under the region: the same
-    // pixels as under the rectangle, as the region's rectangles do not overlap.
-    auto underRegion = [&](const QRect& Ink, const QRect& Dirty) {
-        return clipPerRect && Dirty.contains(Ink) && !Dirty.adjusted(1, 1, -1, -1).contains(Ink);
-    };
-
     // One rectangle of the dirty region: the columns in it and two more on each
     // side, whose texts may reach into it.
     auto paintRect = [&](const QRect& dirty) {
@@ -379,15 +368,8 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
         };
         // A text is drawn only where its pixels reach the rectangle: it is the costly part.
         auto drawText = [&](int X, int Top, const TPlace& Place, const QString& Text) {
-            const QRect ink = Place.Ink(X, Top + ascent);
-            if (!meets(ink, dirty))
-                return;
-            const bool unclip = underRegion(ink, dirty);
-            if (unclip)
-                g.setClipping(false);
-            texts_.Draw(g, X + Place.Left, Top + ascent, Text);
-            if (unclip)
-                g.setClipping(true);
+            if (meets(Place.Ink(X, Top + ascent), dirty))
+                texts_.Draw(g, X + Place.Left, Top + ascent, Text);
         };
 
     // What no column covers: below the bars, the pixel between two columns, and
@@ -471,13 +453,20 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             fill(QRect(span->Right + 1, H - 12, 4, 12), face);
         }
     };
-    // Rectangle by rectangle: filling within one rectangle is far cheaper than
-    // within a region of many.
-    if (!clipPerRect) {
+    // Rectangle by rectangle, each the painter's only clip: filling and drawing
+    // within one rectangle is far cheaper than within a region of many. Each
+    // clip is set as a region that also holds a pixel off the monitor, which the
+    // paint's own region never does: the clip is the rectangle all the same, but
+    // Qt keeps it in the clip it made for the first, where a rectangle alone
+    // would make a new one, whose clip lines for the whole window it allocates
+    // and fills the first time a glyph is cut by it.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 1) {
         paintRect(event->rect());
     } else {
+        const QRegion offMonitor(-1, -1, 1, 1);
         for (const QRect& r : region) {
-            g.setClipRect(r);
+            g.setClipRegion(offMonitor + r);
             paintRect(r);
         }
     }
@@ -496,9 +485,10 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             return dirty.contains(in);
         std::int64_t area = 0;
         for (const QRect& d : region) {
-            const QRect part = d & in;
-            if (!part.isEmpty())
-                area += std::int64_t(part.width()) * part.height();
+            const int w = std::min(d.right(), in.right()) - std::max(d.left(), in.left()) + 1;
+            const int h = std::min(d.bottom(), in.bottom()) - std::max(d.top(), in.top()) + 1;
+            if (w > 0 && h > 0)
+                area += std::int64_t(w) * h;
         }
         return area == std::int64_t(in.width()) * in.height();
     };

@@ -72,6 +72,13 @@ protected:
         QApplication::sendEvent(monitor.get(), &e);
     }
     QColor pixel(const QImage& image, int x, int y) const { return image.pixelColor(x, y); }
+    // What the screen shows of the monitor, and what a whole repaint of it shows.
+    QImage onScreen() const
+    {
+        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+    QImage whole() const { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     std::unique_ptr<TProcessOutput> processor;
     std::unique_ptr<TTamorinOutputInterface> monitor;
@@ -259,11 +266,6 @@ TEST_F(OutputMonitorTest, ATickRepaintsOnlyWhatChangedWithTheNewValues)
         paints.count = 0;
         QTest::qWait(40);
     };
-    auto onScreen = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
-            QImage::Format_RGB32);
-    };
-    auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     const int H = 287; // bars 0 to 255
     auto column = [&](int channel) { return QRect((channel - 1) * 24, 0, 24, H); };
     // The channel numbers and the fixture label: they never change with a value.
@@ -335,11 +337,6 @@ TEST_F(OutputMonitorTest, AfterPartialRepaintsTheMonitorShowsWhatAWholeRepaintSh
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
     monitor->Timer->stop();
-    auto onScreen = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
-            QImage::Format_RGB32);
-    };
-    auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     std::uint32_t seed = 38;
     auto random = [&](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -402,11 +399,6 @@ TEST_F(OutputMonitorTest, AnyRegionRepaintedShowsWhatAWholeRepaintShows)
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
     monitor->Timer->stop();
-    auto onScreen = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(monitor->winId()).toImage().convertToFormat(
-            QImage::Format_RGB32);
-    };
-    auto whole = [&] { return monitor->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     const int H = 287;
     auto strips = [&](int top, int height) {
         QRegion r;

@@ -483,14 +483,14 @@ void TTamorinOutputInterface::paintEvent(QPaintEvent* event)
             return true;
         if (region.rectCount() <= 1)
             return dirty.contains(in);
-        std::int64_t area = 0;
+        std::int64_t held = 0;
         for (const QRect& d : region) {
             const int w = std::min(d.right(), in.right()) - std::max(d.left(), in.left()) + 1;
             const int h = std::min(d.bottom(), in.bottom()) - std::max(d.top(), in.top()) + 1;
             if (w > 0 && h > 0)
-                area += std::int64_t(w) * h;
+                held += std::int64_t(w) * h;
         }
-        return area == std::int64_t(in.width()) * in.height();
+        return held == std::int64_t(in.width()) * in.height();
     };
     const int first = std::max(vis.First, vis.First + dirty.left() / ColumnWidth - 2);
     const int last = std::min(vis.Last, vis.First + dirty.right() / ColumnWidth + 2);

@@ -430,6 +430,25 @@ TEST_F(OutputMonitorTest, AnyRegionRepaintedShowsWhatAWholeRepaintShows)
     WPShowDMXAsPercent = wasPercent;
 }
 
+// Qt may repaint part of a column whose values changed (an expose, say) before the
+// tick: the column then shows a mix, and the tick repaints it whole.
+TEST_F(OutputMonitorTest, AColumnRepaintedInPartIsRepaintedWholeAtTheNextTick)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(monitor.get()));
+    monitor->Timer->stop();
+    auto tick = [&] {
+        QMetaObject::invokeMethod(monitor->Timer, "timeout", Qt::DirectConnection);
+        QCoreApplication::processEvents();
+    };
+    tick();
+    const int H = 287;
+    processor->ValuesProcessed[3] = ChannelOut[3] = 200; // the column from x 48
+    // Parts of its bar and of its value, in two rectangles.
+    monitor->repaint(QRegion(48, 100, 24, 50) + QRegion(48, H - 23, 12, 12));
+    tick();
+    EXPECT_TRUE(onScreen() == whole());
+}
+
 // --- the panels in the main window ------------------------------------------------
 
 class SignalPanelTest : public MainWindowFixture {

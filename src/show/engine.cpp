@@ -100,7 +100,8 @@ void TEngine::OnZezeDIRProcessed()
         else
             idle[static_cast<std::size_t>(idleCount++)] = &q->ProcessOutput.ChannelOutArray;
     }
-    finalMerge(highestOf(FEditIdle, idle, idleCount, running, runningCount), WProcessOutput.ChannelOutArray.Values().data());
+    finalMerge(highestOf(FEditIdle, idle, idleCount, running, runningCount),
+               WProcessOutput.ChannelOutArray.Values().data());
 }
 
 void TEngine::OnPlaybackProcessed()

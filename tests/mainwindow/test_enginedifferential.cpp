@@ -268,7 +268,8 @@ TEST_F(EngineDifferential, EachShortcutOfTheMergeGivesWayToTheWriteThatEndsIt)
          [](TEngine& e) { e.WPlayback[5]->ProcessOutput.ChannelOutArray[3] = 90; }},
         {"the INPUT playback's frame written", pmPlayback,
          [](TEngine& e) { e.WPlayback[INPUT_PLAYBACK]->ProcessOutput.ChannelOutArray[3] = 90; }},
-        {"an idle frame filled", pmZezeDIR, [](TEngine& e) { e.WQuickMacroPlayback[3]->ProcessOutput.ChannelOutArray.fill(70); }},
+        {"an idle frame filled", pmZezeDIR,
+         [](TEngine& e) { e.WQuickMacroPlayback[3]->ProcessOutput.ChannelOutArray.fill(70); }},
         {"an override set", pmZezeDIR, [](TEngine&) { WPQuickMacroChannelOutputs[3] = {true, false, 9, 0}; }},
         {"a reset flagged", pmPlayback,
          [](TEngine&) {

@@ -108,7 +108,7 @@ struct Show {
         tables.SetActiveMinMaxTable(QStringLiteral("Stage"));
 
         engine = std::make_unique<TEngine>(&devices, &groups, &programs, nullptr);
-        WPQuickMacroChannelOutputs = {};
+        WPQuickMacroChannelOutputs.fill(TQuickMacroChannelOutput{});
         for (int c = 1; c <= CHANNEL_COUNT; c += 97)
             WPQuickMacroChannelOutputs[c] = {true, false, 128, 0};
         TProcessOutput& main = engine->WProcessOutput;

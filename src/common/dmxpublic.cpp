@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-TChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT> WPQuickMacroChannelOutputs;
+TWatchedChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT> WPQuickMacroChannelOutputs;
 QString WPProgram;
 QString WPVersion;
 QString WPBaseDir;
@@ -20,7 +20,7 @@ bool WPShowDMXAsPercent = false;
 TProgramMode WPMode = pmZezeDIR;
 TDMXArray ChannelOut;
 TInputArray ChannelIn;
-TChannelFlags ChannelReset;
+TWatchedChannelArray<bool, CHANNEL_COUNT> ChannelReset;
 std::uint8_t ChannelResetValue = 0;
 TInputArray WPInputDMX;
 bool WPProcessInput = false;

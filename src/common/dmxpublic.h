@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -71,9 +72,62 @@ private:
     std::array<T, static_cast<std::size_t>(N) + 1> values_{};
 };
 
+// A channel array that knows when it may have changed: every access that could
+// write (a non-const index, data(), fill, an assignment, Edit) gives it a new write
+// stamp, never given to any other array. Whoever keeps something worked out from
+// the channels keeps the stamp with it, and knows it still holds while the stamp
+// is the same. A reference from Edit() or a pointer from data() is for one write
+// and must not be kept: a later write through it would go unnoticed.
+inline std::atomic<std::uint64_t> NextChannelWriteStamp{1};
+
+template <typename T, int N>
+class TWatchedChannelArray {
+public:
+    using TArray = TChannelArray<T, N>;
+    static constexpr int Count = N;
+
+    TWatchedChannelArray() : stamp_(newStamp()) {}
+    TWatchedChannelArray(const TWatchedChannelArray& other) : values_(other.values_), stamp_(newStamp()) {}
+    TWatchedChannelArray& operator=(const TWatchedChannelArray& other)
+    {
+        Edit() = other.values_;
+        return *this;
+    }
+    TWatchedChannelArray& operator=(const TArray& values)
+    {
+        Edit() = values;
+        return *this;
+    }
+
+    const TArray& Values() const { return values_; }
+    operator const TArray&() const { return values_; }
+    TArray& Edit()
+    {
+        stamp_ = newStamp();
+        return values_;
+    }
+    std::uint64_t Stamp() const { return stamp_; }
+
+    T& operator[](int channel) { return Edit()[channel]; }
+    const T& operator[](int channel) const { return values_[channel]; }
+    static constexpr bool IsChannel(int channel) { return TArray::IsChannel(channel); }
+    T* data() { return Edit().data(); }
+    const T* data() const { return values_.data(); }
+    void fill(const T& value) { Edit().fill(value); }
+    bool operator==(const TWatchedChannelArray& other) const { return values_ == other.values_; }
+    bool operator==(const TArray& other) const { return values_ == other; }
+
+private:
+    static std::uint64_t newStamp() { return NextChannelWriteStamp.fetch_add(1, std::memory_order_relaxed); }
+
+    TArray values_;
+    std::uint64_t stamp_;
+};
+
 using TDMXArray = TChannelArray<std::uint8_t, CHANNEL_COUNT>;
 using TInputArray = TChannelArray<std::uint8_t, INPUT_CHANNEL_COUNT>;
 using TChannelFlags = TChannelArray<bool, CHANNEL_COUNT>;
+using TWatchedDMXArray = TWatchedChannelArray<std::uint8_t, CHANNEL_COUNT>;
 
 enum TProgramMode { pmZezeDIR = 0, pmPlayback = 1 };
 
@@ -94,7 +148,7 @@ struct padPoint {
 };
 
 // Program-wide variables. All are zero (false, 0, empty) until their writers run.
-extern TChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT> WPQuickMacroChannelOutputs;
+extern TWatchedChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT> WPQuickMacroChannelOutputs;
 extern QString WPProgram;
 extern QString WPVersion;
 extern QString WPBaseDir;
@@ -102,7 +156,7 @@ extern bool WPShowDMXAsPercent;
 extern TProgramMode WPMode;
 extern TDMXArray ChannelOut;
 extern TInputArray ChannelIn;
-extern TChannelFlags ChannelReset;
+extern TWatchedChannelArray<bool, CHANNEL_COUNT> ChannelReset;
 extern std::uint8_t ChannelResetValue;
 extern TInputArray WPInputDMX;
 extern bool WPProcessInput;

@@ -72,8 +72,9 @@ void TFixResetPulse::Start(const TDMXArray& Mask)
 {
     FFixResetState = 1;
     ChannelResetValue = 255;
+    auto& reset = ChannelReset.Edit();
     for (int c = 1; c <= CHANNEL_COUNT; ++c)
-        ChannelReset[c] = Mask[c] != 0;
+        reset[c] = Mask[c] != 0;
 }
 
 bool TFixResetPulse::Tick()

@@ -105,7 +105,7 @@ void TQuickMacroKeys::Tick(const TQuickMacroFlags& KeyPressed, const TMacros& Ma
             WQuickMacroFunction[k] = 0;
         }
     }
-    BuildQuickMacroOverrides(*this, Macros, Overrides);
+    buildOverrides(Macros, Overrides);
 }
 
 void TQuickMacroKeys::ReleaseAll()
@@ -123,12 +123,12 @@ void TQuickMacroKeys::NewShow()
     WQuickMacroFunction.fill(0);
 }
 
-void BuildQuickMacroOverrides(const TQuickMacroKeys& Keys, const TMacros& Macros, TQuickMacroOverrides& Overrides)
+namespace {
+
+// The writes of the active value macros, oldest activation first.
+void collectOverrides(const TQuickMacroKeys& Keys, const TMacros& Macros, TQuickMacroWrites& Writes)
 {
-    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
-        Overrides[c].ChangeValue = false;
-        Overrides[c].Value = 0;
-    }
+    Writes.clear();
     // The active keys in activation order; orders are never renumbered, so they are
     // sorted rather than counted through.
     std::array<int, QUICK_MACRO_KEYS> order{};
@@ -146,13 +146,54 @@ void BuildQuickMacroOverrides(const TQuickMacroKeys& Keys, const TMacros& Macros
         const TMacro* macro = QuickMacroOfKey(Macros, key);
         if (!macro)
             continue;
-        for (const TMacroItem& item : macro->MacroItems) {
-            if (item.Channel < 1 || item.Channel > CHANNEL_COUNT)
-                continue;
-            Overrides[item.Channel].ChangeValue = true;
-            Overrides[item.Channel].Value = item.Value;
-        }
+        for (const TMacroItem& item : macro->MacroItems)
+            if (item.Channel >= 1 && item.Channel <= CHANNEL_COUNT)
+                Writes.push_back({item.Channel, item.Value});
     }
+}
+
+void setOverride(TQuickMacroChannelOutput& Entry, bool Change, std::uint8_t Value)
+{
+    Entry.ChangeValue = Change;
+    Entry.Value = Value;
+}
+
+void writeOverrides(const TQuickMacroWrites& Writes, TQuickMacroOverrides& Overrides)
+{
+    auto& table = Overrides.Edit();
+    for (int c = 1; c <= CHANNEL_COUNT; ++c)
+        setOverride(table[c], false, 0);
+    for (const auto& [channel, value] : Writes)
+        setOverride(table[channel], true, value);
+}
+
+} // namespace
+
+void TQuickMacroKeys::buildOverrides(const TMacros& Macros, TQuickMacroOverrides& Overrides)
+{
+    collectOverrides(*this, Macros, FNextWrites);
+    if (FWrittenTable == &Overrides && FWrittenStamp == Overrides.Stamp()) {
+        // The table is as the last tick left it: clear but for the last writes.
+        if (FNextWrites == FWrites)
+            return;
+        auto& table = Overrides.Edit();
+        for (const auto& write : FWrites)
+            setOverride(table[write.first], false, 0);
+        for (const auto& [channel, value] : FNextWrites)
+            setOverride(table[channel], true, value);
+    } else {
+        writeOverrides(FNextWrites, Overrides);
+    }
+    std::swap(FWrites, FNextWrites);
+    FWrittenTable = &Overrides;
+    FWrittenStamp = Overrides.Stamp();
+}
+
+void BuildQuickMacroOverrides(const TQuickMacroKeys& Keys, const TMacros& Macros, TQuickMacroOverrides& Overrides)
+{
+    TQuickMacroWrites writes;
+    collectOverrides(Keys, Macros, writes);
+    writeOverrides(writes, Overrides);
 }
 
 TQuickMacroStatePlaybacks::TQuickMacroStatePlaybacks() { Clear(); }

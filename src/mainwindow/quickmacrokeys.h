@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TMacro;
 class TMacros;
@@ -22,7 +24,9 @@ constexpr int QUICK_MACRO_KEYS = 12;
 constexpr int QUICK_MACRO_STATE_KEYS = 4;
 
 using TQuickMacroFlags = std::array<bool, QUICK_MACRO_KEYS>;
-using TQuickMacroOverrides = TChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT>;
+using TQuickMacroOverrides = TWatchedChannelArray<TQuickMacroChannelOutput, CHANNEL_COUNT>;
+// Overrides to write, channel and value, in writing order.
+using TQuickMacroWrites = std::vector<std::pair<int, std::uint8_t>>;
 
 // The macro of key k (0..11): the last of the name "F1".."F12", or none.
 TMacro* QuickMacroOfKey(const TMacros& Macros, int Key);
@@ -59,13 +63,25 @@ public:
     bool Active(int Key) const { return WQuickMacro[static_cast<std::size_t>(Key)] != 0; }
 
     // One key-timer tick: the held keys become activations, the behaviour and
-    // function of every key are taken from its macro for the next tick, and all
-    // 4096 overrides are rebuilt from the active value macros in activation order.
+    // function of every key are taken from its macro for the next tick, and the
+    // overrides become those of the active value macros in activation order (as
+    // BuildQuickMacroOverrides makes them). The table is written only where that
+    // changes something: while nobody else wrote it since, this tick undoes the last
+    // tick's writes and writes its own, and leaves it alone when they are the same.
     void Tick(const TQuickMacroFlags& KeyPressed, const TMacros& Macros, TQuickMacroOverrides& Overrides);
     // Every key released without its action: orders 0, latches armed.
     void ReleaseAll();
     // A new show: behaviour and function cleared as well.
     void NewShow();
+
+private:
+    void buildOverrides(const TMacros& Macros, TQuickMacroOverrides& Overrides);
+
+    // What the last tick left in the table, and the table's stamp just after.
+    TQuickMacroWrites FWrites;
+    TQuickMacroWrites FNextWrites;
+    const TQuickMacroOverrides* FWrittenTable = nullptr;
+    std::uint64_t FWrittenStamp = 0;
 };
 
 // Only the override passes of a tick: every channel cleared, then the items of

@@ -10,6 +10,10 @@ TChannelArray<regChannelPatchListOrigin, CHANNEL_COUNT> ChannelPatchListOrigin;
 TChannelArray<regChannelPatchListDestination, CHANNEL_COUNT> ChannelPatchListDestination;
 
 namespace {
+// Whether any entry is marked: without a patch a window is a plain copy of the output,
+// which every driver asks for at every send.
+bool anyPatch = false;
+
 const bool registered = [] {
     RegisterGlobalsReset([] { ResetChannelPatchList(); });
     return true;
@@ -21,6 +25,7 @@ void ResetChannelPatchList()
     (void)registered;
     ChannelPatchListOrigin.fill(regChannelPatchListOrigin{});
     ChannelPatchListDestination.fill(regChannelPatchListDestination{});
+    anyPatch = false;
 }
 
 void AddChannelPatch(int OriginChannel, int DestinationChannel)
@@ -33,6 +38,7 @@ void AddChannelPatch(int OriginChannel, int DestinationChannel)
         origin.DestinationChannel = static_cast<std::uint16_t>(DestinationChannel);
     }
     ChannelPatchListDestination[DestinationChannel].Patched = true;
+    anyPatch = true;
 }
 
 std::uint8_t PatchedChannelValue(int Channel)
@@ -54,6 +60,21 @@ std::uint8_t PatchedChannelValue(int Channel)
 
 void PatchChannelWindow(int StartChannel, std::uint8_t* Out, int Count)
 {
+    if (!anyPatch && Count > 0) {
+        // Wide enough that no start channel read from a file can overflow.
+        const long long first = StartChannel;
+        const long long last = first + Count - 1;
+        const long long from = std::max(first, 1LL);
+        const long long to = std::min(last, static_cast<long long>(CHANNEL_COUNT));
+        if (from > to) {
+            std::fill(Out, Out + Count, std::uint8_t(0));
+            return;
+        }
+        std::fill(Out, Out + (from - first), std::uint8_t(0));
+        std::copy(ChannelOut.data() + (from - 1), ChannelOut.data() + to, Out + (from - first));
+        std::fill(Out + (to - first + 1), Out + Count, std::uint8_t(0));
+        return;
+    }
     for (int k = 0; k < Count; ++k) {
         // Wide enough that no start channel read from a file can overflow.
         const long long channel = static_cast<long long>(StartChannel) + k;

@@ -23,6 +23,7 @@ struct regChannelPatchListDestination {
     std::uint8_t Value = 0;
 };
 
+// Marked only through AddChannelPatch and cleared through ResetChannelPatchList.
 extern TChannelArray<regChannelPatchListOrigin, CHANNEL_COUNT> ChannelPatchListOrigin;
 extern TChannelArray<regChannelPatchListDestination, CHANNEL_COUNT> ChannelPatchListDestination;
 

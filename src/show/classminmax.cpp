@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-TDMXArray ChannelMinTable;
-TDMXArray ChannelMaxTable;
+TWatchedDMXArray ChannelMinTable;
+TWatchedDMXArray ChannelMaxTable;
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 // Minimum and maximum output of each channel. Every minimum 0 and every maximum
 // 255 (the neutral state) stands for no table and lets values pass unchanged.
-extern TDMXArray ChannelMinTable;
-extern TDMXArray ChannelMaxTable;
+extern TWatchedDMXArray ChannelMinTable;
+extern TWatchedDMXArray ChannelMaxTable;
 
 // Puts the neutral state into the two program-wide arrays.
 void ResetChannelMinMax();

@@ -20,7 +20,7 @@ public:
     // Master delay in ticks, 0 = off.
     std::int32_t MasterDelay = 0;
 
-    TDMXArray ChannelOutArray; // the result: the delayed output after the playback dimmer
+    TWatchedDMXArray ChannelOutArray; // the result: the delayed output after the playback dimmer
     TDMXArray ChannelOutValue; // the delayed output before the playback dimmer
     TDMXArray ValuesManual;
     TDMXArray ValuesScene;

@@ -66,9 +66,33 @@ public:
     void OnPlaybackProcessed();
 
 private:
-    void finalMerge(const TDMXArray* Main);
+    static constexpr int MERGED_FRAME_COUNT = PLAYBACK_COUNT + MAX_QUICK_MACRO_PLAYBACK;
+    using TFrameList = std::array<const TWatchedDMXArray*, MERGED_FRAME_COUNT>;
+
+    // The highest of the frames that no tick writes (playbacks without a state, the
+    // INPUT playback), kept while each of them keeps its write stamp. Most shows
+    // leave them all zero; then nothing of them is read.
+    struct TIdleFrames {
+        TFrameList Frames{};
+        std::array<std::uint64_t, MERGED_FRAME_COUNT> Stamps{};
+        int Count = -1;
+        bool Zero = true;
+        TDMXArray Highest;
+    };
+
+    // The highest of the idle and the running frames, or none when all are zero.
+    const std::uint8_t* highestOf(TIdleFrames& Idle, const TFrameList& IdleFrames, int IdleCount,
+                                  const TFrameList& Running, int RunningCount);
+    // Out of the highest frame (none: all zero) and the main processor's (none in
+    // playback mode) into ChannelOut.
+    void finalMerge(const std::uint8_t* Highest, const std::uint8_t* Main);
 
     // The INPUT playback's own empty state.
     TState FInputState;
     TDMXArray FHighest;
+    TIdleFrames FEditIdle;
+    TIdleFrames FPlaybackIdle;
+    // Whether no override, no reset and no min/max applies, as of the tables' stamps.
+    std::array<std::uint64_t, 4> FTableStamps{};
+    bool FTablesPlain = false;
 };

@@ -72,3 +72,37 @@ TEST_F(ChannelPatchTest, ChannelsOutsideTheChannelSpaceSendZero)
     EXPECT_EQ(PatchedChannelValue(0), 0);
     EXPECT_EQ(PatchedChannelValue(4097), 0);
 }
+
+// A window is the channels' patched values one by one, with a patch or without one
+// (the window then copies the output in one go), across both ends of the channel space.
+TEST_F(ChannelPatchTest, AWindowHoldsEachChannelsPatchedValue)
+{
+    struct Window {
+        int start;
+        int count;
+    };
+    const Window windows[] = {{1, 512}, {3585, 512}, {3900, 512}, {-10, 20}, {-600, 512}, {4096, 1},
+                              {4097, 3}, {0, 1}, {100, 0}, {2147483000, 512}, {-2147483647, 512}};
+    for (const bool patched : {false, true}) {
+        ResetChannelPatchList();
+        if (patched) {
+            AddChannelPatch(5, 4000);
+            AddChannelPatch(0, 3600);
+        }
+        for (int ch = 1; ch <= CHANNEL_COUNT; ++ch)
+            ChannelOut[ch] = static_cast<std::uint8_t>(1 + ch % 250);
+        for (const Window& w : windows) {
+            std::vector<std::uint8_t> got(static_cast<std::size_t>(w.count) + 1, 0xEE);
+            PatchChannelWindow(w.start, got.data(), w.count);
+            for (int k = 0; k < w.count; ++k) {
+                const long long channel = static_cast<long long>(w.start) + k;
+                const std::uint8_t want = channel >= 1 && channel <= CHANNEL_COUNT
+                                              ? PatchedChannelValue(static_cast<int>(channel))
+                                              : std::uint8_t(0);
+                ASSERT_EQ(got[static_cast<std::size_t>(k)], want)
+                    << "patched " << patched << " start " << w.start << " channel " << channel;
+            }
+            EXPECT_EQ(got.back(), 0xEE) << "written past the window at start " << w.start;
+        }
+    }
+}

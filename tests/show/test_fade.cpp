@@ -265,31 +265,89 @@ TEST_F(Fade, ACopiedSceneCopiesItsFadeState)
 
 // One scene faded again and again, as a looping program runs its transition scene:
 // each new fade starts from waits and settled blocks the last one left behind, in
-// 8, 16 and 32 bits and every change between them, and still follows the rule.
+// 8, 16 and 32 bits and every change between them, and still follows the rule. A
+// program restarting its fade gives the scene the very same target again (the next
+// scene's values, shared), so only the restart itself can forget what the last fade
+// left: runs cut short while blocks have settled and waits are pending are followed
+// by restarts toward the same target, from the same values and from others.
 TEST_F(Fade, AFadeRunAgainOnTheSameSceneFollowsTheRule)
 {
+    enum class Target { New, Same };
+    enum class From { Random, Same };
+    struct Run {
+        int time;
+        int ticks; // run for this many ticks; fewer than time cuts the fade short
+        Target target;
+        From from;
+        bool settledBlocks; // a new target some blocks start on, settling at once
+    };
+    const Run runs[] = {
+        {40, 40, Target::New, From::Random, false},
+        {300, 300, Target::New, From::Random, false},
+        {12, 12, Target::New, From::Random, false},
+        {70000, 600, Target::New, From::Random, false},
+        {70000, 600, Target::Same, From::Random, false}, // 32-bit waits left behind
+        {200, 200, Target::New, From::Random, false},
+        {1000, 600, Target::New, From::Random, false},
+        {3, 3, Target::New, From::Random, false},
+        // 16-bit waits and settled blocks left behind, then the fade restarted.
+        {300, 150, Target::New, From::Random, true},
+        {300, 150, Target::Same, From::Same, false},
+        {300, 300, Target::Same, From::Random, false},
+        // The same in 8 bits, restarted as a shorter fade.
+        {40, 20, Target::New, From::Random, true},
+        {12, 12, Target::Same, From::Random, false},
+        // From 32-bit waits to 8 bits.
+        {70000, 600, Target::New, From::Random, true},
+        {12, 12, Target::Same, From::Same, false},
+    };
     const TFilter filter = allChannels();
-    const int lengths[] = {40, 300, 12, 70000, 200, 1000, 3};
-    for (const FadePass& mode : fadePasses) {
-        mode.allow();
-        SCOPED_TRACE(mode.name);
+    // Every pass plays all the runs, even after one has failed, so that a fault
+    // shows in each pass it is in.
+    const auto playRuns = [&runs, &filter] {
         std::mt19937 rng(41);
         TTamorinScene scene;
-        for (const int time : lengths) {
-            TDMXArray from;
-            TDMXArray target;
-            fillFade(16 + time % 5, rng, from, target);
+        TDMXArray from;
+        TSharedDMXArray target;
+        for (std::size_t i = 0; i < std::size(runs); ++i) {
+            const Run& run = runs[i];
+            if (run.target == Target::New) {
+                TDMXArray values;
+                fillFade(16 + run.time % 5, rng, from, values);
+                if (run.settledBlocks)
+                    for (int c = 1; c <= CHANNEL_COUNT; ++c) {
+                        // Blocks 0 mod 3 start on their target; 1 mod 3 are one off, so
+                        // they step at once and then wait nearly to the end of the fade.
+                        const int block = (c - 1) / TFadeWaits::BLOCK;
+                        if (block % 3 != 2)
+                            values[c] = static_cast<std::uint8_t>(block % 3 == 0 ? from[c] : from[c] ^ 1);
+                    }
+                target = values;
+            } else if (run.from == From::Random) {
+                TDMXArray unused;
+                fillFade(16 + run.time % 5, rng, from, unused);
+            }
+            // As a program starts its transition: the values it fades from, no waits, the target.
+            scene.SceneType = stTransition;
+            scene.SetSceneTime(run.time);
+            scene.StartDMXValues = from;
+            scene.ChannelDelay.fill(0);
+            scene.Channel = target;
             ReferenceFade ref;
-            startFade(scene, ref, time, from, target);
-            // Long fades are cut short after a while: what matters is the start.
-            const int ticks = std::min(time, 600);
-            for (std::int32_t count = 1; count <= ticks; ++count) {
+            for (int c = 1; c <= CHANNEL_COUNT; ++c)
+                ref.running[c] = from[c];
+            for (std::int32_t count = 1; count <= run.ticks; ++count) {
                 TDMXArray out;
                 scene.ProcessTransitionDMX(out, count, filter);
                 ref.tick(target, scene.RealTime, count);
-                ASSERT_TRUE(same(ref, scene, out)) << time << " ticks, count " << count;
+                ASSERT_TRUE(same(ref, scene, out)) << "run " << i << " (" << run.time << " ticks), count " << count;
             }
         }
+    };
+    for (const FadePass& mode : fadePasses) {
+        mode.allow();
+        SCOPED_TRACE(mode.name);
+        playRuns();
     }
 }
 

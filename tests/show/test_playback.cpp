@@ -397,6 +397,10 @@ TEST_F(Playback, AStateLoadedAtLevelZeroAfterAnyEmptyingIsDark)
 // A rig of playbacks playing programs with value scenes, fades, start, stop and loop
 // scenes, play counts, fixture filters, greater-than-0 and time factors, in parallel
 // and in continuous mode. Two rigs built alike play tick for tick the same frames.
+//
+// What each state gives each program, the scene times, each playback's speed and the
+// show's own speed are decided here, and the checks take them from here too, never
+// back from the playbacks they check.
 struct SharingRig {
     TDeviceList devices;
     TGroups groups;
@@ -409,8 +413,51 @@ struct SharingRig {
     // P7 has no scene.
     static constexpr int PROGRAMS = 8;
     static constexpr int CHANNELS = 48;
+    static constexpr int STATES = 4;
 
-    SharingRig()
+    static int sceneCount(int p) { return p == 6 ? 1 : p == 7 ? 0 : 7 + p % 2; }
+    static int sceneTime(int p, int k) { return 1 + (k * 5 + p * 3) % 13; }
+    static int timerDelay(int s) { return s * 30 - 20; }
+    static int programIndex(const TTamorinProgram& program) { return program.ProgramName.mid(1).toInt(); }
+
+    // What state s writes for program p; a role of -1 is not written at all.
+    struct Entry {
+        QString filter;
+        int playCount;
+        int start, stop, loop;
+    };
+    static Entry entry(int s, int p)
+    {
+        // Every program of a state its own filter, so that a program playing through
+        // another's shows; state 2 gives P6 the filter of P2, as programs may share one.
+        static const char* const filters[] = {"0;1;;;0;",     "0;1;;;1;",         "0;0;Fix1,fix3;;1;",
+                                              "0;0;Fix0;;0;", "0;0;Fix2;;1;",     "0;0;Fix3,Fix0;;0;",
+                                              "0;0;Fix1;;0;", "0;0;Fix2,Fix3;;1;"};
+        const int f = s == 2 && p == 6 ? 2 + s : p + s;
+        // In continuous mode P0 plays once, and P1 then halts on its stop scene.
+        return {QString::fromLatin1(filters[f % 8]), (p + s) % 3, (p + s) % 4, p == 1 || p == 3 ? 5 : -1,
+                p % 2 == 0 && p > 0 ? 2 : -1};
+    }
+    // The scene a role falls on: an index past the scenes names none, and the start
+    // then falls back to the first scene.
+    static int roleScene(int index, int count, bool start)
+    {
+        if (index >= 0 && index < count)
+            return index;
+        return start && count > 0 ? 0 : -1;
+    }
+
+    // The state each playback has loaded and the speed its fader gives it.
+    std::vector<int> loaded;
+    std::vector<int> speed;
+    // The speed of the show's own programs (the programs panel's), which no playback takes.
+    int showFactor;
+
+    // The time factor a playback's programs play at.
+    int playFactor(std::size_t at) const { return timerDelay(loaded[at]) + speed[at]; }
+
+    explicit SharingRig(int showTimeFactor = 55)
+        : showFactor(showTimeFactor)
     {
         for (int f = 0; f < 4; ++f) {
             auto d = std::make_unique<TDevice>();
@@ -421,48 +468,49 @@ struct SharingRig {
         }
         for (int p = 0; p < PROGRAMS; ++p) {
             TTamorinProgram* program = programs.Add(QStringLiteral("P%1").arg(p));
-            const int sceneCount = p == 6 ? 1 : p == 7 ? 0 : 7 + p % 2;
-            for (int k = 0; k < sceneCount; ++k) {
+            for (int k = 0; k < sceneCount(p); ++k) {
                 auto scene = std::make_unique<TTamorinScene>();
                 // P4 also has two fades in a row, the first fading to nothing.
                 scene->SceneType = (k + p) % 3 == 1 || (p == 4 && k == 2) || p == 6 ? stTransition : stValue;
-                scene->SetSceneTime(1 + (k * 5 + p * 3) % 13);
+                scene->SetSceneTime(sceneTime(p, k));
                 TDMXArray& values = scene->Channel.Edit();
                 for (int c = 1; c <= CHANNELS; ++c)
                     values[c] = static_cast<std::uint8_t>((c * (k + 2) * 37 + p * 91) % 7 == 0 ? 0 : (c * 29 + k * 53 + p * 17) & 0xFF);
                 program->AddScene(std::move(scene));
             }
         }
+        // The stored scenes run longer or shorter than their scene times.
+        programs.SetTimeFactor(showFactor);
         QStringList all;
         for (int p = 0; p < PROGRAMS; ++p)
             all << QStringLiteral("P%1").arg(p);
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; s < STATES; ++s) {
             auto state = std::make_unique<TState>();
             state->SetTriggered(s == 3); // changes scene only when triggered
             state->ProgramPlayEnabled = true;
             state->SceneDirectMode = s == 1; // continuous
-            state->TimerDelay = s * 30 - 20;
+            state->TimerDelay = timerDelay(s);
             state->ProgramSequence = s == 2 ? all.mid(2) : all;
             for (int p = 0; p < PROGRAMS; ++p) {
                 const QString name = all[p];
-                const QString filters[] = {QStringLiteral("0;1;;;0;"), QStringLiteral("0;1;;;1;"),
-                                           QStringLiteral("0;0;Fix1,fix3;;1;"), QStringLiteral("0;0;Fix0;;0;")};
-                state->ProgramFilter.Add(name, filters[(p + s) % 4]);
-                state->ProgramPlayCount.Add(name, QString::number((p + s) % 3));
-                state->ProgramStartScene.Add(name, QString::number((p + s) % 4));
-                // In continuous mode P0 plays once, and P1 then halts on its stop scene.
-                if (p % 2 == 0 && p > 0)
-                    state->ProgramLoopScene.Add(name, QString::number(2));
-                if (p == 1 || p == 3)
-                    state->ProgramStopScene.Add(name, QString::number(5));
+                const Entry e = entry(s, p);
+                state->ProgramFilter.Add(name, e.filter);
+                state->ProgramPlayCount.Add(name, QString::number(e.playCount));
+                state->ProgramStartScene.Add(name, QString::number(e.start));
+                if (e.loop >= 0)
+                    state->ProgramLoopScene.Add(name, QString::number(e.loop));
+                if (e.stop >= 0)
+                    state->ProgramStopScene.Add(name, QString::number(e.stop));
             }
             for (int c = 1; c <= CHANNELS; ++c)
                 state->ChannelSwitch[c] = static_cast<std::uint8_t>((c + s) % 5 != 0);
             states.push_back(std::move(state));
         }
-        for (int s = 0; s < 4; ++s) {
+        for (int s = 0; s < STATES; ++s) {
             auto pb = std::make_unique<TPlayback>(&devices, &groups, &programs, &pad);
-            pb->SetTimeFactor(s * 10);
+            loaded.push_back(s);
+            speed.push_back(s * 10);
+            pb->SetTimeFactor(speed.back());
             pb->SetState(states[static_cast<std::size_t>(s)].get());
             pb->SetDimmer(static_cast<std::uint8_t>(100 - s * 20));
             playbacks.push_back(std::move(pb));
@@ -492,47 +540,83 @@ void ownEveryScene(SharingRig& rig)
 }
 
 // The playback plays full copies of the programs instead, with every scene an object of
-// its own, set up as loading the state set up its copies: the reference for the copies
+// its own, set up with what the rig wrote into its state: the reference for the copies
 // that keep only what playing reads of each scene.
-void copyEveryScene(SharingRig& rig, TPlayback* pb)
+void copyEveryScene(SharingRig& rig, std::size_t at)
 {
-    {
-        TPrograms& playing = pb->PlaybackPrograms;
-        TPrograms full(&rig.devices, &rig.groups);
-        rig.programs.Duplicate(&full, &pb->State()->ProgramSequence, false);
-        ASSERT_EQ(full.Count(), playing.Count());
-        for (std::size_t i = 0; i < full.Programs.size(); ++i) {
-            const TTamorinProgram& from = *playing.Programs[i];
-            TTamorinProgram& to = *full.Programs[i];
-            ASSERT_EQ(to.SceneCount(), from.SceneCount());
-            ASSERT_EQ(from.PlayCopy(), from.SceneCount() > 0);
-            ASSERT_FALSE(to.PlayCopy());
-            to.Filter = from.Filter;
-            to.PlayCount = from.PlayCount;
-            to.SetStartSceneIndex(from.StartSceneIndex());
-            to.SetStopSceneIndex(from.StopSceneIndex());
-            to.SetLoopSceneIndex(from.LoopSceneIndex());
-            ASSERT_EQ(to.StartSceneIndex(), from.StartSceneIndex());
-        }
-        playing.Programs = std::move(full.Programs);
-        playing.SetTimeFactor(playing.TimeFactor());
-        playing.Reset();
+    const int s = rig.loaded[at];
+    TPrograms& playing = rig.playbacks[at]->PlaybackPrograms;
+    TPrograms full(&rig.devices, &rig.groups);
+    rig.programs.Duplicate(&full, &rig.states[static_cast<std::size_t>(s)]->ProgramSequence, false);
+    ASSERT_EQ(full.Count(), playing.Count());
+    for (const auto& program : playing.Programs)
+        ASSERT_EQ(program->PlayCopy(), program->SceneCount() > 0);
+    for (auto& program : full.Programs) {
+        ASSERT_FALSE(program->PlayCopy());
+        const SharingRig::Entry e = SharingRig::entry(s, SharingRig::programIndex(*program));
+        program->Filter.SetAsText(e.filter);
+        program->PlayCount = e.playCount;
+        program->SetStartSceneIndex(e.start);
+        program->SetStopSceneIndex(e.stop);
+        program->SetLoopSceneIndex(e.loop);
     }
+    playing.Programs = std::move(full.Programs);
+    playing.SetTimeFactor(rig.playFactor(at));
+    playing.Reset();
 }
 
-// What the operator does during the show, alike on two rigs: the speed changes, a fader
-// goes down and up again (the state reloads), another fader's state loads anew.
+// What the operator does during the show, alike on two rigs: a playback's speed
+// changes, a fader goes down and up again (the state reloads), the show's own speed
+// changes, another fader's state loads anew.
 void operate(SharingRig& rig, int tick)
 {
     if (tick == 90)
-        for (auto& pb : rig.playbacks)
-            pb->SetTimeFactor(pb->TimeFactor() + 35);
+        for (std::size_t i = 0; i < rig.playbacks.size(); ++i) {
+            rig.speed[i] += 35;
+            rig.playbacks[i]->SetTimeFactor(rig.speed[i]);
+        }
     if (tick == 170) {
         rig.playbacks[1]->SetDimmer(0);
         rig.playbacks[1]->SetDimmer(60);
     }
-    if (tick == 260)
+    if (tick == 200) {
+        rig.showFactor -= 70;
+        rig.programs.SetTimeFactor(rig.showFactor);
+    }
+    if (tick == 260) {
         rig.playbacks[2]->SetState(rig.states[0].get());
+        rig.loaded[2] = 0;
+    }
+}
+
+// Where a playback's programs differ from what the rig decided: the filter, play count
+// and roles its state gives each, and the run length of the scene each plays, from its
+// scene time at the playback's time factor (not the show's).
+std::string differenceFromDecided(const SharingRig& rig)
+{
+    for (std::size_t at = 0; at < rig.playbacks.size(); ++at) {
+        const int s = rig.loaded[at];
+        const std::string where = "playback " + std::to_string(at) + ", P";
+        for (const auto& program : rig.playbacks[at]->PlaybackPrograms.Programs) {
+            const int p = SharingRig::programIndex(*program);
+            const int count = SharingRig::sceneCount(p);
+            const SharingRig::Entry e = SharingRig::entry(s, p);
+            if (program->Filter.AsText() != e.filter)
+                return where + std::to_string(p) + ": filter " + program->Filter.AsText().toStdString();
+            if (program->PlayCount != e.playCount)
+                return where + std::to_string(p) + ": play count";
+            if (program->StartSceneIndex() != SharingRig::roleScene(e.start, count, true) ||
+                program->StopSceneIndex() != SharingRig::roleScene(e.stop, count, false) ||
+                program->LoopSceneIndex() != SharingRig::roleScene(e.loop, count, false))
+                return where + std::to_string(p) + ": start, stop or loop scene";
+            const TTamorinScene* active = program->ActiveScene();
+            if (active && active->RealTime !=
+                              SceneRunLength(SharingRig::sceneTime(p, program->ActiveSceneIndex()), rig.playFactor(at)))
+                return where + std::to_string(p) + ": run length " + std::to_string(active->RealTime) + " of scene " +
+                       std::to_string(program->ActiveSceneIndex());
+        }
+    }
+    return {};
 }
 
 // Where two copies of a program stand in their play: the active scene, its count of
@@ -559,7 +643,7 @@ std::string differenceInPlay(const TTamorinProgram& a, const TTamorinProgram& b)
 }
 
 // Both rigs tick once; every playback's frame, and where each of its programs stands,
-// is the same on both.
+// is the same on both, and both play what the rig decided.
 ::testing::AssertionResult tickAlike(SharingRig& a, SharingRig& b, int tick)
 {
     a.tick();
@@ -576,21 +660,32 @@ std::string differenceInPlay(const TTamorinProgram& a, const TTamorinProgram& b)
                 return ::testing::AssertionFailure()
                        << "playback " << p << ", " << x[i]->ProgramName.toStdString() << ": " << d << ", tick " << tick;
     }
+    for (const SharingRig* rig : {&a, &b})
+        if (const std::string d = differenceFromDecided(*rig); !d.empty())
+            return ::testing::AssertionFailure()
+                   << (rig == &a ? "first" : "second") << " rig, " << d << ", tick " << tick;
     return ::testing::AssertionSuccess();
 }
 
+// The show's own speed set or not, the playbacks playing at theirs.
 TEST(PlaybackSharing, PlayCopiesPlayAsFullCopiesOfEverySceneWould)
 {
-    SharingRig played;
-    SharingRig full;
-    for (auto& pb : full.playbacks)
-        copyEveryScene(full, pb.get());
-    for (int t = 0; t < 400; ++t) {
-        operate(played, t);
-        operate(full, t);
-        if (t == 260) // the state that loaded anew comes as play copies: the reference copies it whole
-            copyEveryScene(full, full.playbacks[2].get());
-        ASSERT_TRUE(tickAlike(played, full, t));
+    for (const int showFactor : {0, 55, -45}) {
+        SCOPED_TRACE("show's time factor " + std::to_string(showFactor));
+        SharingRig played(showFactor);
+        SharingRig full(showFactor);
+        for (std::size_t at = 0; at < full.playbacks.size(); ++at)
+            ASSERT_NO_FATAL_FAILURE(copyEveryScene(full, at));
+        for (int t = 0; t < 400; ++t) {
+            operate(played, t);
+            operate(full, t);
+            if (t == 90) // the reference takes the new speed from the rig
+                for (std::size_t at = 0; at < full.playbacks.size(); ++at)
+                    full.playbacks[at]->PlaybackPrograms.SetTimeFactor(full.playFactor(at));
+            if (t == 260) // the state that loaded anew comes as play copies: the reference copies it whole
+                ASSERT_NO_FATAL_FAILURE(copyEveryScene(full, 2));
+            ASSERT_TRUE(tickAlike(played, full, t));
+        }
     }
 }
 

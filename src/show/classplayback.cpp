@@ -88,7 +88,7 @@ void TPlayback::StateFreed(const TState* State)
         return;
     // The state is gone: stop playing it, so nothing ever reaches through to it.
     FState = nullptr;
-    FDimmer = 0;
+    setLevel(0);
     PlaybackPrograms.SetActive(false);
     PlaybackPad->SetTimerEnabled(false);
     ProcessOutput.ChannelOutArray.fill(0);
@@ -118,11 +118,7 @@ void TPlayback::SetDimmer(std::uint8_t AValue)
     const std::uint8_t old = FDimmer;
     if (FDimmer == AValue)
         return;
-    FDimmer = AValue;
-    if (!FState)
-        FDimmer = 0;
-    else
-        ProcessOutput.SetPlaybackDimmer(static_cast<std::uint8_t>(100 - FDimmer));
+    setLevel(FState ? AValue : 0);
     if (FDimmer == 0) {
         WResetArray = true;
         PlaybackPrograms.SetActive(false);
@@ -130,6 +126,14 @@ void TPlayback::SetDimmer(std::uint8_t AValue)
     }
     if (old == 0 && FDimmer > 0)
         LoadStateFast();
+}
+
+// The level and the processor's attenuation change together: a state loaded later at
+// level 0 would otherwise play at whatever level the playback had before it was emptied.
+void TPlayback::setLevel(std::uint8_t Level)
+{
+    FDimmer = Level;
+    ProcessOutput.SetPlaybackDimmer(static_cast<std::uint8_t>(100 - Level));
 }
 
 void TPlayback::SetTimeFactor(std::int32_t Value)
@@ -240,7 +244,7 @@ void TPlayback::Trigger()
 void TPlayback::Clear()
 {
     SetActive(false);
-    FDimmer = 0;
+    setLevel(0);
     PlaybackPrograms.Clear();
     holdState(nullptr);
 }

@@ -99,7 +99,8 @@ public:
     // Loads Value (none allowed: the output frame becomes all zero).
     void SetState(TState* Value);
     void SetActive(bool AValue);
-    // The fader level 0..100; without a state it stays 0.
+    // The fader level 0..100; without a state it stays 0. The output processor's
+    // attenuation always follows the level (level 0 is silent).
     void SetDimmer(std::uint8_t AValue);
     void SetTimeFactor(std::int32_t Value);
     void SetReloadState(bool Value) { FReloadState = Value; }
@@ -126,6 +127,7 @@ private:
     void StateFreed(const TState* State) override;
     void holdState(TState* Value);
     void tick(bool CanChangeScene);
+    void setLevel(std::uint8_t Level);
 
     bool FActive = false;
     std::uint8_t FDimmer = 0;

@@ -346,6 +346,53 @@ TEST_F(Playback, ClearEmptiesThePlaybackButKeepsTheFrame)
     EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
 }
 
+// Whatever empties a playback that played at a level, the next state it is given at
+// level 0 (as a new show's fader at 0, or a quick macro whose key is off) is dark, and
+// plays at the level it is then given.
+TEST_F(Playback, AStateLoadedAtLevelZeroAfterAnyEmptyingIsDark)
+{
+    struct Case {
+        const char* how;
+        std::function<void(TPlayback&, TStates&)> empty;
+    };
+    const Case cases[] = {
+        {"Clear", [](TPlayback& p, TStates&) { p.Clear(); }},
+        {"its state freed", [](TPlayback&, TStates& s) { s.Clear(); }},
+        {"no state, then a level asked", [](TPlayback& p, TStates&) {
+             p.SetState(nullptr);
+             p.SetDimmer(0);
+             p.SetDimmer(60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TStates states;
+        auto first = std::make_unique<TState>();
+        first->ValuesManual[1] = 200;
+        auto pb = make();
+        pb->SetState(states.AddState(std::move(first)));
+        pb->SetDimmer(100);
+        pb->Execute();
+        ASSERT_EQ(pb->ProcessOutput.ChannelOutArray[1], 200);
+
+        c.empty(*pb, states);
+        TState next;
+        next.ValuesManual[1] = 180;
+        pb->SetDimmer(0);
+        pb->SetState(&next);
+        pb->SetDimmer(0);
+        pb->Execute();
+        EXPECT_EQ(pb->Dimmer(), 0);
+        EXPECT_EQ(pb->ProcessOutput.PlaybackDimmer(), 100);
+        EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 0);
+
+        pb->SetDimmer(50);
+        pb->Execute();
+        EXPECT_EQ(pb->ProcessOutput.ChannelOutArray[1], 90);
+        pb->SetState(nullptr);
+    }
+}
+
 
 // A rig of playbacks playing programs with value scenes, fades, start, stop and loop
 // scenes, play counts, fixture filters, greater-than-0 and time factors, in parallel

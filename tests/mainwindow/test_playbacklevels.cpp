@@ -659,7 +659,7 @@ private:
 
 TEST_F(PlaybackLevels, RandomStepsPlayEveryPlaybackAtItsLevel)
 {
-    constexpr unsigned Seeds[] = {1, 2, 3, 4, 5, 6};
+    constexpr unsigned Seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
     constexpr int StepsPerSeed = 1000;
     for (const unsigned seed : Seeds) {
         TStepSource source(seed);

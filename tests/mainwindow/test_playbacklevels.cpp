@@ -7,6 +7,7 @@
 // and the datagram the IP interface sends are checked.
 
 #include "common/dmxpublic.h"
+#include "editors/frquickmacroeditor.h"
 #include "interfaces/artnetpublic.h"
 #include "interfaces/classinterfaceip.h"
 #include "mainwindow/frfixreset.h"
@@ -33,9 +34,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <sstream>
@@ -65,14 +69,15 @@ enum class Op {
     FixResetTimer, // the reset pulse's timer fires
     PresetStore,   // preset A stored (a right click)
     PresetRecall,  // preset A recalled (a left click)
+    EditMacro,     // key A's editor: values (B < 0), or the state of entry B of its list
     Wait,          // A ticks
     Wire,          // a check of the replay table: channel A is B on the wire
 };
 
 const char* const OpNames[]
-    = {"Open",    "New",      "EditMode",      "PlaybackMode", "Fader",        "Space",      "Input",
-       "KeyDown", "KeyUp",    "Stage",         "Lock",         "ClickState",   "ClearState", "MinMax",
-       "Patch",   "FixReset", "FixResetTimer", "PresetStore",  "PresetRecall", "Wait",       "Wire"};
+    = {"Open",          "New",         "EditMode",     "PlaybackMode", "Fader",      "Space",  "Input", "KeyDown",
+       "KeyUp",         "Stage",       "Lock",         "ClickState",   "ClearState", "MinMax", "Patch", "FixReset",
+       "FixResetTimer", "PresetStore", "PresetRecall", "EditMacro",    "Wait",       "Wire"};
 
 struct TStep {
     Op Kind;
@@ -383,6 +388,21 @@ protected:
         case Op::PresetRecall:
             QTest::mouseClick(Ui(Parts(w).PresetRow).WPresetButton[a], Qt::LeftButton);
             break;
+        case Op::EditMacro:
+            // A right click in edit-DMX mode opens the editor on the key.
+            reporter->QueueDialog([State = s.B](QDialog& d) {
+                auto& editor = dynamic_cast<TfrmQuickMacroEditor&>(d);
+                if (State < 0) {
+                    editor.rdValue->click();
+                } else {
+                    editor.rdState->click();
+                    editor.cbQuickMacroState->setCurrentIndex(std::min(State, editor.cbQuickMacroState->count() - 1));
+                }
+                editor.btOk->click();
+                return d.result();
+            });
+            QTest::mouseClick(Ui(keys()).WQuickMacroButton[a], Qt::RightButton);
+            break;
         case Op::Wait:
         case Op::Wire:
             break;
@@ -561,6 +581,19 @@ TEST_F(PlaybackLevels, KnownCasesPlayEveryPlaybackAtItsLevel)
           {Op::KeyUp, 0},
           {Op::Wait, 2},
           {Op::Wire, 20, 0}}},
+        // F2 sounding, then its editor makes it a value macro: the playback it played
+        // on is emptied, and what it played must not stay on the output.
+        {"a sounding state macro made a value macro in its editor",
+         {{Op::Open, 0},
+          {Op::Input, 2, 255},
+          {Op::Wait, 2},
+          {Op::Wire, 22, 180},
+          {Op::EditMacro, 1, -1},
+          {Op::Wait, 2},
+          {Op::Wire, 22, 0},
+          {Op::Input, 2, 0},
+          {Op::Wait, 2},
+          {Op::Wire, 22, 0}}},
     };
     for (const TReplayCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -590,7 +623,7 @@ public:
         static const TChoice edit[]
             = {{Op::Open, 9},  {Op::New, 3},      {Op::PlaybackMode, 14}, {Op::ClickState, 5}, {Op::ClearState, 4},
                {Op::Stage, 3}, {Op::Space, 1},    {Op::Input, 9},         {Op::KeyDown, 10},   {Op::MinMax, 3},
-               {Op::Patch, 3}, {Op::FixReset, 1}, {Op::FixResetTimer, 2}, {Op::Wait, 4}};
+               {Op::Patch, 3}, {Op::FixReset, 1}, {Op::FixResetTimer, 2}, {Op::EditMacro, 3},  {Op::Wait, 4}};
         static const TChoice playback[]
             = {{Op::EditMode, 12},  {Op::Fader, 22}, {Op::Space, 5},    {Op::Stage, 8},         {Op::Lock, 4},
                {Op::ClickState, 5}, {Op::Input, 12}, {Op::KeyDown, 10}, {Op::PresetStore, 2},   {Op::PresetRecall, 3},
@@ -641,6 +674,10 @@ public:
             break;
         case Op::FixReset:
             s.A = pick(4);
+            break;
+        case Op::EditMacro:
+            s.A = pick(QUICK_MACRO_STATE_KEYS);
+            s.B = chance(40) ? -1 : pick(8);
             break;
         case Op::Wait:
             s.A = 1 + pick(6);

@@ -193,14 +193,23 @@ protected:
         openWindow();
     }
 
-    // A new window, in edit-DMX mode, on a DMX input at 0; the test ticks it.
+    // A new window, in edit-DMX mode, on a DMX input at 0, as at the test's start;
+    // the test ticks it.
     void openWindow()
     {
         if (window)
             show().Modified = false;
         window.reset();
+        // What the last window left in the program-wide tables goes with it.
         WPMode = pmZezeDIR;
         input.fill(0);
+        WPInputDMX.fill(0);
+        ChannelIn.fill(0);
+        ChannelReset.fill(false);
+        ChannelResetValue = 0;
+        WPQuickMacroChannelOutputs.fill(TQuickMacroChannelOutput{});
+        ResetChannelPatchList();
+        ResetChannelMinMax();
         window = std::make_unique<TfrmMain>(QStringList{}, TInterfaceIO{net.Factory(), nullptr});
         Parts(*window).tmrTimeBase->stop();
         Parts(*window).tmrProcessInterfaces->stop();
@@ -699,6 +708,8 @@ TEST_F(PlaybackLevels, RandomStepsPlayEveryPlaybackAtItsLevel)
     constexpr unsigned Seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
     constexpr int StepsPerSeed = 1000;
     for (const unsigned seed : Seeds) {
+        // Each seed on a window of its own, so that its steps replay it alone.
+        openWindow();
         TStepSource source(seed);
         std::vector<TStep> steps;
         for (int n = 0; n < StepsPerSeed; ++n) {
@@ -709,15 +720,6 @@ TEST_F(PlaybackLevels, RandomStepsPlayEveryPlaybackAtItsLevel)
                                        << "\nthe steps of this seed from the start:\n"
                                        << StepsText(steps);
         }
-        // The next seed starts from edit-DMX mode, the faders down, the keys let go
-        // and a new show.
-        if (WPMode == pmPlayback)
-            run({Op::Space});
-        run({Op::EditMode});
-        for (int k = 0; k < QUICK_MACRO_KEYS; ++k)
-            if (Parts(*window).WQuickMacroKeyPressed[static_cast<std::size_t>(k)])
-                run({Op::KeyUp, k});
-        run({Op::New});
     }
 }
 

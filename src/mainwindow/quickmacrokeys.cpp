@@ -224,7 +224,10 @@ void TQuickMacroStatePlaybacks::RefreshQuickMacroPlayback(const TMacros& Macros,
         if (WQuickMacroPlaybackStage[at] != -1 && WQuickMacroPlaybackState[at] != -1)
             state = States.Locate(WQuickMacroPlaybackStage[at], WQuickMacroPlaybackState[at]);
         if (!state) {
+            // A playback without a state is never ticked again: the frame it played
+            // last would stay on the output.
             playback->Clear();
+            playback->SetState(nullptr);
             continue;
         }
         playback->SetDimmer(0);

@@ -13,6 +13,7 @@
 #include "show/classprogramscene.h"
 #include "show/classstate.h"
 #include "show/engine.h"
+#include "support/mergereference.h"
 #include "support/testsupport.h"
 
 #include <algorithm>
@@ -22,49 +23,6 @@
 #include <string>
 
 namespace {
-
-// Every channel as the merge has always made it: the highest frame, then the
-// quick-macro override replaces it, the fixture reset replaces that, and min/max
-// scales the result (truncating toward zero).
-TDMXArray referenceMerge(const TEngine& Engine)
-{
-    std::vector<const std::uint8_t*> frames;
-    if (WPMode == pmZezeDIR)
-        frames.push_back(Engine.WProcessOutput.ChannelOutArray.Values().data());
-    else
-        for (const auto& p : Engine.WPlayback)
-            frames.push_back(p->ProcessOutput.ChannelOutArray.Values().data());
-    for (const auto& q : Engine.WQuickMacroPlayback)
-        frames.push_back(q->ProcessOutput.ChannelOutArray.Values().data());
-    // Read without writing: a write would give the engine nothing to keep.
-    const TQuickMacroChannelOutput* overrides = WPQuickMacroChannelOutputs.Values().data();
-    const bool* reset = ChannelReset.Values().data();
-    const std::uint8_t* mins = ChannelMinTable.Values().data();
-    const std::uint8_t* maxs = ChannelMaxTable.Values().data();
-    TDMXArray out;
-    for (int i = 0; i < CHANNEL_COUNT; ++i) {
-        int v = 0;
-        for (const std::uint8_t* f : frames)
-            v = std::max<int>(v, f[i]);
-        if (overrides[i].ChangeValue)
-            v = overrides[i].Value;
-        if (reset[i])
-            v = ChannelResetValue;
-        if (mins[i] != 0 || maxs[i] != 255)
-            v = (maxs[i] - mins[i]) * v / 255 + mins[i];
-        out.data()[i] = static_cast<std::uint8_t>(v);
-    }
-    return out;
-}
-
-// The first channel where two frames differ, 0 when none does.
-int firstDifference(const TDMXArray& A, const TDMXArray& B)
-{
-    for (int c = 1; c <= CHANNEL_COUNT; ++c)
-        if (A[c] != B[c])
-            return c;
-    return 0;
-}
 
 class EngineDifferential : public KorvaneTest {
 protected:
@@ -240,7 +198,7 @@ TEST_F(EngineDifferential, EveryFrameAndOverrideTableIsTheReferenceOverRandomSeq
             if (HasFatalFailure())
                 return;
             engine.tmrTimeBaseTimer();
-            const int at = firstDifference(ChannelOut, referenceMerge(engine));
+            const int at = FirstDifference(ChannelOut, ReferenceMerge(engine));
             ASSERT_EQ(at, 0) << "step " << n << " mode " << WPMode;
         }
         // The next seed starts from a blank program state with the same engine.
@@ -293,12 +251,12 @@ TEST_F(EngineDifferential, EachShortcutOfTheMergeGivesWayToTheWriteThatEndsIt)
         // Two plain ticks: the second runs on what the first worked out.
         for (int tick = 0; tick < 2; ++tick) {
             engine.tmrTimeBaseTimer();
-            ASSERT_EQ(firstDifference(ChannelOut, referenceMerge(engine)), 0);
+            ASSERT_EQ(FirstDifference(ChannelOut, ReferenceMerge(engine)), 0);
         }
         const std::uint8_t before = ChannelOut[3];
         c.write(engine);
         engine.tmrTimeBaseTimer();
-        EXPECT_EQ(firstDifference(ChannelOut, referenceMerge(engine)), 0);
+        EXPECT_EQ(FirstDifference(ChannelOut, ReferenceMerge(engine)), 0);
         EXPECT_NE(ChannelOut[3], before);
     }
 }

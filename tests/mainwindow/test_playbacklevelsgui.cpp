@@ -110,29 +110,29 @@ constexpr int WireChannels = 512;
 // The shows the steps open: three fixtures on channels 1..16, states on a few faders
 // and stages (some with a master delay or a channel delay, so that their output
 // travels), state macros on F1..F4 (some on faders' states), value macros on others.
-struct TStateSpec {
+struct TStatePlan {
     int Stage;
     int Index;
     std::vector<std::pair<int, int>> Values;
     int MasterDelay = 0;
     std::vector<std::pair<int, int>> Delays{};
 };
-struct TMacroSpec {
+struct TMacroPlan {
     int Key;
     bool Toggle;
     int Stage = -1; // a state macro on (Stage, State); otherwise Items
     int State = -1;
     std::vector<std::pair<int, int>> Items{};
 };
-struct TShowSpec {
+struct TShowPlan {
     const char* File;
-    std::vector<TStateSpec> States;
-    std::vector<TMacroSpec> Macros;
+    std::vector<TStatePlan> States;
+    std::vector<TMacroPlan> Macros;
     bool Actions; // the DMX-input action table
     bool Tables;  // min/max tables and patch profiles
 };
 
-const TShowSpec Shows[] = {
+const TShowPlan Shows[] = {
     {"alpha.korvshow",
      {{0, 0, {{1, 200}, {2, 90}}},
       {0, 1, {{5, 255}, {6, 40}}},
@@ -183,7 +183,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        for (const TShowSpec& s : Shows)
+        for (const TShowPlan& s : Shows)
             writeShow(s);
         // The output on the IP interface at 127.0.0.1, the input on an Art-Net node.
         writeFile(baseDir() + QStringLiteral("config.xml"), R"x(<config language="en" showhint="False"><interfaces>
@@ -220,7 +220,7 @@ protected:
     {
         return WPBaseDir + QStringLiteral("shows/") + QString::fromLatin1(Shows[Index].File);
     }
-    static void writeShow(const TShowSpec& Spec)
+    static void writeShow(const TShowPlan& Plan)
     {
         TShow s;
         const std::array<std::pair<int, int>, 3> fixtures{{{1, 4}, {5, 4}, {9, 8}}};
@@ -234,32 +234,32 @@ protected:
             d->X = static_cast<int>(f) * 60;
             s.Devices.push_back(std::move(d));
         }
-        for (const TStateSpec& spec : Spec.States) {
+        for (const TStatePlan& plan : Plan.States) {
             auto state = std::make_unique<TState>();
-            state->StageIndex = spec.Stage;
-            state->StateIndex = spec.Index;
-            state->StateName = QStringLiteral("S%1.%2").arg(spec.Stage).arg(spec.Index);
-            for (auto [c, v] : spec.Values)
+            state->StageIndex = plan.Stage;
+            state->StateIndex = plan.Index;
+            state->StateName = QStringLiteral("S%1.%2").arg(plan.Stage).arg(plan.Index);
+            for (auto [c, v] : plan.Values)
                 state->ValuesManual[c] = static_cast<std::uint8_t>(v);
-            for (auto [c, d] : spec.Delays)
+            for (auto [c, d] : plan.Delays)
                 state->ChannelDelay[c] = static_cast<std::uint8_t>(d);
-            state->DelayUniverse0 = spec.MasterDelay;
+            state->DelayUniverse0 = plan.MasterDelay;
             state->SetEmpty(false);
             s.States.AddState(std::move(state));
         }
-        for (const TMacroSpec& spec : Spec.Macros) {
-            TMacro* m = s.QuickMacros.Add(QStringLiteral("F%1").arg(spec.Key + 1));
+        for (const TMacroPlan& plan : Plan.Macros) {
+            TMacro* m = s.QuickMacros.Add(QStringLiteral("F%1").arg(plan.Key + 1));
             m->DisplayName = m->MacroName;
-            m->Tag1 = spec.Toggle;
-            if (spec.Stage >= 0) {
+            m->Tag1 = plan.Toggle;
+            if (plan.Stage >= 0) {
                 m->Mode = 2;
-                m->Stage = spec.Stage;
-                m->State = spec.State;
+                m->Stage = plan.Stage;
+                m->State = plan.State;
             }
-            for (auto [c, v] : spec.Items)
+            for (auto [c, v] : plan.Items)
                 m->MacroItems.push_back({static_cast<std::uint16_t>(c), static_cast<std::uint8_t>(v)});
         }
-        if (Spec.Tables) {
+        if (Plan.Tables) {
             TMinMaxTable* limit = s.MinMaxTables.Add(QStringLiteral("Limit"));
             limit->MinTable[1] = 10;
             limit->MaxTable[1] = 200;
@@ -271,7 +271,7 @@ protected:
             s.ChannelPatchProfiles.Add(QStringLiteral("Swap"))->Items = {{3, 40}, {20, 41}};
             s.ChannelPatchProfiles.Add(QStringLiteral("Move"))->Items = {{5, 300}};
         }
-        if (Spec.Actions) {
+        if (Plan.Actions) {
             TActionsList* table = s.DMXInAction.Add(QStringLiteral("Desk"));
             s.DMXInAction.SetActiveActionsList(table->Name);
             for (int k = 1; k <= QuickMacroInputs + FaderInputs; ++k) {
@@ -282,7 +282,7 @@ protected:
                 table->AddActions(static_cast<std::uint16_t>(k))->Add(a);
             }
         }
-        ASSERT_TRUE(s.Save(WPBaseDir + QStringLiteral("shows/") + QString::fromLatin1(Spec.File)));
+        ASSERT_TRUE(s.Save(WPBaseDir + QStringLiteral("shows/") + QString::fromLatin1(Plan.File)));
     }
 
     TShow& show() const { return *Parts(*window).Show; }

@@ -487,15 +487,6 @@ protected:
         return out;
     }
     void tick() { window->tmrTimeBaseTimer(); }
-    // The items of Menu as the operator sees them: opened, then closed again.
-    static QList<QAction*> opened(QMenu* Menu)
-    {
-        Menu->popup(QPoint(0, 0));
-        const QList<QAction*> items = Menu->actions();
-        Menu->hide();
-        return items;
-    }
-
 };
 
 TEST_F(SignalPanelTest, FadersSetDimmingAndDelaysFromTheStart)
@@ -784,12 +775,12 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     addFixture("F&2", 10, 2);
     Parts(*window).FixReset->RefreshFixResetMenu();
     EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
-    const QList<QAction*> top = opened(Ui(t).mnuFixReset);
+    const QList<QAction*> top = OpenedMenuItems(Ui(t).mnuFixReset);
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), "Todos");
     EXPECT_EQ(top[2]->text(), "F&&2");
     ASSERT_NE(top[1]->menu(), nullptr);
-    const QList<QAction*> f1 = opened(top[1]->menu());
+    const QList<QAction*> f1 = OpenedMenuItems(top[1]->menu());
     ASSERT_EQ(f1.size(), 2);
     EXPECT_EQ(f1[1]->text(), "Dimmer [2]");
 
@@ -814,7 +805,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     // A rebuild asked for during the pulse waits for its end.
     Parts(*window).Show->Devices.pop_back();
     Parts(*window).FixReset->RefreshFixResetMenu();
-    EXPECT_EQ(opened(Ui(t).mnuFixReset).size(), 3);
+    EXPECT_EQ(OpenedMenuItems(Ui(t).mnuFixReset).size(), 3);
     Parts(*window).FixReset->tmrFixResetTimer();
     tick();
     EXPECT_EQ(ChannelOut[1], 10);
@@ -823,14 +814,14 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     Parts(*window).FixReset->tmrFixResetTimer();
     EXPECT_FALSE(Parts(*window).FixReset->tmrFixReset->isActive());
     EXPECT_TRUE(Ui(t).btFixReset->isEnabled());
-    EXPECT_EQ(opened(Ui(t).mnuFixReset).size(), 2);
+    EXPECT_EQ(OpenedMenuItems(Ui(t).mnuFixReset).size(), 2);
     proc().SetBlackout(false);
     tick();
     EXPECT_EQ(ChannelOut[2], 50);
     EXPECT_EQ(ChannelOut[11], 0);
 
     // One described channel only.
-    opened(opened(Ui(t).mnuFixReset)[1]->menu())[1]->trigger();
+    OpenedMenuItems(OpenedMenuItems(Ui(t).mnuFixReset)[1]->menu())[1]->trigger();
     tick();
     EXPECT_EQ(ChannelOut[2], 255);
     EXPECT_EQ(ChannelOut[3], 0);
@@ -841,7 +832,7 @@ TEST_F(SignalPanelTest, AResetPulseOverridesEverythingForTwentySeconds)
     Parts(*window).Show->Modified = false;
     ASSERT_TRUE(window->PNewShow(false));
     EXPECT_FALSE(Ui(t).btFixReset->isEnabled());
-    EXPECT_TRUE(opened(Ui(t).mnuFixReset).isEmpty());
+    EXPECT_TRUE(OpenedMenuItems(Ui(t).mnuFixReset).isEmpty());
 }
 
 TEST_F(SignalPanelTest, TheResetMenuOpenedAfterAnyRefreshOffersTheFixturesOfThatRefresh)
@@ -866,9 +857,9 @@ TEST_F(SignalPanelTest, TheResetMenuOpenedAfterAnyRefreshOffersTheFixturesOfThat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<QAction*> top = opened(Ui(t).mnuFixReset);
+        const QList<QAction*> top = OpenedMenuItems(Ui(t).mnuFixReset);
         ASSERT_EQ(top.size(), 3);
-        QAction* item = c.fixture < 0 ? top[0] : opened(top[1 + c.fixture]->menu()).value(c.item);
+        QAction* item = c.fixture < 0 ? top[0] : OpenedMenuItems(top[1 + c.fixture]->menu()).value(c.item);
         ASSERT_NE(item, nullptr);
         item->trigger();
         std::vector<int> reset;
@@ -881,7 +872,7 @@ TEST_F(SignalPanelTest, TheResetMenuOpenedAfterAnyRefreshOffersTheFixturesOfThat
     }
 
     // A state load finds the same fixtures: the menu stays as it was opened.
-    const QList<QAction*> before = opened(Ui(t).mnuFixReset);
+    const QList<QAction*> before = OpenedMenuItems(Ui(t).mnuFixReset);
     Parts(*window).FixReset->RefreshFixResetMenu();
     EXPECT_EQ(Ui(t).mnuFixReset->actions(), before);
 
@@ -889,11 +880,11 @@ TEST_F(SignalPanelTest, TheResetMenuOpenedAfterAnyRefreshOffersTheFixturesOfThat
     Parts(*window).Show->Devices[0]->DeviceName = QStringLiteral("Spot");
     Parts(*window).Show->Devices[0]->ChannelDesc[1] = QStringLiteral("Tilt");
     Parts(*window).FixReset->RefreshFixResetMenu();
-    const QList<QAction*> top = opened(Ui(t).mnuFixReset);
+    const QList<QAction*> top = OpenedMenuItems(Ui(t).mnuFixReset);
     ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[1]->text(), "Spot");
     QStringList captions;
-    for (QAction* a : opened(top[1]->menu()))
+    for (QAction* a : OpenedMenuItems(top[1]->menu()))
         captions << a->text();
     EXPECT_EQ(captions, QStringList({"Todos", "Pan [1]", "Tilt [2]", "Lamp [3]"}));
 }

@@ -303,14 +303,6 @@ protected:
         Combo->setCurrentIndex(Index);
         emit Combo->activated(Index);
     }
-    // The items of Menu as the operator sees them: opened, then closed again.
-    static QList<QAction*> opened(QMenu* Menu)
-    {
-        Menu->popup(QPoint(0, 0));
-        const QList<QAction*> items = Menu->actions();
-        Menu->hide();
-        return items;
-    }
     // A show change asks about a modified show first: the answer is No.
     void answerModified()
     {
@@ -379,9 +371,9 @@ protected:
             break;
         case Op::FixReset:
             if (Ui(Parts(w).ToolBar).btFixReset->isEnabled()) {
-                QAction* item = opened(Ui(Parts(w).ToolBar).mnuFixReset).value(s.A);
+                QAction* item = OpenedMenuItems(Ui(Parts(w).ToolBar).mnuFixReset).value(s.A);
                 if (item && item->menu())
-                    item = opened(item->menu()).value(0);
+                    item = OpenedMenuItems(item->menu()).value(0);
                 if (item)
                     item->trigger();
             }

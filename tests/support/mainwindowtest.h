@@ -23,9 +23,20 @@
 #include "support/testreporter.h"
 #include "support/testsupport.h"
 
+#include <QMenu>
+
 #include <functional>
 #include <memory>
 #include <type_traits>
+
+// The items of Menu as the operator sees them: opened, then closed again.
+inline QList<QAction*> OpenedMenuItems(QMenu* Menu)
+{
+    Menu->popup(QPoint(0, 0));
+    const QList<QAction*> items = Menu->actions();
+    Menu->hide();
+    return items;
+}
 
 // A test of an area built on its own: the test reporter answers every question,
 // the texts are the language's and the program starts in edit-DMX mode.

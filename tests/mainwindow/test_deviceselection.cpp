@@ -55,6 +55,7 @@ TEST(DeviceSelection, ClickSequencesGiveTheSelectionOrder)
         {"a name that is no button", abc, {"s:Q", "B"}, {"B"}},
         {"a hidden button is never selected", {"A", "-H", "B"}, {"s:H", "B", "~", "s:h"}, {"B", "A"}},
         {"a hidden button is not toggled", {"-H", "A", "B"}, {"~"}, {"A", "B"}},
+        {"a hidden first button is never down: toggle keeps all down", {"-H", "A", "B"}, {"A", "B", "~"}, {"A", "B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

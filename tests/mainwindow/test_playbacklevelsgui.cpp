@@ -1,10 +1,11 @@
-// Each playback's level and what it adds to the output, through the real main window:
-// a playback plays at the level the operator set (its fader's position, its
-// quick-macro key's state) whatever emptied, cleared or reloaded it before (New,
-// Open, a freed state, a page change, a lock, a mode switch, a key let go by Open).
-// Known cases are replayed from a table, then random sequences of operator steps and
-// DMX-input actions. After every engine tick each playback's frame, the output frame
-// and the datagram the IP interface sends are checked.
+// Each playback's state, level and what it adds to the output, through the real main
+// window: a playback holds the state the show and the operator's controls give it and
+// plays it at the level the operator set (its fader's position, its quick-macro key's
+// state), whatever emptied, cleared or reloaded it before (New, Open, a freed state, a
+// page change, a lock, a mode switch, a key let go by Open). Known cases are replayed
+// from a table, then random sequences of operator steps and DMX-input actions. After
+// every engine tick each playback's state and frame, the output frame and the datagram
+// the IP interface sends are checked.
 
 #include "common/dmxpublic.h"
 #include "editors/frquickmacroeditor.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/frquickmacrorow.h"
 #include "mainwindow/frsignalpanel.h"
 #include "mainwindow/frstaterow.h"
+#include "mainwindow/panellabels.h"
 #include "show/classchannelpatches.h"
 #include "show/classcontrols.h"
 #include "show/classminmax.h"
@@ -178,6 +180,62 @@ QByteArray ArtDmx(const std::array<std::uint8_t, WireChannels>& Values)
     return d;
 }
 
+// What each playback should hold, worked out by the test from the show and the
+// operator's controls at the moments the window loads playbacks, never read from a
+// playback. Freeing a state tells every holder, this one too, so a state freed while
+// expected is expected nowhere any more.
+class TExpectedStates final : public TStateHolder {
+public:
+    TExpectedStates() = default;
+    TExpectedStates(const TExpectedStates&) = delete;
+    TExpectedStates& operator=(const TExpectedStates&) = delete;
+    ~TExpectedStates()
+    {
+        for (TState* s : attached_)
+            s->DetachHolder(this);
+    }
+
+    const TState* Fader(int I) const { return fader_[static_cast<std::size_t>(I)]; }
+    const TState* Macro(int Q) const { return macro_[static_cast<std::size_t>(Q)]; }
+    void SetFader(int I, TState* State) { hold(fader_[static_cast<std::size_t>(I)], State); }
+    void SetMacro(int Q, TState* State) { hold(macro_[static_cast<std::size_t>(Q)], State); }
+
+    void StateFreed(const TState* State) override
+    {
+        const auto gone = [State](const TState* S) { return S == State; };
+        std::replace_if(fader_.begin(), fader_.end(), gone, nullptr);
+        std::replace_if(macro_.begin(), macro_.end(), gone, nullptr);
+        std::erase(attached_, State);
+    }
+
+private:
+    void hold(TState*& Slot, TState* State)
+    {
+        Slot = State;
+        if (State && std::find(attached_.begin(), attached_.end(), State) == attached_.end()) {
+            State->AttachHolder(this);
+            attached_.push_back(State);
+        }
+    }
+    std::array<TState*, PLAYBACK_FADER_COUNT> fader_{};
+    std::array<TState*, QUICK_MACRO_STATE_KEYS> macro_{};
+    std::vector<TState*> attached_;
+};
+
+std::string StateText(const TState* State)
+{
+    return State ? "the state at " + std::to_string(State->StageIndex) + "." + std::to_string(State->StateIndex)
+                 : "no state";
+}
+
+// The stage each fader is locked to, -1 when it is not.
+using TLocks = std::array<int, PLAYBACK_FADER_COUNT>;
+constexpr TLocks NoLocks = [] {
+    TLocks l{};
+    l.fill(-1);
+    return l;
+}();
+
 class PlaybackLevels : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -210,6 +268,8 @@ protected:
         WPQuickMacroChannelOutputs.fill(TQuickMacroChannelOutput{});
         ResetChannelPatchList();
         ResetChannelMinMax();
+        locks = NoLocks;
+        presetLocks.fill(NoLocks);
         window = std::make_unique<TfrmMain>(QStringList{}, TInterfaceIO{net.Factory(), nullptr});
         Parts(*window).tmrTimeBase->stop();
         Parts(*window).tmrProcessInterfaces->stop();
@@ -450,14 +510,18 @@ protected:
             for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i) {
                 const auto at = static_cast<std::size_t>(i);
                 const TPlayback& p = *e.WPlayback[at];
+                const TState* state = expected.Fader(i);
                 const int position = Ui(desk()).WPlaybackFader[at]->value();
-                const int level = p.State() ? FaderLevel(static_cast<std::uint8_t>(position)) : 0;
-                const std::int16_t lock = e.WPlaybackLock[at];
-                const TState* cell = show().States.Locate(lock != -1 ? lock : row().StatePage(), i);
-                if (p.State() && p.State() != cell)
-                    o << "fader " << i + 1 << " plays a state that is not its cell's";
+                const int level = state ? FaderLevel(static_cast<std::uint8_t>(position)) : 0;
+                if (Ui(desk()).WPlaybackLockButton[at]->isChecked() != (locks[at] != -1))
+                    o << "fader " << i + 1 << "'s lock button is "
+                      << (locks[at] != -1 ? "up, though it is locked to stage " + std::to_string(locks[at])
+                                          : std::string("down, though it is not locked"));
+                else if (p.State() != state)
+                    o << "fader " << i + 1 << " holds " << StateText(p.State()) << ", " << StateText(state)
+                      << " expected";
                 else if (const std::string fault = frameFault(p, level); !fault.empty())
-                    o << "fader " << i + 1 << " at " << position << (p.State() ? "" : " without a state") << " (level "
+                    o << "fader " << i + 1 << " at " << position << " with " << StateText(state) << " (level "
                       << level << "): " << fault;
                 if (!o.str().empty())
                     return o.str();
@@ -466,11 +530,15 @@ protected:
         for (int q = 0; q < QUICK_MACRO_STATE_KEYS; ++q) {
             const auto at = static_cast<std::size_t>(q);
             const TPlayback& p = *e.WQuickMacroPlayback[at];
+            const TState* state = expected.Macro(q);
             const bool active = Ui(keys()).WQuickMacroButton[at]->Down();
-            const int level = active && p.State() ? 100 : 0;
+            const int level = active && state ? 100 : 0;
+            const std::string key = "quick macro F" + std::to_string(q + 1);
+            if (p.State() != state)
+                return key + " holds " + StateText(p.State()) + ", " + StateText(state) + " expected";
             if (const std::string fault = frameFault(p, level); !fault.empty())
-                return "quick macro F" + std::to_string(q + 1) + (active ? " active" : " inactive")
-                    + (p.State() ? "" : " without a state") + " (level " + std::to_string(level) + "): " + fault;
+                return key + (active ? " active" : " inactive") + " with " + StateText(state) + " (level "
+                    + std::to_string(level) + "): " + fault;
         }
         const TDMXArray merged = ReferenceMerge(e);
         if (const int c = FirstDifference(ChannelOut, merged)) {
@@ -499,6 +567,88 @@ protected:
         return {};
     }
 
+    // What the playbacks should hold after step S, begun in playback mode (Playback)
+    // on Stage: each load takes the show's states at the cells the controls name.
+    void expect(const TStep& S, bool Playback, int Stage)
+    {
+        const auto a = static_cast<std::size_t>(S.A);
+        switch (S.Kind) {
+        case Op::New:
+        case Op::Open:
+            // Only in edit-DMX mode; the shows the steps open lock nothing and hold no
+            // presets. The freed states told `expected` themselves.
+            if (Playback)
+                break;
+            locks = NoLocks;
+            presetLocks.fill(NoLocks);
+            if (S.Kind == Op::Open)
+                loadMacros();
+            break;
+        case Op::EditMacro:
+            if (!Playback)
+                loadMacros();
+            break;
+        case Op::PlaybackMode:
+            releaseEmptyLocks();
+            loadStages(true);
+            break;
+        case Op::Stage:
+            if (Playback && row().StatePage() != Stage)
+                loadStages(false);
+            break;
+        case Op::Lock:
+            if (locks[a] == -1) {
+                locks[a] = show().States.Locate(Stage, S.A) ? Stage : -1;
+            } else {
+                locks[a] = -1;
+                loadStages(false);
+            }
+            break;
+        case Op::PresetStore:
+            presetLocks[a] = locks;
+            break;
+        case Op::PresetRecall:
+            locks = presetLocks[a];
+            loadStages(true);
+            releaseEmptyLocks();
+            break;
+        default:
+            break;
+        }
+    }
+    // Each fader reloaded takes the state at its locked stage or the current stage;
+    // a locked one only with the mode switch or a preset.
+    void loadStages(bool ChangedMode)
+    {
+        for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i) {
+            const int lock = locks[static_cast<std::size_t>(i)];
+            if (lock != -1 && !ChangedMode)
+                continue;
+            expected.SetFader(i, show().States.Locate(lock != -1 ? lock : row().StatePage(), i));
+        }
+    }
+    // A lock on a cell without a state goes as the state row is shown in playback mode.
+    void releaseEmptyLocks()
+    {
+        for (int i = 0; i < PLAYBACK_FADER_COUNT; ++i) {
+            int& lock = locks[static_cast<std::size_t>(i)];
+            if (lock != -1 && !show().States.Locate(lock, i))
+                lock = -1;
+        }
+    }
+    // F1..F4 take the state their macro names, when it is a state macro; a key
+    // without a macro keeps what it had.
+    void loadMacros()
+    {
+        for (int q = 0; q < QUICK_MACRO_STATE_KEYS; ++q) {
+            const TMacro* m = show().QuickMacros.Get(QStringLiteral("F%1").arg(q + 1));
+            if (!m)
+                continue;
+            const bool names = m->Mode == 2 && m->Stage != -1 && m->State != -1;
+            expected.SetMacro(q, names ? show().States.Locate(m->Stage, m->State) : nullptr);
+        }
+    }
+
     // The step, then its ticks, each checked: what went wrong, or nothing.
     std::string run(const TStep& s)
     {
@@ -507,7 +657,10 @@ protected:
             const int got = sent.empty() ? -1 : static_cast<std::uint8_t>(sent.back().Data[s.A]);
             return got == s.B ? std::string() : "wire channel " + std::to_string(s.A) + " is " + std::to_string(got);
         }
+        const bool playback = WPMode == pmPlayback;
+        const int stage = row().StatePage();
         apply(s);
+        expect(s, playback, stage);
         if (reporter->UnusedAnswers() != 0 || !reporter->Errors().isEmpty())
             return "a queued answer was not asked for, or an error was reported";
         const int ticks = s.Kind == Op::Wait ? s.A : 1;
@@ -522,6 +675,10 @@ protected:
     TUdpMemoryNetwork net;
     // The DMX input as the Art-Net peer sends it.
     std::array<std::uint8_t, WireChannels> input{};
+    TExpectedStates expected;
+    // The faders' locks as the operator set them, and as each preset stored them.
+    TLocks locks = NoLocks;
+    std::array<TLocks, PRESET_COUNT> presetLocks{};
 };
 
 // --- replayed cases ---------------------------------------------------------------
@@ -595,6 +752,29 @@ TEST_F(PlaybackLevels, KnownCasesPlayEveryPlaybackAtItsLevel)
           {Op::Input, 2, 0},
           {Op::Wait, 2},
           {Op::Wire, 22, 0}}},
+        // F1 held on its state, that state cleared in the state menu, F1 let go, then
+        // F1 given another state (S1.7, entry 8 of the editor's list) in its editor:
+        // the new state is dark until F1 is switched on again.
+        {"a held quick macro's state cleared, then another state given in its editor",
+         {{Op::Open, 0},
+          {Op::KeyDown, 0},
+          {Op::Wait, 2},
+          {Op::Wire, 20, 255},
+          {Op::Stage, 9},
+          {Op::ClickState, 0},
+          {Op::ClearState, 0},
+          {Op::Wait, 2},
+          {Op::Wire, 20, 0},
+          {Op::KeyUp, 0},
+          {Op::EditMacro, 0, 8},
+          {Op::Wait, 3},
+          {Op::Wire, 14, 0},
+          {Op::KeyDown, 0},
+          {Op::Wait, 2},
+          {Op::Wire, 14, 210},
+          {Op::KeyUp, 0},
+          {Op::Wait, 2},
+          {Op::Wire, 14, 0}}},
     };
     for (const TReplayCase& c : cases) {
         SCOPED_TRACE(c.Name);
